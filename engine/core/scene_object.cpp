@@ -1,0 +1,66 @@
+#include "engine/core/scene_object.h"
+
+#include "engine/core/assert.h"
+#include "engine/core/scene.h"
+
+namespace dabble {
+
+SceneObject::SceneObject(Scene& scene, std::string name, bool isTemplate)
+    : scene_(&scene), name_(std::move(name)), transform_(*this), isTemplate_(isTemplate) {}
+
+SceneObject::~SceneObject() = default;
+
+std::string SceneObject::Path() const {
+  return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  scene_->ApplyActivation(*this);
+}
+
+void SceneObject::SetLayer(int layer) {
+  DABBLE_ASSERT(layer >= 0 && layer < 32, "layer must be 0..31");
+  if (layer < 0 || layer >= 32) return;
+  layer_ = layer;
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+  for (const auto& child : children_) {
+    if (child->name_ == name) return child.get();
+  }
+  return nullptr;
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component, Component::Factory factory) {
+  Component& c = *component;
+  c.owner_ = this;
+  c.factory_ = factory;
+  components_.push_back(std::move(component));
+  scene_->OnComponentAttached(c);
+  return c;
+}
+
+void SceneObject::RefreshActiveInHierarchy(bool parentActive, std::vector<Component*>& toCreate,
+                                           std::vector<Component*>& toEnable,
+                                           std::vector<Component*>& toDisable) {
+  const bool now = parentActive && activeSelf_;
+  if (now != activeInHierarchy_) {
+    activeInHierarchy_ = now;
+    for (const auto& c : components_) {
+      if (c->destroying_) continue;
+      if (now) {
+        if (!c->created_) toCreate.push_back(c.get());
+        else if (c->enabled_) toEnable.push_back(c.get());
+      } else if (c->created_ && c->enabled_) {
+        toDisable.push_back(c.get());
+      }
+    }
+  }
+  for (const auto& child : children_) {
+    child->RefreshActiveInHierarchy(now, toCreate, toEnable, toDisable);
+  }
+}
+
+}  // namespace dabble

@@ -1,0 +1,119 @@
+#include "engine/core/transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/assert.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+
+namespace dabble {
+
+Transform* Transform::Parent() const {
+  return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
+
+size_t Transform::ChildCount() const { return owner_->children_.size(); }
+
+Transform& Transform::GetChild(size_t index) const { return owner_->children_[index]->transform_; }
+
+size_t Transform::SiblingIndex() const {
+  const auto& siblings = owner_->parent_ ? owner_->parent_->children_
+                         : owner_->isTemplate_ ? owner_->scene_->templates_
+                                               : owner_->scene_->roots_;
+  for (size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i].get() == owner_) return i;
+  }
+  return 0;
+}
+
+void Transform::SetSiblingIndex(size_t index) {
+  auto& siblings = owner_->parent_ ? owner_->parent_->children_
+                   : owner_->isTemplate_ ? owner_->scene_->templates_
+                                         : owner_->scene_->roots_;
+  const size_t from = SiblingIndex();
+  if (index >= siblings.size()) index = siblings.size() - 1;
+  auto moving = std::move(siblings[from]);
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(moving));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  SceneObject* newParent = parent ? &parent->Owner() : nullptr;
+  if (newParent == owner_->parent_) return;
+  for (SceneObject* p = newParent; p; p = p->parent_) {
+    DABBLE_ASSERT(p != owner_, "SetParent would make an object its own ancestor");
+    if (p == owner_) return;
+  }
+  if (newParent && newParent->isTemplate_ != owner_->isTemplate_) {
+    DABBLE_ASSERT(false, "SetParent cannot move objects between a template and the scene");
+    return;
+  }
+  const glm::vec3 worldPos = Position();
+  const glm::quat worldRot = Rotation();
+  const glm::vec3 worldScale = LossyScale();
+  owner_->scene_->Reparent(*owner_, newParent);
+  if (worldPositionStays) {
+    SetPositionAndRotation(worldPos, worldRot);
+    const glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
+    localScale_ = worldScale / parentScale;
+  }
+}
+
+glm::vec3 Transform::Position() const {
+  const Transform* p = Parent();
+  return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+glm::quat Transform::Rotation() const {
+  const Transform* p = Parent();
+  return p ? p->Rotation() * localRotation_ : localRotation_;
+}
+
+glm::vec3 Transform::LossyScale() const {
+  const Transform* p = Parent();
+  return p ? p->LossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+  const Transform* p = Parent();
+  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+  const Transform* p = Parent();
+  localRotation_ = p ? glm::inverse(p->Rotation()) * world : world;
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& world, const glm::quat& rotation) {
+  SetPosition(world);
+  SetRotation(rotation);
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1.0f), localScale_);
+  const Transform* p = Parent();
+  return p ? p->LocalToWorld() * local : local;
+}
+
+glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
+  return glm::inverse(Rotation()) * world;
+}
+
+glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+
+}  // namespace dabble
