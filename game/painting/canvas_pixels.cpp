@@ -1,0 +1,339 @@
+#include "game/painting/canvas_pixels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/assert.h"
+#include "game/painting/pixel_lanes.h"
+
+namespace dabble {
+
+namespace {
+
+float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+// Calls f.template operator()<hasPattern, hasStencil>() so the per-pixel loops carry no flags.
+template <class F>
+void WithFlags(bool pattern, bool stencil, F&& f) {
+  if (pattern) {
+    if (stencil) f.template operator()<true, true>();
+    else f.template operator()<true, false>();
+  } else {
+    if (stencil) f.template operator()<false, true>();
+    else f.template operator()<false, false>();
+  }
+}
+
+}  // namespace
+
+// One brush write on the working copy. `target` holds the brush's red, green and blue and the
+// write's alpha a = color.alpha * alpha; `t` is a clamped to 0..1 in every lane.
+struct CanvasWriter {
+  CanvasPixels& c;
+  const float* lut = ByteToFloatTable().data();
+  Rgba32* pixels = c.canvasPixels.data();
+  const Rgba32* pattern = c.patternPixels.data();
+  const uint8_t* stencil = c.stencilRed.data();
+  const int size = c.canvasSize;
+  const int last = c.canvasLength - 1;
+
+  // kInside: (x, y) is known to lie on the canvas, so no clamping and no per-pixel dirty update
+  // (the caller adds the stamp's bounding box).
+  template <bool kPattern, bool kStencil, bool kInside>
+  void Write(int x, int y, PixelLanes target, PixelLanes t) {
+    int i;
+    if constexpr (kInside) {
+      i = x + y * size;
+    } else {
+      const int64_t raw = static_cast<int64_t>(x) + static_cast<int64_t>(y) * size;
+      i = static_cast<int>(std::clamp<int64_t>(raw, 0, last));
+      if (static_cast<unsigned>(x) < static_cast<unsigned>(size) &&
+          static_cast<unsigned>(y) < static_cast<unsigned>(size)) {
+        c.dirty.Add(x, y);
+      } else {
+        c.dirty.Add(i % size, i / size);
+      }
+    }
+    const PixelLanes p = PixelLanes::Load(pixels[i], lut);
+    const PixelLanes l = p + (target - p) * t;
+    const PixelLanes la = l.Alpha();
+    PixelLanes out = (l * la + p * (PixelLanes::Splat(1.0f) - la)).WithAlphaOf(p + la);
+    if constexpr (kPattern) out = out * PixelLanes::Load(pattern[i], lut);
+    if constexpr (kStencil) out = p + (out - p) * PixelLanes::Splat(lut[stencil[i]]);
+    pixels[i] = out.Store();
+  }
+
+  // The brush target and the clamped strength for a write of `alpha`.
+  void Prepare(float alpha, PixelLanes& target, PixelLanes& t) const {
+    const RgbaF col = ToRgbaF(c.color);
+    const float a = col.a * alpha;
+    target = PixelLanes::Of(col.r, col.g, col.b, a);
+    t = PixelLanes::Splat(Clamp01(a));
+  }
+
+  // Whether every pixel within `reach` of (cx, cy) lies on the canvas.
+  bool Inside(int cx, int cy, int reach) const {
+    return cx - reach >= 0 && cy - reach >= 0 && cx + reach < size && cy + reach < size;
+  }
+};
+
+void CanvasPixels::Fill(Rgba32 fill) {
+  const size_t n = static_cast<size_t>(canvasSize) * canvasSize;
+  canvasPixels.assign(n, fill);
+  canvasPixelsBackup.assign(n, fill);
+}
+
+bool CanvasPixels::Begin(std::span<const Rgba32> source) {
+  const size_t n = static_cast<size_t>(canvasSize) * canvasSize;
+  DABBLE_ASSERT(source.size() == n, "canvas source must be canvasSize x canvasSize");
+  canvasPixels.assign(source.begin(), source.end());
+  canvasPixelsBackup.resize(canvasPixels.size());
+  const bool bake = !overPixels.empty();
+  if (bake) {
+    const float* lut = ByteToFloatTable().data();
+    Rgba32* px = canvasPixels.data();
+    Rgba32* bk = canvasPixelsBackup.data();
+    const Rgba32* ov = overPixels.data();
+    const PixelLanes one = PixelLanes::Splat(1.0f);
+    for (size_t i = 0; i < canvasPixels.size(); ++i) {
+      const Rgba32 o8 = ov[i];
+      Rgba32 out;
+      if (o8.a == 0) {
+        out = px[i];  // o * 0 + p * 1 and p.alpha + 0 give p back exactly
+      } else {
+        const PixelLanes o = PixelLanes::Load(o8, lut);
+        const PixelLanes p = PixelLanes::Load(px[i], lut);
+        const PixelLanes oa = o.Alpha();
+        out = (o * oa + p * (one - oa)).WithAlphaOf(p + oa).Store();
+      }
+      px[i] = out;
+      bk[i] = out;
+    }
+  } else {
+    std::memcpy(canvasPixelsBackup.data(), canvasPixels.data(), n * sizeof(Rgba32));
+  }
+  overPixels = {};
+  hasCanvas = true;
+  canvasLength = canvasSize * canvasSize;
+  dirty = {};
+  return bake;
+}
+
+void CanvasPixels::Clear() {
+  canvasPixels = {};
+  canvasPixelsBackup = {};
+  patternPixels = {};
+  stencilRed = {};
+  overPixels = {};
+  hasPattern = false;
+  hasStencil = false;
+  dirty = {};
+}
+
+bool CanvasPixels::Restore() {
+  dirty = {};
+  if (canvasPixels.empty()) return false;
+  std::memcpy(canvasPixels.data(), canvasPixelsBackup.data(), canvasPixels.size() * sizeof(Rgba32));
+  return true;
+}
+
+bool CanvasPixels::FitsCanvas(std::span<const Rgba32> pixels) const {
+  return pixels.size() == static_cast<size_t>(canvasSize) * canvasSize;
+}
+
+bool CanvasPixels::SetPattern(std::span<const Rgba32> pattern) {
+  hasPattern = !pattern.empty() && FitsCanvas(pattern);
+  if (hasPattern) patternPixels.assign(pattern.begin(), pattern.end());
+  return pattern.empty() || hasPattern;
+}
+
+bool CanvasPixels::SetStencil(std::span<const Rgba32> stencil) {
+  hasStencil = !stencil.empty() && FitsCanvas(stencil);
+  if (hasStencil) {
+    stencilRed.resize(stencil.size());
+    for (size_t i = 0; i < stencil.size(); ++i) stencilRed[i] = stencil[i].r;
+  }
+  return stencil.empty() || hasStencil;
+}
+
+bool CanvasPixels::SetOver(std::span<const Rgba32> over) {
+  if (!FitsCanvas(over)) return false;
+  overPixels.assign(over.begin(), over.end());
+  return true;
+}
+
+int CanvasPixels::ClampedIndex(int x, int y) const {
+  const int64_t raw = static_cast<int64_t>(x) + static_cast<int64_t>(y) * canvasSize;
+  return static_cast<int>(std::clamp<int64_t>(raw, 0, canvasLength - 1));
+}
+
+bool CanvasPixels::CanPaint(int x, int y) const {
+  if (!hasStencil) return hasCanvas;
+  if (!hasCanvas || canvasLength == 0) return false;
+  return stencilRed[ClampedIndex(x, y)] != 0;
+}
+
+void CanvasPixels::SetCanvasPixel(int x, int y, float alpha) {
+  if (!hasCanvas || canvasPixels.empty()) return;
+  CanvasWriter w{*this};
+  PixelLanes target, t;
+  w.Prepare(alpha, target, t);
+  WithFlags(hasPattern, hasStencil, [&]<bool P, bool S>() { w.Write<P, S, false>(x, y, target, t); });
+}
+
+bool CanvasPixels::SetAllCanvasPixels() {
+  if (!hasCanvas || canvasPixels.empty()) return false;
+  const size_t n = canvasPixels.size();
+  Rgba32* px = canvasPixels.data();
+  const RgbaF col = ToRgbaF(color);
+  if (!hasStencil) {
+    if (!hasPattern) {
+      std::fill(px, px + n, ToRgba32(col));
+    } else {
+      // Each output channel depends on one pattern byte only.
+      uint8_t table[4][256];
+      const float* lut = ByteToFloatTable().data();
+      for (int b = 0; b < 256; ++b) {
+        table[0][b] = FloatToByte(col.r * lut[b]);
+        table[1][b] = FloatToByte(col.g * lut[b]);
+        table[2][b] = FloatToByte(col.b * lut[b]);
+        table[3][b] = FloatToByte(col.a * lut[b]);
+      }
+      const Rgba32* pat = patternPixels.data();
+      for (size_t i = 0; i < n; ++i) {
+        px[i] = {table[0][pat[i].r], table[1][pat[i].g], table[2][pat[i].b], table[3][pat[i].a]};
+      }
+    }
+  } else {
+    const float* lut = ByteToFloatTable().data();
+    const uint8_t* st = stencilRed.data();
+    const Rgba32* pat = patternPixels.data();
+    const PixelLanes brush = PixelLanes::Of(col.r, col.g, col.b, col.a);
+    auto run = [&]<bool kPattern>() {
+      for (size_t i = 0; i < n; ++i) {
+        if (st[i] == 0) continue;  // p + (b - p) * 0 is p again
+        const PixelLanes p = PixelLanes::Load(px[i], lut);
+        PixelLanes b = brush;
+        if constexpr (kPattern) b = b * PixelLanes::Load(pat[i], lut);
+        px[i] = (p + (b - p) * PixelLanes::Splat(lut[st[i]])).Store();
+      }
+    };
+    if (hasPattern) run.template operator()<true>();
+    else run.template operator()<false>();
+  }
+  dirty = {};
+  return true;
+}
+
+void CanvasPixels::PaintSoftDisc(int cx, int cy, int w) {
+  if (!hasCanvas || canvasPixels.empty() || w < 0) return;
+  CanvasWriter cw{*this};
+  if (w == 0) {
+    // The fall-off is 0 / 0 here; one full-strength write of the centre stands for the stamp.
+    SetCanvasPixel(cx, cy, 1.0f);
+    return;
+  }
+  const RgbaF col = ToRgbaF(color);
+  const int64_t ww = static_cast<int64_t>(w) * w;
+  const float wf = static_cast<float>(w);
+  const bool inside = cw.Inside(cx, cy, w);
+  auto walk = [&]<bool P, bool S, bool kInside>() {
+    for (int i = 0; i <= w; ++i) {
+      const int64_t rest = ww - static_cast<int64_t>(i) * i;
+      for (int j = 0; static_cast<int64_t>(j) * j <= rest; ++j) {
+        const int d = i * i + j * j;
+        const float alpha = Clamp01(2.0f * (1.0f - std::sqrt(static_cast<float>(d)) / wf));
+        const float a = col.a * alpha;
+        const PixelLanes target = PixelLanes::Of(col.r, col.g, col.b, a);
+        const PixelLanes t = PixelLanes::Splat(Clamp01(a));
+        cw.Write<P, S, kInside>(cx + i, cy + j, target, t);
+        cw.Write<P, S, kInside>(cx - i, cy + j, target, t);
+        cw.Write<P, S, kInside>(cx + i, cy - j, target, t);
+        cw.Write<P, S, kInside>(cx - i, cy - j, target, t);
+      }
+    }
+  };
+  WithFlags(hasPattern, hasStencil, [&]<bool P, bool S>() {
+    if (inside) walk.template operator()<P, S, true>();
+    else walk.template operator()<P, S, false>();
+  });
+  if (inside) dirty.Add(PixelRect{cx - w, cy - w, cx + w, cy + w});
+}
+
+void CanvasPixels::PaintHardDisc(int cx, int cy, int w, float a) {
+  if (!hasCanvas || canvasPixels.empty() || w < 0) return;
+  CanvasWriter cw{*this};
+  PixelLanes target, t;
+  cw.Prepare(a, target, t);
+  const int64_t ww = static_cast<int64_t>(w) * w;
+  const bool inside = cw.Inside(cx, cy, w);
+  auto walk = [&]<bool P, bool S, bool kInside>() {
+    for (int i = 0; i <= w; ++i) {
+      const int64_t rest = ww - static_cast<int64_t>(i) * i;
+      for (int j = 0; static_cast<int64_t>(j) * j <= rest; ++j) {
+        cw.Write<P, S, kInside>(cx + i, cy + j, target, t);
+        cw.Write<P, S, kInside>(cx - i, cy + j, target, t);
+        cw.Write<P, S, kInside>(cx + i, cy - j, target, t);
+        cw.Write<P, S, kInside>(cx - i, cy - j, target, t);
+      }
+    }
+  };
+  WithFlags(hasPattern, hasStencil, [&]<bool P, bool S>() {
+    if (inside) walk.template operator()<P, S, true>();
+    else walk.template operator()<P, S, false>();
+  });
+  if (inside) dirty.Add(PixelRect{cx - w, cy - w, cx + w, cy + w});
+}
+
+void CanvasPixels::DrawCircleOutline(int cx, int cy, int r, float a) {
+  if (r < 0 || !hasCanvas || canvasPixels.empty()) return;
+  CanvasWriter cw{*this};
+  PixelLanes target, t;
+  cw.Prepare(a, target, t);
+  // The diagonal copy reaches one pixel beyond r.
+  const bool inside = cw.Inside(cx, cy, r + 1);
+  auto walk = [&]<bool P, bool S, bool kInside>() {
+    auto octants = [&](int x, int y, int offset) {
+      const int X = x + offset, Y = y + offset;
+      cw.Write<P, S, kInside>(cx + X, cy + Y, target, t);
+      cw.Write<P, S, kInside>(cx + Y, cy + X, target, t);
+      cw.Write<P, S, kInside>(cx - X, cy + Y, target, t);
+      cw.Write<P, S, kInside>(cx - Y, cy + X, target, t);
+      cw.Write<P, S, kInside>(cx + X, cy - Y, target, t);
+      cw.Write<P, S, kInside>(cx + Y, cy - X, target, t);
+      cw.Write<P, S, kInside>(cx - X, cy - Y, target, t);
+      cw.Write<P, S, kInside>(cx - Y, cy - X, target, t);
+    };
+    int x = 0, y = r, d = 3 - 2 * r;
+    do {
+      octants(x, y, 0);
+      octants(x, y, 1);
+      ++x;
+      if (d < 0) {
+        d = d + 4 * x + 6;
+      } else {
+        --y;
+        d = d + 4 * (x - y) + 10;
+      }
+    } while (x <= y);
+  };
+  WithFlags(hasPattern, hasStencil, [&]<bool P, bool S>() {
+    if (inside) walk.template operator()<P, S, true>();
+    else walk.template operator()<P, S, false>();
+  });
+  if (inside) dirty.Add(PixelRect{cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1});
+}
+
+PixelRect CanvasPixels::TakeDirty() {
+  const PixelRect r = dirty;
+  dirty = {};
+  return r;
+}
+
+size_t CanvasPixels::MemoryBytes() const {
+  return (canvasPixels.capacity() + canvasPixelsBackup.capacity() + patternPixels.capacity() +
+          overPixels.capacity()) * sizeof(Rgba32) + stencilRed.capacity();
+}
+
+}  // namespace dabble

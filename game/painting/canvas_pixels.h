@@ -1,0 +1,99 @@
+#pragma once
+// CanvasPixels: the working state of a paint canvas on plain arrays, and the kernels that brush
+// writes, stamps, the fill, the overlay bake and the undo run on. PaintCanvas wraps it with the
+// texture, the material and the collider; CanvasReference holds the same operations written the
+// plain way, and both give the same bytes for every input.
+//
+// Pattern, stencil and overlay come from 8-bit textures, so they are kept as bytes (the stencil
+// as its red channel only) and turned into floats on use: byte / 255 is exactly what reading the
+// texture back as floats gives, so every result is the same as with float copies.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "game/painting/pixel_rect.h"
+
+namespace dabble {
+
+class CanvasPixels {
+ public:
+  // Width and height of the canvas; every array set below has canvasSize x canvasSize pixels.
+  void SetCanvasSize(int size) { canvasSize = size; }
+  int CanvasSize() const { return canvasSize; }
+  int CanvasLength() const { return canvasLength; }
+  bool HasCanvas() const { return hasCanvas; }
+
+  // A freshly created canvas: working copy and backup both filled with `fill`.
+  void Fill(Rgba32 fill);
+  // Starts an active period on `source` (the canvas texture's pixels, canvasSize² of them):
+  // bakes a pending overlay into working copy and backup, or copies the working copy into the
+  // backup. Returns true when an overlay was baked (it is dropped then).
+  bool Begin(std::span<const Rgba32> source);
+  // Drops the working copy, pattern, stencil and overlay; the canvas stays started. The backup
+  // is dropped too: Begin rewrites all of it before it is read again.
+  void Clear();
+  // Copies the backup into the working copy; false (and nothing done) without a working copy.
+  bool Restore();
+
+  void SetColor(Rgba32 c) { color = c; }
+  Rgba32 Color() const { return color; }
+  // Pixels of an 8-bit texture; an empty span turns the pattern off and keeps the old pixels.
+  // Pixels that are not canvasSize² in number would be read out of bounds: they are refused,
+  // the pattern is off and false is returned.
+  bool SetPattern(std::span<const Rgba32> pattern);
+  // The same for the stencil, of which only the red channel is kept.
+  bool SetStencil(std::span<const Rgba32> stencil);
+  // Overlay pixels to be baked in by the next Begin; refused (false) unless canvasSize².
+  bool SetOver(std::span<const Rgba32> over);
+  bool HasPattern() const { return hasPattern; }
+  bool HasStencil() const { return hasStencil; }
+  bool HasOver() const { return !overPixels.empty(); }
+
+  // Linear index x + y * canvasSize clamped to the canvas (a column outside the row wraps into
+  // the neighbouring row). Needs canvasLength > 0.
+  int ClampedIndex(int x, int y) const;
+  bool CanPaint(int x, int y) const;
+  void SetCanvasPixel(int x, int y, float alpha);
+  // Fills every pixel with the brush through pattern and stencil (no compositing). False when
+  // there is no working copy.
+  bool SetAllCanvasPixels();
+
+  // Soft disc of radius w around (cx, cy), alpha falling off from half the radius to the rim.
+  // Radius 0 writes the centre once at full strength.
+  void PaintSoftDisc(int cx, int cy, int w);
+  // Hard disc of radius w, every write with alpha a.
+  void PaintHardDisc(int cx, int cy, int w, float a);
+  // Midpoint circle of radius r plus its copy moved one pixel diagonally outward.
+  void DrawCircleOutline(int cx, int cy, int r, float a);
+
+  std::span<const Rgba32> Pixels() const { return canvasPixels; }
+  std::span<const Rgba32> Backup() const { return canvasPixelsBackup; }
+  // True when pixel writes are waiting for an upload; the rectangle they cover.
+  bool HasPixelChange() const { return !dirty.IsEmpty(); }
+  const PixelRect& Dirty() const { return dirty; }
+  // Returns the dirty rectangle and forgets it (after an upload).
+  PixelRect TakeDirty();
+  // Bytes held by every pixel array.
+  size_t MemoryBytes() const;
+
+ private:
+  friend struct CanvasWriter;
+  bool FitsCanvas(std::span<const Rgba32> pixels) const;
+
+  int canvasSize = 0;
+  int canvasLength = 0;
+  bool hasCanvas = false;
+  Rgba32 color;
+  std::vector<Rgba32> canvasPixels;
+  std::vector<Rgba32> canvasPixelsBackup;
+  std::vector<Rgba32> patternPixels;
+  std::vector<uint8_t> stencilRed;
+  std::vector<Rgba32> overPixels;
+  bool hasPattern = false;
+  bool hasStencil = false;
+  PixelRect dirty;
+};
+
+}  // namespace dabble
