@@ -1,0 +1,243 @@
+#include "engine/store/sqlite_store.h"
+
+#include <chrono>
+#include <ctime>
+#include <system_error>
+
+#include "engine/store/sqlite_connection.h"
+
+namespace dabble {
+
+namespace {
+
+using Status = SqliteConnection::Result::Status;
+
+// Resets a statement and drops its bindings when a call is done with it, on every path.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  sqlite3_stmt* get() const { return statement_; }
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+// Keys may hold any byte; the log gets printable ASCII and \xHH for the rest.
+std::string Printable(std::string_view bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char c : bytes) {
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      text += static_cast<char>(c);
+    } else {
+      text += "\\x";
+      text += digits[c >> 4];
+      text += digits[c & 15];
+    }
+  }
+  return text;
+}
+
+std::string OfKey(std::string_view action, std::string_view key) {
+  return std::string(action) + " of key \"" + Printable(key) + "\"";
+}
+
+void LogFailure(const StoreLogSink& log, sqlite3* db, std::string_view action) {
+  if (log) log("store: " + std::string(action) + " failed: " + sqlite3_errmsg(db));
+}
+
+bool Write(const StoreLogSink& log, sqlite3* db, const StatementUse& use, int bindRc,
+           std::string_view action) {
+  if (bindRc == SQLITE_OK && sqlite3_step(use.get()) == SQLITE_DONE) return true;
+  LogFailure(log, db, action);
+  return false;
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+  std::filesystem::path result = path;
+  result += std::string(suffix);
+  return result;
+}
+
+// Renames a damaged database (and its WAL, which belongs to it) out of the way. Returns the new
+// name, or empty with error set.
+std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& error) {
+  std::string base = ".damaged-" + UtcStamp();
+  std::filesystem::path aside = WithSuffix(path, base);
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(aside, ec) || ec; ++n) {
+    if (ec || n > 1000) {
+      error = "no free name to set " + path.string() + " aside";
+      return {};
+    }
+    aside = WithSuffix(path, base + "-" + std::to_string(n));
+  }
+  std::filesystem::rename(path, aside, ec);
+  if (ec) {
+    error = "cannot rename " + path.string() + " to " + aside.string() + ": " + ec.message();
+    return {};
+  }
+  std::filesystem::path wal = WithSuffix(path, "-wal");
+  if (std::filesystem::exists(wal, ec)) std::filesystem::rename(wal, WithSuffix(aside, "-wal"), ec);
+  // The shared-memory index is rebuilt from the WAL; a stale one must not meet the new file.
+  std::filesystem::remove(WithSuffix(path, "-shm"), ec);
+  return aside;
+}
+
+}  // namespace
+
+SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& path, StoreLogSink log) {
+  OpenResult result;
+  if (path.empty()) {
+    result.error = "store: no file path given";
+    return result;
+  }
+  std::error_code ec;
+  if (path.has_parent_path()) {
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+      result.error =
+          "store: cannot create folder " + path.parent_path().string() + ": " + ec.message();
+      return result;
+    }
+  }
+
+  FileLock::Result locked = FileLock::Acquire(WithSuffix(path, ".lock"));
+  if (locked.status == FileLock::Result::Status::heldElsewhere) {
+    result.error =
+        "store: " + path.string() + " is in use by another running game (" + locked.error + ")";
+    return result;
+  }
+  if (locked.status != FileLock::Result::Status::locked) {
+    result.error = "store: " + locked.error;
+    return result;
+  }
+
+  SqliteConnection::Result opened = SqliteConnection::Open(path);
+  if (opened.status == Status::damaged) {
+    opened.connection.reset();
+    std::string moveError;
+    std::filesystem::path aside = MoveAside(path, moveError);
+    if (aside.empty()) {
+      result.error = "store: " + path.string() + " is damaged (" + opened.error +
+                     ") and could not be set aside: " + moveError;
+      return result;
+    }
+    if (log) {
+      log("store: " + path.string() + " was damaged (" + opened.error + "); moved it to " +
+          aside.string() + " and started a fresh store");
+    }
+    opened = SqliteConnection::Open(path);
+  }
+  if (opened.status != Status::ok) {
+    result.error = "store: cannot open " + path.string() + ": " + opened.error;
+    return result;
+  }
+  result.store = std::make_unique<SqliteStore>(Token{}, std::move(locked.lock),
+                                               std::move(opened.connection), std::move(log));
+  return result;
+}
+
+SqliteStore::SqliteStore(Token, FileLock lock, std::unique_ptr<SqliteConnection> connection,
+                         StoreLogSink log)
+    : lock_(std::move(lock)), connection_(std::move(connection)), log_(std::move(log)) {}
+
+SqliteStore::~SqliteStore() = default;
+
+int64_t SqliteStore::GetInt(std::string_view key, int64_t defaultValue) const {
+  StatementUse use(connection_->select.get());
+  if (BindBytes(use.get(), 1, key) == SQLITE_OK) {
+    int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_ROW) {
+      return sqlite3_column_type(use.get(), 0) == SQLITE_INTEGER
+                 ? sqlite3_column_int64(use.get(), 0)
+                 : defaultValue;
+    }
+    if (rc == SQLITE_DONE) return defaultValue;
+  }
+  LogFailure(log_, connection_->Db(), OfKey("read", key));
+  return defaultValue;
+}
+
+std::string SqliteStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  StatementUse use(connection_->select.get());
+  if (BindBytes(use.get(), 1, key) == SQLITE_OK) {
+    int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_ROW) {
+      return sqlite3_column_type(use.get(), 0) == SQLITE_BLOB ? ColumnBytes(use.get(), 0)
+                                                              : std::string(defaultValue);
+    }
+    if (rc == SQLITE_DONE) return std::string(defaultValue);
+  }
+  LogFailure(log_, connection_->Db(), OfKey("read", key));
+  return std::string(defaultValue);
+}
+
+bool SqliteStore::Has(std::string_view key) const {
+  StatementUse use(connection_->select.get());
+  if (BindBytes(use.get(), 1, key) == SQLITE_OK) {
+    int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+  }
+  LogFailure(log_, connection_->Db(), OfKey("read", key));
+  return false;
+}
+
+bool SqliteStore::SetInt(std::string_view key, int64_t value) {
+  StatementUse use(connection_->upsert.get());
+  int rc = BindBytes(use.get(), 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(use.get(), 2, value);
+  return Write(log_, connection_->Db(), use, rc, OfKey("write", key));
+}
+
+bool SqliteStore::SetString(std::string_view key, std::string_view value) {
+  StatementUse use(connection_->upsert.get());
+  int rc = BindBytes(use.get(), 1, key);
+  if (rc == SQLITE_OK) rc = BindBytes(use.get(), 2, value);
+  return Write(log_, connection_->Db(), use, rc, OfKey("write", key));
+}
+
+bool SqliteStore::Delete(std::string_view key) {
+  StatementUse use(connection_->remove.get());
+  return Write(log_, connection_->Db(), use, BindBytes(use.get(), 1, key), OfKey("delete", key));
+}
+
+bool SqliteStore::DeleteAll() {
+  StatementUse use(connection_->removeAll.get());
+  return Write(log_, connection_->Db(), use, SQLITE_OK, "delete of all keys");
+}
+
+std::vector<StoreEntry> SqliteStore::Entries() const {
+  std::vector<StoreEntry> entries;
+  StatementUse use(connection_->list.get());
+  int rc;
+  while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+    StoreEntry entry{ColumnBytes(use.get(), 0), int64_t{0}};
+    if (sqlite3_column_type(use.get(), 1) == SQLITE_INTEGER) {
+      entry.value = sqlite3_column_int64(use.get(), 1);
+    } else {
+      entry.value = ColumnBytes(use.get(), 1);
+    }
+    entries.push_back(std::move(entry));
+  }
+  if (rc != SQLITE_DONE) LogFailure(log_, connection_->Db(), "listing of all keys");
+  return entries;
+}
+
+}  // namespace dabble

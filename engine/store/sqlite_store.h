@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/store/file_lock.h"
+#include "engine/store/store.h"
+
+namespace dabble {
+
+class SqliteConnection;
+
+// Receives the store's log lines (a damaged file set aside, a failed write or read).
+using StoreLogSink = std::function<void(std::string_view)>;
+
+// Store in an SQLite file in WAL mode. Every write is its own committed transaction, synced to
+// disk before the call returns, so a process killed at any moment loses at most the write in
+// flight and never leaves a file that fails to open. Keys and values reach SQL only as bound
+// parameters.
+//
+// Opening:
+// - the file's folder is created if missing;
+// - an exclusive lock on "<file>.lock" (flock, see FileLock) is taken first: a second game on
+//   the same file gets an error naming it instead of writes that interleave with the first.
+//   The lock sits in its own file so that it is held before SQLite touches the database, and so
+//   that "held elsewhere" is never mistaken for a damaged file;
+// - a file that is not an SQLite database, fails its integrity check or cannot hold the store's
+//   table is renamed to "<file>.damaged-<UTC yyyymmddThhmmssZ>" (its WAL beside it with "-wal"),
+//   one line saying where it went goes to the log sink, and a fresh store starts;
+// - failures that say nothing about the file's content (no permission, I/O error, disk full, the
+//   folder cannot be created) leave the file alone and return an error.
+// Errors come back in the result, never as exceptions: a player's session goes on without a store
+// file only if the caller chooses to (e.g. with a MemoryStore).
+class SqliteStore final : public Store {
+ public:
+  struct OpenResult {
+    std::unique_ptr<SqliteStore> store;  // empty on failure
+    std::string error;                   // one line, naming the path, on failure
+  };
+
+  static OpenResult Open(const std::filesystem::path& path, StoreLogSink log);
+
+  ~SqliteStore() override;
+
+  int64_t GetInt(std::string_view key, int64_t defaultValue) const override;
+  std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+  bool SetInt(std::string_view key, int64_t value) override;
+  bool SetString(std::string_view key, std::string_view value) override;
+  bool Has(std::string_view key) const override;
+  bool Delete(std::string_view key) override;
+  bool DeleteAll() override;
+  std::vector<StoreEntry> Entries() const override;
+
+ private:
+  // Only Open constructs a store; the token keeps the constructor usable by make_unique.
+  struct Token {
+    explicit Token() = default;
+  };
+
+ public:
+  SqliteStore(Token, FileLock lock, std::unique_ptr<SqliteConnection> connection, StoreLogSink log);
+
+ private:
+  FileLock lock_;  // declared first: released only after the database has closed
+  std::unique_ptr<SqliteConnection> connection_;
+  StoreLogSink log_;
+};
+
+}  // namespace dabble

@@ -1,0 +1,207 @@
+// Opening a store file: creation, damaged files, a second game on the same file, unusable paths.
+#include "engine/store/sqlite_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/store/store_path.h"
+#include "tests/engine/store/temp_dir.h"
+
+namespace dabble {
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+class SqliteStoreTest : public ::testing::Test {
+ protected:
+  SqliteStore::OpenResult Open(const fs::path& path) {
+    return SqliteStore::Open(path, [this](std::string_view line) { log_.emplace_back(line); });
+  }
+
+  // Files in the folder whose names start with prefix.
+  std::vector<fs::path> FilesStartingWith(const std::string& prefix) const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+      if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  TempDir dir_;
+  fs::path path_ = dir_.Path() / "store.db";
+  std::vector<std::string> log_;
+};
+
+TEST_F(SqliteStoreTest, CreatesTheFileAndItsFoldersOnFirstUse) {
+  fs::path nested = dir_.Path() / "data" / "dabble" / "store.db";
+  {
+    auto opened = Open(nested);
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_TRUE(opened.store->SetInt("LastLevelIndex", 5));
+  }
+  EXPECT_TRUE(fs::is_regular_file(nested));
+  auto reopened = Open(nested);
+  ASSERT_TRUE(reopened.store) << reopened.error;
+  EXPECT_EQ(reopened.store->GetInt("LastLevelIndex", 0), 5);
+  EXPECT_TRUE(log_.empty());
+}
+
+// Writes a real store file with enough entries to span several pages, then closes it.
+void WriteFullStore(const fs::path& path) {
+  auto opened = SqliteStore::Open(path, nullptr);
+  ASSERT_TRUE(opened.store) << opened.error;
+  for (int i = 0; i < 400; ++i)
+    ASSERT_TRUE(opened.store->SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26)));
+}
+
+void WriteForeignDatabase(const fs::path& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(
+      sqlite3_exec(db, "CREATE TABLE entries(name TEXT, size REAL)", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(db);
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const fs::path&)> damage;
+};
+
+const DamageCase kDamage[] = {
+    {"text file", [](const fs::path& p) { WriteBytes(p, std::string(5000, 'x') + "not a db"); }},
+    {"wrong header",
+     [](const fs::path& p) {
+       WriteFullStore(p);
+       std::string bytes = ReadBytes(p);
+       bytes.replace(0, 16, "NOT SQLITE FILE\0"s);
+       WriteBytes(p, bytes);
+     }},
+    {"page overwritten",
+     [](const fs::path& p) {
+       WriteFullStore(p);
+       std::string bytes = ReadBytes(p);
+       ASSERT_GT(bytes.size(), 4u * 4096u);
+       for (size_t i = 4096 + 8; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(i * 37);
+       WriteBytes(p, bytes);
+     }},
+    {"truncated",
+     [](const fs::path& p) {
+       WriteFullStore(p);
+       std::string bytes = ReadBytes(p);
+       bytes.resize(bytes.size() / 2 + 100);
+       WriteBytes(p, bytes);
+     }},
+    {"another program's database", WriteForeignDatabase},
+};
+
+TEST_F(SqliteStoreTest, DamagedFileIsSetAsideAndAFreshStoreStarts) {
+  for (const DamageCase& c : kDamage) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::path path = dir.Path() / "store.db";
+    c.damage(path);
+    if (::testing::Test::HasFatalFailure()) return;
+    std::string damagedBytes = ReadBytes(path);
+    log_.clear();
+    {
+      auto opened = Open(path);
+      ASSERT_TRUE(opened.store) << opened.error;
+      EXPECT_TRUE(opened.store->Entries().empty());
+      EXPECT_TRUE(opened.store->SetString("Money", "12"));
+    }
+
+    ASSERT_EQ(log_.size(), 1u);
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+      std::string name = entry.path().filename().string();
+      if (name.starts_with("store.db.damaged-")) aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_NE(log_[0].find(aside[0].string()), std::string::npos) << log_[0];
+    EXPECT_TRUE(ReadBytes(aside[0]) == damagedBytes) << "the file set aside was changed";
+
+    auto reopened = Open(path);
+    ASSERT_TRUE(reopened.store) << reopened.error;
+    EXPECT_EQ(reopened.store->GetString("Money", "0"), "12");
+    EXPECT_EQ(log_.size(), 1u);
+  }
+}
+
+TEST_F(SqliteStoreTest, EmptyFileIsAFreshStoreNotADamagedOne) {
+  WriteBytes(path_, "");
+  auto opened = Open(path_);
+  ASSERT_TRUE(opened.store) << opened.error;
+  EXPECT_TRUE(opened.store->SetInt("CurrentLevelCount", 1));
+  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(FilesStartingWith("store.db.damaged").empty());
+}
+
+TEST_F(SqliteStoreTest, SecondGameOnTheSameFileIsRefusedAndTheFirstKeepsWriting) {
+  auto first = Open(path_);
+  ASSERT_TRUE(first.store) << first.error;
+  ASSERT_TRUE(first.store->SetInt("CurrentLevelCount", 1));
+
+  auto second = Open(path_);
+  EXPECT_FALSE(second.store);
+  EXPECT_NE(second.error.find("in use by another running game"), std::string::npos) << second.error;
+  EXPECT_NE(second.error.find(path_.string()), std::string::npos) << second.error;
+
+  EXPECT_TRUE(first.store->SetInt("CurrentLevelCount", 2));
+  first.store.reset();
+  auto third = Open(path_);
+  ASSERT_TRUE(third.store) << third.error;
+  EXPECT_EQ(third.store->GetInt("CurrentLevelCount", 0), 2);
+  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(FilesStartingWith("store.db.damaged").empty());
+}
+
+TEST_F(SqliteStoreTest, UnusablePathsReturnAnErrorAndTouchNothing) {
+  fs::path file = dir_.Path() / "plain-file";
+  WriteBytes(file, "keep me");
+  fs::path folder = dir_.Path() / "folder.db";
+  fs::create_directory(folder);
+  struct {
+    const char* name;
+    fs::path path;
+    const char* error;
+  } cases[] = {
+      {"no path", fs::path(), "no file path"},
+      {"folder cannot be created", file / "dabble" / "store.db", "cannot create folder"},
+      {"path is a folder", folder, "cannot open"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto opened = Open(c.path);
+    EXPECT_FALSE(opened.store);
+    EXPECT_NE(opened.error.find(c.error), std::string::npos) << opened.error;
+  }
+  EXPECT_EQ(ReadBytes(file), "keep me");
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_TRUE(FilesStartingWith("folder.db.damaged").empty());
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST(DefaultStorePathTest, PrefersAnAbsoluteXdgDataHomeThenHome) {
+  struct {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  } cases[] = {
+      {"/data", "/home/u", "/data/dabble/store.db"},
+      {"", "/home/u", "/home/u/.local/share/dabble/store.db"},
+      {"relative/data", "/home/u", "/home/u/.local/share/dabble/store.db"},
+      {"", "", ""},
+      {"", "relative-home", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DefaultStorePathFrom(c.xdg, c.home), fs::path(c.expected))
+        << "xdg=" << c.xdg << " home=" << c.home;
+}
+
+}  // namespace
+}  // namespace dabble
