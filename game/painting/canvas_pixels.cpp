@@ -113,7 +113,7 @@ bool CanvasPixels::Begin(std::span<const Rgba32> source) {
   } else {
     std::memcpy(canvasPixelsBackup.data(), canvasPixels.data(), n * sizeof(Rgba32));
   }
-  overPixels = {};
+  std::vector<Rgba32>().swap(overPixels);
   hasCanvas = true;
   canvasLength = canvasSize * canvasSize;
   dirty = {};
@@ -121,11 +121,12 @@ bool CanvasPixels::Begin(std::span<const Rgba32> source) {
 }
 
 void CanvasPixels::Clear() {
-  canvasPixels = {};
-  canvasPixelsBackup = {};
-  patternPixels = {};
-  stencilRed = {};
-  overPixels = {};
+  // Swapping with empty vectors gives the memory back (clear() would keep it).
+  std::vector<Rgba32>().swap(canvasPixels);
+  std::vector<Rgba32>().swap(canvasPixelsBackup);
+  std::vector<Rgba32>().swap(patternPixels);
+  std::vector<uint8_t>().swap(stencilRed);
+  std::vector<Rgba32>().swap(overPixels);
   hasPattern = false;
   hasStencil = false;
   dirty = {};

@@ -1,0 +1,215 @@
+// Canvas kernels against their plain reference and against a memcpy of the same 4 MB, all on a
+// 1024 canvas. Compare the ratios within one run.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "game/painting/canvas_pixels.h"
+#include "game/painting/canvas_reference.h"
+
+namespace dabble {
+namespace {
+
+constexpr int kSize = 1024;
+constexpr int kLength = kSize * kSize;
+
+std::vector<Rgba32> RandomPixels(uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<Rgba32> v(kLength);
+  for (auto& p : v) {
+    const uint32_t r = rng();
+    p = {uint8_t(r), uint8_t(r >> 8), uint8_t(r >> 16), uint8_t(r >> 24)};
+  }
+  return v;
+}
+
+// A stencil like an authored mask: a filled shape (red 1) with a soft edge, zero outside.
+std::vector<Rgba32> ShapeStencil() {
+  std::vector<Rgba32> v(kLength);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const int dx = x - kSize / 2, dy = y - kSize / 2;
+      const int d = dx * dx + dy * dy;
+      const int inner = 380 * 380, outer = 420 * 420;
+      const uint8_t red = d <= inner ? 255 : (d >= outer ? 0 : uint8_t(255 * (outer - d) / (outer - inner)));
+      v[x + y * kSize] = {red, 0, 0, 255};
+    }
+  }
+  return v;
+}
+
+std::vector<Rgba32> RandomStencil() {
+  std::vector<Rgba32> v = RandomPixels(7);
+  return v;
+}
+
+std::vector<RgbaF> Floats(const std::vector<Rgba32>& px) {
+  std::vector<RgbaF> out(px.size());
+  for (size_t i = 0; i < px.size(); ++i) out[i] = ToRgbaF(px[i]);
+  return out;
+}
+
+const Rgba32 kColor{200, 60, 30, 230};
+
+CanvasPixels FastCanvas(bool pattern, const std::vector<Rgba32>* stencil) {
+  CanvasPixels c;
+  c.SetCanvasSize(kSize);
+  c.SetColor(kColor);
+  c.Begin(RandomPixels(1));
+  if (pattern) c.SetPattern(RandomPixels(2));
+  if (stencil) c.SetStencil(*stencil);
+  return c;
+}
+
+CanvasReference RefCanvas(bool pattern, const std::vector<Rgba32>* stencil) {
+  CanvasReference c;
+  c.canvasSize = kSize;
+  c.color = kColor;
+  c.canvasPixels = RandomPixels(1);
+  c.Init();
+  c.hasPattern = pattern;
+  if (pattern) c.patternPixels = Floats(RandomPixels(2));
+  c.hasStencil = stencil != nullptr;
+  if (stencil) c.stencilPixels = Floats(*stencil);
+  return c;
+}
+
+void BM_Memcpy4MB(benchmark::State& state) {
+  std::vector<Rgba32> a = RandomPixels(1), b(kLength);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), kLength * sizeof(Rgba32));
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kLength * sizeof(Rgba32));
+}
+BENCHMARK(BM_Memcpy4MB);
+
+// Soft stamp, radius 38, pattern and a stencil that is 1 under the stamp.
+template <class Canvas>
+void SoftStamp(benchmark::State& state, Canvas c) {
+  int k = 0;
+  for (auto _ : state) {
+    const int x = 300 + (k * 37) % 400, y = 300 + (k * 53) % 400;
+    ++k;
+    c.PaintSoftDisc(x, y, 38);
+    benchmark::ClobberMemory();
+  }
+}
+void BM_SoftStamp38_Fast(benchmark::State& state) {
+  static const auto stencil = ShapeStencil();
+  SoftStamp(state, FastCanvas(true, &stencil));
+}
+void BM_SoftStamp38_Reference(benchmark::State& state) {
+  static const auto stencil = ShapeStencil();
+  SoftStamp(state, RefCanvas(true, &stencil));
+}
+BENCHMARK(BM_SoftStamp38_Fast);
+BENCHMARK(BM_SoftStamp38_Reference);
+
+void BM_HardStamp38_Fast(benchmark::State& state) {
+  static const auto stencil = ShapeStencil();
+  CanvasPixels c = FastCanvas(true, &stencil);
+  int k = 0;
+  for (auto _ : state) {
+    c.PaintHardDisc(300 + (k * 37) % 400, 300 + (k * 53) % 400, 38, 1.0f);
+    ++k;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_HardStamp38_Fast);
+
+void BM_Restore_Fast(benchmark::State& state) {
+  CanvasPixels c = FastCanvas(false, nullptr);
+  for (auto _ : state) {
+    c.Restore();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kLength * sizeof(Rgba32));
+}
+BENCHMARK(BM_Restore_Fast);
+
+// arg 0: authored-shape stencil; arg 1: random stencil (every red fractional, the worst case).
+void BM_SetAllCanvasPixels_Fast(benchmark::State& state) {
+  static const auto shape = ShapeStencil();
+  static const auto random = RandomStencil();
+  CanvasPixels c = FastCanvas(true, state.range(0) ? &random : &shape);
+  for (auto _ : state) {
+    c.SetAllCanvasPixels();
+    benchmark::ClobberMemory();
+  }
+}
+void BM_SetAllCanvasPixels_Reference(benchmark::State& state) {
+  static const auto shape = ShapeStencil();
+  static const auto random = RandomStencil();
+  CanvasReference c = RefCanvas(true, state.range(0) ? &random : &shape);
+  for (auto _ : state) {
+    c.SetAllCanvasPixels();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SetAllCanvasPixels_Fast)->Arg(0)->Arg(1);
+BENCHMARK(BM_SetAllCanvasPixels_Reference)->Arg(0)->Arg(1);
+
+// Begin with a pending overlay: copy in the texture's pixels, bake, fill the backup.
+// arg 0: random overlay (every alpha, the worst case); arg 1: a picture on a transparent field.
+std::vector<Rgba32> Overlay(bool sparse) {
+  std::vector<Rgba32> over = RandomPixels(3);
+  if (sparse) {
+    for (int i = 0; i < kLength; ++i) {
+      const int x = i % kSize, y = i / kSize;
+      if (x < 300 || x > 700 || y < 300 || y > 700) over[i].a = 0;
+      else over[i].a = 255;
+    }
+  }
+  return over;
+}
+void BM_InitBake_Fast(benchmark::State& state) {
+  const auto over = Overlay(state.range(0));
+  const auto source = RandomPixels(1);
+  CanvasPixels c = FastCanvas(true, nullptr);
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.SetOver(over);
+    state.ResumeTiming();
+    c.Begin(source);
+    benchmark::ClobberMemory();
+  }
+}
+void BM_InitBake_Reference(benchmark::State& state) {
+  const auto over = Floats(Overlay(state.range(0)));
+  const auto source = RandomPixels(1);
+  CanvasReference c = RefCanvas(true, nullptr);
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.overPixels = over;
+    state.ResumeTiming();
+    c.canvasPixels = source;
+    c.Init();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_InitBake_Fast)->Arg(0)->Arg(1);
+BENCHMARK(BM_InitBake_Reference)->Arg(0)->Arg(1);
+
+// Memory of an active 1024 canvas with pattern, stencil and a pending overlay.
+void BM_MemoryAllPresent(benchmark::State& state) {
+  CanvasPixels c = FastCanvas(true, nullptr);
+  c.SetStencil(RandomStencil());
+  c.SetOver(RandomPixels(3));
+  for (auto _ : state) benchmark::DoNotOptimize(c.MemoryBytes());
+  CanvasReference r = RefCanvas(true, nullptr);
+  r.hasStencil = true;
+  r.stencilPixels = Floats(RandomStencil());
+  r.overPixels = Floats(RandomPixels(3));
+  const size_t refBytes = (r.canvasPixels.capacity() + r.canvasPixelsBackup.capacity()) * sizeof(Rgba32) +
+                          (r.patternPixels.capacity() + r.stencilPixels.capacity() + r.overPixels.capacity()) * sizeof(RgbaF);
+  state.counters["canvasMiB"] = double(c.MemoryBytes()) / (1024.0 * 1024.0);
+  state.counters["referenceMiB"] = double(refBytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_MemoryAllPresent)->Iterations(1);
+
+}  // namespace
+}  // namespace dabble
