@@ -1,0 +1,139 @@
+#include "engine/platform/app_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <system_error>
+
+namespace dabble {
+namespace {
+
+template <class T>
+bool ParseWhole(std::string_view text, T& value) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+std::string Quote(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '\'';
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
+
+}  // namespace
+
+std::optional<double> AppOptions::ClockStep() const {
+  if (fixedDt) return fixedDt;
+  if (headless) return 1.0 / 60.0;
+  return std::nullopt;
+}
+
+std::string_view AppUsage() {
+  return "usage: dabble [options]\n"
+         "  --headless                render offscreen (no window)\n"
+         "  --frames N                stop after N frames\n"
+         "  --fixed-dt S              step the clock by S seconds each frame (headless: 1/60)\n"
+         "  --screenshot-dir D        write PNG frames into D (with --screenshot-every)\n"
+         "  --screenshot-every N      a PNG after every N-th frame\n"
+         "  --store PATH              the store file (default under $XDG_DATA_HOME/dabble/)\n"
+         "  --seed N                  seed of the random source\n"
+         "  --input FILE              replay a pointer script: '<frame> down|move|up <x> <y> [id]'\n"
+         "  --report FILE             write a JSON summary when the run ends\n"
+         "  --help                    this text\n";
+}
+
+AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
+  AppOptionsResult result;
+  AppOptions& o = result.options;
+  std::set<std::string, std::less<>> seen;
+  auto fail = [&](std::string message) {
+    result.error = std::move(message);
+    return result;
+  };
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+      continue;
+    }
+    if (arg.size() < 3 || arg.substr(0, 2) != "--") {
+      return fail("unexpected argument " + Quote(arg) + " (options start with --; see --help)");
+    }
+    std::string_view name = arg;
+    std::optional<std::string_view> inlineValue;
+    if (const size_t eq = arg.find('='); eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
+    }
+
+    static constexpr std::string_view kFlags[] = {"--headless"};
+    static constexpr std::string_view kValued[] = {
+        "--frames", "--fixed-dt", "--screenshot-dir", "--screenshot-every",
+        "--store",  "--seed",     "--input",          "--report"};
+    const bool isFlag = std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
+    const bool isValued =
+        std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
+    if (!isFlag && !isValued) return fail("unknown option " + Quote(name) + " (see --help)");
+    if (!seen.insert(std::string(name)).second) {
+      return fail("option " + std::string(name) + " is given more than once");
+    }
+    if (isFlag) {
+      if (inlineValue) return fail("option " + std::string(name) + " takes no value");
+      o.headless = true;
+      continue;
+    }
+
+    std::string_view value;
+    if (inlineValue) {
+      value = *inlineValue;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return fail("option " + std::string(name) + " needs a value");
+    }
+    const std::string bad = "option " + std::string(name) + ": ";
+
+    if (name == "--frames" || name == "--screenshot-every") {
+      int64_t n = 0;
+      if (!ParseWhole(value, n) || n < 1) {
+        return fail(bad + Quote(value) + " is not a whole number of frames of at least 1");
+      }
+      (name == "--frames" ? o.frames.emplace() : o.screenshotEvery) = n;
+    } else if (name == "--fixed-dt") {
+      double s = 0;
+      if (!ParseWhole(value, s) || !std::isfinite(s) || s <= 0) {
+        return fail(bad + Quote(value) + " is not a number of seconds above 0");
+      }
+      o.fixedDt = s;
+    } else if (name == "--seed") {
+      uint64_t seed = 0;
+      if (!ParseWhole(value, seed)) {
+        return fail(bad + Quote(value) + " is not a whole number from 0 to 2^64-1");
+      }
+      o.seed = seed;
+    } else {
+      if (value.empty()) return fail(bad + "the path is empty");
+      std::filesystem::path& target = name == "--screenshot-dir" ? o.screenshotDir
+                                      : name == "--store"        ? o.storePath
+                                      : name == "--input"        ? o.inputFile
+                                                                 : o.reportFile;
+      target = std::filesystem::path(std::string(value));
+    }
+  }
+
+  if (!o.screenshotDir.empty() && o.screenshotEvery == 0) {
+    return fail("option --screenshot-dir needs --screenshot-every N");
+  }
+  if (o.screenshotDir.empty() && o.screenshotEvery != 0) {
+    return fail("option --screenshot-every needs --screenshot-dir D");
+  }
+  return result;
+}
+
+}  // namespace dabble
