@@ -101,6 +101,8 @@ bool CanvasPixels::Begin(std::span<const Rgba32> source) {
       Rgba32 out;
       if (o8.a == 0) {
         out = px[i];  // o * 0 + p * 1 and p.alpha + 0 give p back exactly
+      } else if (o8.a == 255) {
+        out = {o8.r, o8.g, o8.b, 255};  // o * 1 + p * 0 is o; p.alpha + 1 clamps to 1
       } else {
         const PixelLanes o = PixelLanes::Load(o8, lut);
         const PixelLanes p = PixelLanes::Load(px[i], lut);
