@@ -1,0 +1,43 @@
+#pragma once
+// OpenAlDevice: plays the mix through OpenAL Soft, either on the machine's default output or,
+// for capture, on a loopback device that renders exactly the game time of each frame and
+// writes it to a 16-bit stereo WAV file (so a capture is the same on every run and needs no
+// sound card). Sources start and seek at the positions of their game-time clocks; OpenAL's own
+// playback offset is never read back.
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/log.h"
+
+namespace dabble {
+
+struct AudioDeviceOptions {
+  std::string capturePath;  // empty: play on the default output; else write the mix here
+  int captureSampleRate = 44100;
+};
+
+class OpenAlDevice final : public AudioDevice {
+ public:
+  // The default output device, or nullptr (with the reason in `error`) when none opens.
+  static std::unique_ptr<OpenAlDevice> OpenOutput(std::string* error = nullptr);
+  // A loopback device writing the mix to `path`, or nullptr (with the reason in `error`).
+  static std::unique_ptr<OpenAlDevice> OpenCapture(const std::string& path, int sampleRate,
+                                                   std::string* error = nullptr);
+  ~OpenAlDevice() override;
+
+  void Update(const AudioMix& mix) override;
+  std::string Name() const override;
+
+  struct Impl;
+  explicit OpenAlDevice(std::unique_ptr<Impl> impl);
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// The device the platform installs: OpenAL as the options ask, or, when it cannot be opened,
+// the null device, with one log line saying so.
+std::unique_ptr<AudioDevice> OpenAudioDevice(Log& log, const AudioDeviceOptions& options = {});
+
+}  // namespace dabble
