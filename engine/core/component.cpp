@@ -10,7 +10,7 @@ Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 Scene& Component::GetScene() const { return owner_->GetScene(); }
 
 bool Component::IsActiveAndEnabled() const {
-  return enabled_ && !destroying_ && owner_->ActiveInHierarchy();
+  return Runnable();
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -23,7 +23,9 @@ class Transform;
 class Routine;
 class ValidationReport;
 
-class Component : public Object {
+// Aligned to a cache line so that the dispatch loops find the vtable pointer and the flags they
+// test in one line.
+class alignas(64) Component : public Object {
  public:
   SceneObject& Owner() const { return *owner_; }
   Transform& GetTransform() const;
@@ -52,9 +54,11 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnEnabled() {}
   virtual void OnFirstFrame() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
+  // The three per-frame handlers of Component itself only tell the scene that a type has no
+  // handler of its own, so the scene stops calling it; overrides never call them.
+  virtual void OnPhysicsStep() { missingHandlers_ |= kPhysicsHandler; }
+  virtual void OnFrame() { missingHandlers_ |= kFrameHandler; }
+  virtual void OnLateFrame() { missingHandlers_ |= kLateHandler; }
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}
 
@@ -62,16 +66,22 @@ class Component : public Object {
   friend class Scene;
   friend class SceneObject;
   using Factory = std::unique_ptr<Component> (*)();
+  static constexpr uint8_t kPhysicsHandler = 1, kFrameHandler = 2, kLateHandler = 4;
+  // Enabled, alive and its object active: the per-frame handlers run.
+  bool Runnable() const { return enabled_ && ownerActive_ && !destroying_; }
 
-  SceneObject* owner_ = nullptr;
-  Factory factory_ = nullptr;
-  uint64_t sequence_ = 0;  // creation order
-  int order_ = 0;          // ExecutionOrder(), taken when added
+  // The flags the dispatch loops read come first, in the vtable pointer's cache line.
   bool enabled_ = true;
+  bool ownerActive_ = false;      // mirrors the owner's ActiveInHierarchy for the dispatch loops
+  bool destroying_ = false;       // destroy handlers are running or have run
+  uint8_t missingHandlers_ = 0;   // per-frame handlers this type does not implement
   bool created_ = false;          // OnCreate has run
   bool firstFramePending_ = false;
   bool firstFrameDone_ = false;
-  bool destroying_ = false;       // destroy handlers are running or have run
+  int order_ = 0;          // ExecutionOrder(), taken when added
+  uint64_t sequence_ = 0;  // creation order
+  SceneObject* owner_ = nullptr;
+  Factory factory_ = nullptr;
 };
 
 }  // namespace dabble

@@ -21,7 +21,7 @@ Scene::~Scene() {
   routines_.clear();
   while (!roots_.empty()) DestroyNow(roots_.back().get());
   while (!templates_.empty()) DestroyNow(templates_.back().get());
-  live_.clear();
+  for (auto& list : live_) list.clear();
   firstFrameQueue_.clear();
   batch_.clear();
   deadComponents_.clear();
@@ -95,6 +95,7 @@ void Scene::RunCreation(std::vector<Component*> batch) {
     batch_.insert(batch_.end(), batch.begin(), batch.end());
     return;
   }
+  for (Component* c : batch) c->order_ = c->ExecutionOrder();
   std::stable_sort(batch.begin(), batch.end(), Earlier);
   for (Component* c : batch) {
     if (c->created_ || c->destroying_ || !c->owner_->activeInHierarchy_) continue;
@@ -126,7 +127,7 @@ void Scene::ApplyActivation(SceneObject& object) {
     if (!c->destroying_) c->OnDisabled();
   }
   for (Component* c : toEnable) {
-    if (!c->destroying_ && c->enabled_ && c->owner_->activeInHierarchy_) c->OnEnabled();
+    if (!c->destroying_ && c->Runnable()) c->OnEnabled();
   }
   RunCreation(std::move(toCreate));
 }
@@ -237,7 +238,8 @@ SceneObject* Scene::Copy(SceneObject* source, SceneObject* parent) {
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
-    o->activeInHierarchy_ = o->activeSelf_ && (o->parent_ ? o->parent_->activeInHierarchy_ : true);
+    o->SetActiveInHierarchyFlag(o->activeSelf_ &&
+                                (o->parent_ ? o->parent_->activeInHierarchy_ : true));
     for (auto& c : o->children_) stack.push_back(c.get());
   }
   std::vector<Component*> batch;
@@ -349,7 +351,7 @@ void Scene::RunDeferredDestruction() {
 void Scene::CollectGarbage() {
   if (deadObjects_.empty() && deadComponents_.empty()) return;
   auto gone = [](const Component* c) { return c->destroying_ && !c->IsAlive(); };
-  std::erase_if(live_, gone);
+  for (auto& list : live_) std::erase_if(list, gone);
   std::erase_if(firstFrameQueue_, gone);
   std::erase_if(batch_, gone);
   std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner; });
@@ -379,7 +381,7 @@ void Scene::RunFirstFrames() {
   std::stable_sort(queue.begin(), queue.end(), Earlier);
   for (Component* c : queue) {
     if (c->destroying_) continue;
-    if (!c->enabled_ || !c->owner_->activeInHierarchy_) {
+    if (!c->Runnable()) {
       firstFrameQueue_.push_back(c);  // waits until it is enabled and active
       continue;
     }
@@ -387,24 +389,42 @@ void Scene::RunFirstFrames() {
     c->firstFrameDone_ = true;
     c->OnFirstFrame();
     if (!c->destroying_) {
-      live_.push_back(c);
+      for (auto& list : live_) list.push_back(c);
       liveNeedsSort_ = true;
+      for (bool& probe : probe_) probe = true;
     }
   }
 }
 
-template <void (Component::*Handler)()>
+template <void (Component::*Handler)(), int Phase, uint8_t Bit>
 void Scene::Dispatch() {
   if (liveNeedsSort_) {
-    std::sort(live_.begin(), live_.end(), Earlier);
+    for (auto& list : live_) std::sort(list.begin(), list.end(), Earlier);
     liveNeedsSort_ = false;
   }
-  // live_ does not grow during a dispatch: new components join it in RunFirstFrames.
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c->enabled_ && !c->destroying_ && c->owner_->activeInHierarchy_) (c->*Handler)();
+  // The list does not grow during a dispatch: new components join in RunFirstFrames.
+  std::vector<Component*>& list = live_[Phase];
+  const size_t n = list.size();
+  if (!probe_[Phase]) {
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = list[i];
+      if (c->Runnable()) (c->*Handler)();
+    }
+    return;
   }
+  // Components that joined since the last dispatch: drop those whose type has no such handler.
+  bool missing = false;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c->Runnable()) {
+      (c->*Handler)();
+      missing |= (c->missingHandlers_ & Bit) != 0;
+    }
+  }
+  if (missing) std::erase_if(list, [](const Component* c) { return c->missingHandlers_ & Bit; });
+  probe_[Phase] = std::any_of(list.begin(), list.end(), [](const Component* c) {
+    return !c->Runnable() && !(c->missingHandlers_ & Bit);
+  });
 }
 
 void Scene::TickWith(double realDelta) {
@@ -429,17 +449,17 @@ void Scene::TickWith(double realDelta) {
     time_.inPhysicsStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     RunHooks(FramePhase::PhysicsStep);
-    Dispatch<&Component::OnPhysicsStep>();
+    Dispatch<&Component::OnPhysicsStep, 0, Component::kPhysicsHandler>();
     time_.inPhysicsStep = false;
     time_.deltaTime = static_cast<float>(scaled);
   }
 
   RunHooks(FramePhase::PointerRouting);
-  Dispatch<&Component::OnFrame>();
+  Dispatch<&Component::OnFrame, 1, Component::kFrameHandler>();
   RunHooks(FramePhase::Tweens);
   RunRoutines();
   RunHooks(FramePhase::Animation);
-  Dispatch<&Component::OnLateFrame>();
+  Dispatch<&Component::OnLateFrame, 2, Component::kLateHandler>();
   RunDeferredDestruction();
   RunHooks(FramePhase::Render);
   CollectGarbage();

@@ -123,8 +123,8 @@ class Scene {
   template <class T>
   void SetService(std::unique_ptr<T> service);
 
-  // Number of components currently receiving frame handlers (for tests and benchmarks).
-  size_t LiveComponentCount() const { return live_.size(); }
+  // Number of components currently receiving OnFrame (for tests and benchmarks).
+  size_t LiveComponentCount() const { return live_[1].size(); }
 
  private:
   friend class SceneObject;
@@ -138,7 +138,7 @@ class Scene {
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
   void RunFirstFrames();
-  template <void (Component::*Handler)()>
+  template <void (Component::*Handler)(), int Phase, uint8_t Bit>
   void Dispatch();
   void DestroyTree(SceneObject& object);
   void DestroyComponentHandlers(Component& component);
@@ -176,7 +176,10 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<std::unique_ptr<SceneObject>> templates_;
 
-  std::vector<Component*> live_;           // first frame done, sorted by (order, sequence)
+  // Components past their first frame that implement the physics, frame and late handlers,
+  // sorted by (order, sequence).
+  std::vector<Component*> live_[3];
+  bool probe_[3] = {};  // a list holds components not yet called once in that phase
   bool liveNeedsSort_ = false;
   std::vector<Component*> firstFrameQueue_;
   int batchDepth_ = 0;

@@ -33,10 +33,16 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
   return nullptr;
 }
 
+void SceneObject::SetActiveInHierarchyFlag(bool active) {
+  activeInHierarchy_ = active;
+  for (const auto& c : components_) c->ownerActive_ = active;
+}
+
 Component& SceneObject::Attach(std::unique_ptr<Component> component, Component::Factory factory) {
   Component& c = *component;
   c.owner_ = this;
   c.factory_ = factory;
+  c.ownerActive_ = activeInHierarchy_;
   components_.push_back(std::move(component));
   scene_->OnComponentAttached(c);
   return c;
@@ -47,7 +53,7 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive, std::vector<Compon
                                            std::vector<Component*>& toDisable) {
   const bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
-    activeInHierarchy_ = now;
+    SetActiveInHierarchyFlag(now);
     for (const auto& c : components_) {
       if (c->destroying_) continue;
       if (now) {

@@ -66,6 +66,7 @@ class SceneObject : public Object {
   friend class Scene;
   friend class Transform;
   Component& Attach(std::unique_ptr<Component> component, Component::Factory factory);
+  void SetActiveInHierarchyFlag(bool active);
   void RefreshActiveInHierarchy(bool parentActive, std::vector<Component*>& toCreate,
                                 std::vector<Component*>& toEnable,
                                 std::vector<Component*>& toDisable);
