@@ -46,4 +46,6 @@ std::vector<StoreEntry> MemoryStore::Entries() const {
   return result;
 }
 
+std::unique_ptr<Store> Store::MakeDefault(Scene&) { return std::make_unique<MemoryStore>(); }
+
 }  // namespace dabble

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/scene.h"
+
 namespace dabble {
 
 // One stored entry: a key and either an integer or a string value.
@@ -29,8 +31,12 @@ struct StoreEntry {
 // Writes report whether they were committed; a write that returned true survives the process
 // being killed right after it. A failed write leaves the previous value in place. A read that
 // fails returns the default. Not thread-safe: one owner calls it from one thread.
-class Store {
+// The scene's store is a scene service: scene.Service<Store>() is an in-memory store unless the
+// platform installed the SQLite one with scene.SetService<Store>(...).
+class Store : public SceneService {
  public:
+  static std::unique_ptr<Store> MakeDefault(Scene& scene);
+
   Store() = default;
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
