@@ -3,14 +3,12 @@
 // World space is left-handed: +X right, +Y up, +Z forward.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace dabble {
 
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
-using Vec4 = glm::vec4;
 using Vec2i = glm::ivec2;
 using Quat = glm::quat;
 
