@@ -5,9 +5,9 @@
 
 namespace dabble {
 
-Curve::Curve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
+Curve::Curve(std::vector<CurveKey> keys) : keys_(std::move(keys)) {
   std::stable_sort(keys_.begin(), keys_.end(),
-                   [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+                   [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
 }
 
 Curve Curve::Linear(float t0, float v0, float t1, float v1) {
@@ -17,15 +17,15 @@ Curve Curve::Linear(float t0, float v0, float t1, float v1) {
 
 float Curve::Evaluate(float t) const {
   if (keys_.empty()) return 0.0f;
-  const Keyframe& first = keys_.front();
-  const Keyframe& last = keys_.back();
+  const CurveKey& first = keys_.front();
+  const CurveKey& last = keys_.back();
   if (!(t > first.time)) return first.value;
   if (t >= last.time) return last.value;
   // First key strictly after t; first.time < t < last.time, so both neighbours exist.
   const auto next = std::upper_bound(keys_.begin(), keys_.end(), t,
-                                     [](float v, const Keyframe& k) { return v < k.time; });
-  const Keyframe& k1 = *next;
-  const Keyframe& k0 = *(next - 1);
+                                     [](float v, const CurveKey& k) { return v < k.time; });
+  const CurveKey& k1 = *next;
+  const CurveKey& k0 = *(next - 1);
   if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) return k0.value;
   const float dt = k1.time - k0.time;
   const float s = (t - k0.time) / dt;

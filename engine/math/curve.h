@@ -6,7 +6,8 @@
 
 namespace dabble {
 
-struct Keyframe {
+// One key of a Curve (named apart from the animator's per-channel keyframes).
+struct CurveKey {
   float time = 0.0f;
   float value = 0.0f;
   float inTangent = 0.0f;   // slope arriving at this key (value per unit time)
@@ -17,12 +18,12 @@ class Curve {
  public:
   Curve() = default;
   // Keys are sorted by time (stable, so equal times keep their given order).
-  explicit Curve(std::vector<Keyframe> keys);
+  explicit Curve(std::vector<CurveKey> keys);
 
   // A straight line from (t0, v0) to (t1, v1); tangents are its slope.
   static Curve Linear(float t0, float v0, float t1, float v1);
 
-  const std::vector<Keyframe>& Keys() const { return keys_; }
+  const std::vector<CurveKey>& Keys() const { return keys_; }
 
   // No keys: 0. At or before the first key (or NaN): its value; at or after the last: its value.
   // Between keys k0, k1 with dt = k1.time - k0.time and s = (t - k0.time) / dt:
@@ -31,7 +32,7 @@ class Curve {
   float Evaluate(float t) const;
 
  private:
-  std::vector<Keyframe> keys_;
+  std::vector<CurveKey> keys_;
 };
 
 }  // namespace dabble
