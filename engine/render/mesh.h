@@ -27,6 +27,8 @@ struct Mesh {
   std::vector<std::array<uint8_t, kBonesPerVertex>> boneIndices;
   std::vector<glm::vec4> boneWeights;
   std::vector<glm::mat4> bindPoses;  // inverse bind matrix of each bone (mesh space -> bone space)
+  // Bump after changing the data of a mesh already drawn, so render devices send it again.
+  uint64_t revision = 0;
 
   size_t TriangleCount() const { return indices.size() / 3; }
   bool IsSkinned() const { return !boneIndices.empty(); }

@@ -1,0 +1,71 @@
+#include "engine/render/camera.h"
+
+#include <cmath>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/scene.h"
+#include "engine/render/render_world.h"
+
+namespace dabble {
+
+Camera* Camera::Main(Scene& scene) { return scene.Service<RenderWorld>().MainCamera(); }
+
+void Camera::OnCreate() { GetScene().Service<RenderWorld>().AddCamera(*this); }
+
+float Camera::Aspect() const {
+  const Screen& screen = GetScene().GetScreen();
+  return screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height)
+                           : 1.0f;
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+  const Transform& t = GetTransform();
+  const glm::mat4 rotation = glm::mat4_cast(glm::conjugate(t.Rotation()));
+  return glm::translate(rotation, -t.Position());
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+  const Screen& screen = GetScene().GetScreen();
+  const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = ProjectionMatrix() * view;
+  if (clip.w == 0.0f) return {0.0f, 0.0f, view.z};
+  const float nx = clip.x / clip.w;
+  const float ny = clip.y / clip.w;
+  return {(nx * 0.5f + 0.5f) * static_cast<float>(screen.width),
+          (ny * 0.5f + 0.5f) * static_cast<float>(screen.height), view.z};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+  const Screen& size = GetScene().GetScreen();
+  const float nx = size.width > 0 ? screen.x / static_cast<float>(size.width) * 2.0f - 1.0f : 0.0f;
+  const float ny = size.height > 0 ? screen.y / static_cast<float>(size.height) * 2.0f - 1.0f : 0.0f;
+  const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * screen.z;
+  const glm::vec3 view{nx * halfHeight * Aspect(), ny * halfHeight, screen.z};
+  const Transform& t = GetTransform();
+  return t.Position() + t.Rotation() * view;
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
+  const glm::vec3 nearPoint = ScreenToWorldPoint({screen, nearClipPlane});
+  const glm::vec3 farPoint = ScreenToWorldPoint({screen, farClipPlane});
+  return {nearPoint, glm::normalize(farPoint - nearPoint)};
+}
+
+void Camera::Reflect(Reflector& r) {
+  r.Field("fieldOfView", fieldOfView);
+  r.Field("nearClipPlane", nearClipPlane);
+  r.Field("farClipPlane", farClipPlane);
+  r.Field("backgroundColor", backgroundColor);
+  r.Field("clearMode", clearMode);
+  r.Field("depth", depth);
+  r.Field("cullingMask", cullingMask);
+}
+
+}  // namespace dabble

@@ -1,0 +1,52 @@
+#pragma once
+// Camera: a perspective view along its object's +Z (world space is left-handed: +X right, +Y up,
+// +Z forward). Screen positions are pixels of scene.GetScreen(), origin bottom-left, y up.
+// Every enabled camera renders each frame, in `depth` order (lower first).
+#include <cstdint>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/component.h"
+#include "engine/math/color.h"
+#include "engine/render/ray.h"
+#include "engine/render/render_frame.h"
+
+namespace dabble {
+
+class Scene;
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  RgbaF backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  ClearMode clearMode = ClearMode::Color;
+  float depth = 0.0f;                // render order; the main camera is the lowest
+  uint32_t cullingMask = 0xffffffffu;  // layers this camera draws (bit per layer)
+
+  // The active, enabled camera of lowest depth (first created on ties), or nullptr.
+  static Camera* Main(Scene& scene);
+
+  float Aspect() const;  // screen width / height
+  // World to view space: the camera at the origin looking along +Z, +Y up (left-handed).
+  glm::mat4 ViewMatrix() const;
+  // View space to GL clip space (z -1 at the near plane, +1 at the far plane).
+  glm::mat4 ProjectionMatrix() const;
+
+  // (pixels x, pixels y, depth): depth is the distance in front of the camera along its forward.
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  // Inverse of WorldToScreenPoint: `screen.z` is the depth in world units in front of the camera.
+  glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+  // From the point on the near plane under `screen` away from the camera.
+  Ray ScreenPointToRay(const glm::vec2& screen) const;
+
+  void Reflect(Reflector& r) override;
+
+ protected:
+  void OnCreate() override;
+};
+
+}  // namespace dabble

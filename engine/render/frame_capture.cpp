@@ -1,0 +1,37 @@
+#include "engine/render/frame_capture.h"
+
+#include <algorithm>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include "engine/render/render_device.h"
+
+namespace dabble {
+
+bool FrameCapture::WritePng(const std::string& path, std::span<const Rgba32> pixels, int width,
+                            int height) {
+  if (width <= 0 || height <= 0 ||
+      pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+    return false;
+  }
+  static_assert(sizeof(Rgba32) == 4);
+  // Frames come bottom row first; PNG rows go top first.
+  std::vector<Rgba32> flipped(pixels.size());
+  const size_t row = static_cast<size_t>(width);
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(row * (height - 1 - y)), row,
+                flipped.begin() + static_cast<ptrdiff_t>(row * y));
+  }
+  return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), width * 4) != 0;
+}
+
+bool FrameCapture::Capture(RenderDevice& device, const std::string& path) {
+  std::vector<Rgba32> pixels;
+  int width = 0, height = 0;
+  if (!device.ReadFrame(pixels, width, height)) return false;
+  return WritePng(path, pixels, width, height);
+}
+
+}  // namespace dabble

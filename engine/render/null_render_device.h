@@ -1,0 +1,63 @@
+#pragma once
+// NullRenderDevice: no GL. Keeps what each frame would draw and every texture rectangle it would
+// upload, for tests and headless logic runs.
+#include <string>
+#include <vector>
+
+#include "engine/render/render_device.h"
+
+namespace dabble {
+
+class NullRenderDevice final : public RenderDevice {
+ public:
+  explicit NullRenderDevice(Scene& scene) : scene_(scene) {}
+
+  struct Upload {
+    std::string textureName;
+    RectInt rect;
+    size_t bytes = 0;
+    bool full = false;
+  };
+  // A summary of one drawn item.
+  struct Draw {
+    Shader shader = Shader::Lit;
+    std::string materialName;
+    DrawItem::Kind kind = DrawItem::Kind::Mesh;
+    StencilMode stencil = StencilMode::None;
+    uint32_t count = 0;
+  };
+  struct Frame {
+    int width = 0, height = 0;
+    size_t cameras = 0;
+    std::vector<Draw> draws;  // opaque, masks, transparent of each camera, in order
+    size_t overlayQuads = 0;
+    size_t overlayCommands = 0;
+  };
+
+  bool DrawsPixels() const override { return false; }
+  int TargetWidth() const override;
+  int TargetHeight() const override;
+  void Render(const RenderFrame& frame) override;
+  bool ReadFrame(std::vector<Rgba32>&, int&, int&) override { return false; }
+  void Present() override {}
+
+  // Every upload since the last ClearUploads, in order.
+  const std::vector<Upload>& Uploads() const { return uploads_; }
+  void ClearUploads() { uploads_.clear(); }
+  const Frame& LastFrame() const { return last_; }
+
+ protected:
+  void SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
+                   uint32_t& handle) override;
+  void ReleaseTexture(uint32_t) override {}
+
+ private:
+  void Record(const DrawItem& item);
+
+  Scene& scene_;
+  std::vector<Upload> uploads_;
+  Frame last_;
+  uint32_t nextHandle_ = 1;
+};
+
+}  // namespace dabble

@@ -1,0 +1,58 @@
+#include "engine/render/render_device.h"
+
+#include "engine/render/null_render_device.h"
+
+namespace dabble {
+
+std::unique_ptr<RenderDevice> RenderDevice::MakeDefault(Scene& scene) {
+  return std::make_unique<NullRenderDevice>(scene);
+}
+
+size_t RenderDevice::SyncTexture(const std::shared_ptr<Texture2D>& texture) {
+  if (!texture) return 0;
+  auto it = textures_.find(texture.get());
+  bool full = false;
+  if (it == textures_.end()) {
+    it = textures_.emplace(texture.get(), TextureSlot{texture, 0}).first;
+    full = true;
+  } else if (it->second.texture.expired() || it->second.texture.lock() != texture) {
+    // Same address, a different texture: the old one is gone.
+    if (it->second.handle) ReleaseTexture(it->second.handle);
+    it->second = TextureSlot{texture, 0};
+    full = true;
+  }
+  RectInt rect = texture->TakePendingUpload();
+  if (full) rect = texture->Bounds();
+  if (rect.Empty()) return 0;
+  SendTexture(*texture, rect, full, it->second.handle);
+  const size_t bytes = static_cast<size_t>(rect.Area()) * sizeof(Rgba32);
+  ++stats_.textureUploads;
+  stats_.uploadedBytes += bytes;
+  stats_.lastFrameUploadedBytes += bytes;
+  stats_.lastUploadRect = rect;
+  return bytes;
+}
+
+uint32_t RenderDevice::TextureHandle(const Texture2D& texture) const {
+  auto it = textures_.find(&texture);
+  return it != textures_.end() ? it->second.handle : 0;
+}
+
+void RenderDevice::PruneTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.texture.expired()) {
+      if (it->second.handle) ReleaseTexture(it->second.handle);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void RenderDevice::BeginFrameStats() {
+  ++stats_.frames;
+  stats_.lastFrameDrawCalls = 0;
+  stats_.lastFrameUploadedBytes = 0;
+}
+
+}  // namespace dabble

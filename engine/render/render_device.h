@@ -1,0 +1,84 @@
+#pragma once
+// RenderDevice: the scene service that puts frames on a screen. Two implementations:
+// GlesRenderDevice (OpenGL ES 3.0 over an SDL window / EGL) and NullRenderDevice (no GL; records
+// what would be drawn and uploaded). `scene.Service<RenderDevice>()` gives the null device unless
+// the platform installed the GLES one with `scene.SetService<RenderDevice>(...)` first.
+//
+// Each frame, RenderWorld (in the scene's Render phase) builds a RenderFrame and calls
+// Render(frame), reads the frame back for any requested capture, then Present().
+//
+// Textures: devices send a texture's pixels when they draw it: the whole texture the first time
+// the device sees it, afterwards only the rectangle pending from Texture2D::Upload(). SyncTexture
+// does that at once (returns the bytes sent).
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/math/color.h"
+#include "engine/render/rect_int.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/texture_2d.h"
+
+namespace dabble {
+
+struct RenderStats {
+  uint64_t frames = 0;
+  uint64_t drawCalls = 0;
+  uint64_t textureUploads = 0;  // rectangles sent
+  uint64_t uploadedBytes = 0;
+  uint64_t lastFrameDrawCalls = 0;
+  uint64_t lastFrameUploadedBytes = 0;
+  RectInt lastUploadRect;
+};
+
+class RenderDevice : public SceneService {
+ public:
+  // The null device.
+  static std::unique_ptr<RenderDevice> MakeDefault(Scene& scene);
+  ~RenderDevice() override = default;
+
+  // False for the null device: nothing reaches a screen and frames cannot be read back.
+  virtual bool DrawsPixels() const = 0;
+  // Size of the target in pixels (the window's drawable, or the screen for the null device).
+  virtual int TargetWidth() const = 0;
+  virtual int TargetHeight() const = 0;
+
+  virtual void Render(const RenderFrame& frame) = 0;
+  // The last rendered frame, bottom row first (false: nothing to read).
+  virtual bool ReadFrame(std::vector<Rgba32>& pixels, int& width, int& height) = 0;
+  // Shows the rendered frame (swaps buffers on a window).
+  virtual void Present() = 0;
+
+  // Sends the texture's pending rectangle, or all of it when this device has not seen it.
+  // Returns the bytes sent.
+  size_t SyncTexture(const std::shared_ptr<Texture2D>& texture);
+
+  const RenderStats& Stats() const { return stats_; }
+  void ResetStats() { stats_ = {}; }
+
+ protected:
+  // Implementation side of SyncTexture: `handle` is the device's own name for the texture
+  // (0 the first time; set it). `full` sends every pixel (and allocates storage).
+  virtual void SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
+                           uint32_t& handle) = 0;
+  // A texture this device had seen is gone.
+  virtual void ReleaseTexture(uint32_t handle) = 0;
+  // The device's handle of a texture it has seen (0 otherwise).
+  uint32_t TextureHandle(const Texture2D& texture) const;
+  // Releases the handles of textures that no longer exist.
+  void PruneTextures();
+  void BeginFrameStats();
+
+  RenderStats stats_;
+
+ private:
+  struct TextureSlot {
+    std::weak_ptr<Texture2D> texture;
+    uint32_t handle = 0;
+  };
+  std::unordered_map<const Texture2D*, TextureSlot> textures_;
+};
+
+}  // namespace dabble
