@@ -4,7 +4,8 @@
 // tweens, callbacks and pauses. Created through Scene::Service<TweenManager>() it advances in
 // the scene's tween phase (right after the frame handlers), in scaled game time unless a tween
 // asks for unscaled time. Tweens created before that phase get this frame's time; tweens
-// created by tween callbacks start with the next update. Time is kept in double precision.
+// created by tween callbacks start with the next update. Tweens advance in creation order, so
+// of two tweens writing one value the newer one's write stands. Time is kept in double precision.
 //
 // The getter forms read the start value when the tween starts (its first update, or when its
 // sequence reaches it), not when it is created.

@@ -54,6 +54,14 @@ TEST_F(TweenTest, DefaultEaseIsOutQuad) {
   EXPECT_FLOAT_EQ(value, 0.25f);
 }
 
+TEST_F(TweenTest, TweensAdvanceInCreationOrder) {
+  Value(0.0f, 1.0f, 1.0f).SetEase(Ease::Linear).OnUpdate([&] { log.push_back("a"); });
+  Value(5.0f, 6.0f, 1.0f).SetEase(Ease::Linear).OnUpdate([&] { log.push_back("b"); });
+  Frames(1, 0.5);
+  EXPECT_FLOAT_EQ(value, 5.5f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(TweenTest, KillLeavesTheValueWhereItWas) {
   bool completed = false;
   TweenHandle h = Value(0.0f, 10.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { completed = true; });
