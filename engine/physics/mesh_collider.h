@@ -1,0 +1,70 @@
+#pragma once
+// MeshCollider: a triangle mesh in its object's local space, kept in a bounding volume tree
+// for ray casts. Hits report the triangle index and the texture coordinate interpolated from
+// that triangle's vertex UVs with the hit point's barycentric weights. Triangles are two-sided.
+//
+// A skinned mesh collides in its bind pose until Bake poses it: Bake skins the positions with
+// the bones' current local-to-world matrices (see SkinPositions) into this object's local space
+// and rebuilds the tree; call it again whenever the pose that should be hit changes.
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/physics/collider.h"
+#include "engine/render/mesh.h"
+
+namespace dabble {
+
+class MeshCollider final : public Collider {
+ public:
+  MeshCollider();
+  ~MeshCollider() override;
+
+  const std::shared_ptr<const Mesh>& SharedMesh() const { return sharedMesh_; }
+  // Collides with `mesh` as it is; null clears the geometry. A malformed mesh is logged as an
+  // error and collides with nothing.
+  void SetSharedMesh(std::shared_ptr<const Mesh> mesh);
+  // Makes `mesh` the shared mesh, posed by `boneLocalToWorld` (one matrix per bind pose, in
+  // bind-pose order). False, with an error logged and the geometry unchanged, when the mesh or
+  // the bones are malformed.
+  bool Bake(std::shared_ptr<const Mesh> mesh, std::span<const glm::mat4> boneLocalToWorld);
+  // The positions being collided with, in local space (the mesh's, or the baked pose).
+  const std::vector<Vec3>& Positions() const;
+
+  void Reflect(Reflector& r) override;
+  void Validate(ValidationReport& report) const override;
+
+  // Through the tree.
+  std::optional<LocalRayHit> CastLocal(const Vec3& origin, const Vec3& direction,
+                                       float maxDistance) const override;
+  // The plain reference: every triangle in turn. Gives the same bytes as CastLocal.
+  std::optional<LocalRayHit> CastLocalPlain(const Vec3& origin, const Vec3& direction,
+                                            float maxDistance) const;
+  bool LocalBounds(Vec3& min, Vec3& max) const override;
+
+  // What makes `mesh` unusable for collision, or an empty string.
+  static std::string MeshProblem(const Mesh& mesh);
+
+ protected:
+  void PrepareGeometry() override;
+  btCollisionShape* Shape() override;
+
+ private:
+  struct Geometry;
+  struct Nearest;
+  class TriangleVisitor;
+
+  void Install(std::shared_ptr<const Mesh> mesh, std::vector<Vec3> positions);
+  void TestTriangle(const Vec3& origin, const Vec3& direction, float maxDistance,
+                    uint32_t triangle, Nearest& nearest) const;
+  LocalRayHit Describe(const Nearest& nearest) const;
+
+  std::shared_ptr<const Mesh> sharedMesh_;
+  std::unique_ptr<Geometry> geometry_;  // null while there is nothing to hit
+};
+
+}  // namespace dabble

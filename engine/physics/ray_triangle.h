@@ -1,0 +1,47 @@
+#pragma once
+// Ray against one triangle (Moller-Trumbore), shared by the mesh collider's fast path and its
+// plain reference so that both give the same bytes.
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/math/vec.h"
+
+namespace dabble {
+
+struct TriangleHit {
+  float distance;  // along the ray, in units of its direction's length
+  float u;         // weight of the second vertex
+  float v;         // weight of the third vertex
+};
+
+// Two-sided. Edges and vertices count as inside; the distance must lie in [0, maxDistance].
+// The arithmetic runs in double precision with a tiny allowance at the edges: in single
+// precision a ray through a shared edge can be refused by both of its triangles and slip
+// through the surface. The weights are divided, not multiplied by a reciprocal, so a ray
+// through a vertex gets weights of exactly 0 and 1 whenever the arithmetic allows it.
+inline bool IntersectRayTriangle(const Vec3& origin, const Vec3& direction, const Vec3& a,
+                                 const Vec3& b, const Vec3& c, float maxDistance,
+                                 TriangleHit& hit) {
+  constexpr double kEdge = 1e-9;
+  const glm::dvec3 d(direction);
+  const glm::dvec3 corner(a);
+  const glm::dvec3 e1 = glm::dvec3(b) - corner;
+  const glm::dvec3 e2 = glm::dvec3(c) - corner;
+  const glm::dvec3 p = glm::cross(d, e2);
+  const double det = glm::dot(e1, p);
+  if (det == 0.0 || !std::isfinite(det)) return false;  // parallel, or a degenerate triangle
+  const glm::dvec3 s = glm::dvec3(origin) - corner;
+  const double u = glm::dot(s, p) / det;
+  if (!(u >= -kEdge && u <= 1.0 + kEdge)) return false;
+  const glm::dvec3 q = glm::cross(s, e1);
+  const double v = glm::dot(d, q) / det;
+  if (!(v >= -kEdge && u + v <= 1.0 + kEdge)) return false;
+  const float t = static_cast<float>(glm::dot(e2, q) / det);
+  if (!(t >= 0.0f && t <= maxDistance)) return false;
+  hit = {t, static_cast<float>(u), static_cast<float>(v)};
+  return true;
+}
+
+}  // namespace dabble
