@@ -1,0 +1,228 @@
+#include "engine/ui/event_system.h"
+
+#include <algorithm>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_registry.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_handlers.h"
+
+namespace dabble {
+
+namespace {
+
+// The first active and enabled component of `object` implementing H.
+template <class H>
+H* HandlerOn(SceneObject* object) {
+  if (!object || !object->IsAlive() || !object->ActiveInHierarchy()) return nullptr;
+  for (size_t i = 0; i < object->ComponentCount(); ++i) {
+    Component& c = object->ComponentAt(i);
+    if (!c.IsActiveAndEnabled()) continue;
+    if (auto* h = dynamic_cast<H*>(&c)) return h;
+  }
+  return nullptr;
+}
+
+// The nearest object, from `object` up, with a handler H.
+template <class H>
+SceneObject* HandlerObject(SceneObject* object) {
+  for (SceneObject* o = object; o; o = o->Parent()) {
+    if (HandlerOn<H>(o)) return o;
+  }
+  return nullptr;
+}
+
+SceneObject* HoverObject(SceneObject* object) {
+  for (SceneObject* o = object; o; o = o->Parent()) {
+    if (HandlerOn<IPointerEnterHandler>(o) || HandlerOn<IPointerExitHandler>(o)) return o;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+EventSystem::EventSystem(Scene& scene)
+    : scene_(scene), registry_(scene.Service<CanvasRegistry>()) {
+  scene.AddFrameHook(FramePhase::PointerRouting, [this] { Route(); });
+}
+
+bool EventSystem::IsPointerPressed(int pointerId) const {
+  return std::any_of(pointers_.begin(), pointers_.end(),
+                     [pointerId](const PointerState& p) { return p.id == pointerId; });
+}
+
+float EventSystem::DragThresholdPixels() const {
+  return dragThreshold * Canvas::ScaleFactorFor(scene_.GetScreen(), referenceResolution, matchWidthOrHeight);
+}
+
+void EventSystem::SetSelectedObject(SceneObject* object) {
+  SceneObject* old = selected_.Get();
+  if (old == object) return;
+  selected_ = Ref<SceneObject>(object);
+  if (auto* h = HandlerOn<IDeselectHandler>(old)) h->OnDeselect();
+  if (auto* h = HandlerOn<ISelectHandler>(object)) h->OnSelect();
+  stale_ = true;
+}
+
+void EventSystem::Route() {
+  primary_.pressedThisFrame = false;
+  primary_.releasedThisFrame = false;
+  stale_ = true;
+  for (const PointerEvent& e : scene_.GetInput().FramePointerEvents()) {
+    switch (e.action) {
+      case PointerAction::Down:
+        if (!OnScreen(e.position)) break;
+        if (IsPointerPressed(e.pointerId)) {
+          const PointerState* p = Find(e.pointerId);
+          Release(static_cast<size_t>(p - pointers_.data()), p->position);
+        }
+        Press(e.pointerId, e.position);
+        break;
+      case PointerAction::Move:
+        if (PointerState* p = Find(e.pointerId); p && OnScreen(e.position)) Move(*p, e.position);
+        break;
+      case PointerAction::Up:
+        if (PointerState* p = Find(e.pointerId)) {
+          Release(static_cast<size_t>(p - pointers_.data()), OnScreen(e.position) ? e.position : p->position);
+        }
+        break;
+    }
+  }
+}
+
+bool EventSystem::OnScreen(Vec2 p) const {
+  const Screen& s = scene_.GetScreen();
+  return p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(s.width) &&
+         p.y <= static_cast<float>(s.height);
+}
+
+EventSystem::PointerState* EventSystem::Find(int id) {
+  for (PointerState& p : pointers_) {
+    if (p.id == id) return &p;
+  }
+  return nullptr;
+}
+
+SceneObject* EventSystem::TargetAt(Vec2 position) {
+  if (stale_) {
+    registry_.Refresh();
+    stale_ = false;
+  }
+  Graphic* g = registry_.PointerTargetAt(position);
+  return g ? &g->Owner() : nullptr;
+}
+
+void EventSystem::UpdateHover(PointerState& pointer, SceneObject* target) {
+  SceneObject* now = target ? HoverObject(target) : nullptr;
+  SceneObject* old = pointer.hover.Get();
+  if (now == old) return;
+  pointer.hover = Ref<SceneObject>(now);
+  PointerEventData data{pointer.id, pointer.position, pointer.pressPosition, Vec2(0.0f), pointer.dragging,
+                        pointer.press.Get(), target};
+  if (auto* h = HandlerOn<IPointerExitHandler>(old)) {
+    h->OnPointerExit(data);
+    stale_ = true;
+  }
+  if (auto* h = HandlerOn<IPointerEnterHandler>(now)) {
+    h->OnPointerEnter(data);
+    stale_ = true;
+  }
+}
+
+void EventSystem::Press(int id, Vec2 position) {
+  pointers_.push_back({});
+  PointerState& p = pointers_.back();
+  p.id = id;
+  p.position = p.pressPosition = position;
+  if (!primary_.isPressed) {
+    primaryId_ = id;
+    primary_.isPressed = true;
+    primary_.pressedThisFrame = true;
+    primary_.position = position;
+  }
+  SceneObject* target = TargetAt(position);
+  SceneObject* press = HandlerObject<IPointerDownHandler>(target);
+  const bool hasDown = press != nullptr;
+  if (!press) press = HandlerObject<IPointerClickHandler>(target);
+  p.press = Ref<SceneObject>(press);
+  p.drag = Ref<SceneObject>(HandlerObject<IDragHandler>(target));
+  // Pressing elsewhere than the selected object deselects it; a button selects itself.
+  if (target && HandlerObject<ISelectHandler>(target) != selected_.Get()) SetSelectedObject(nullptr);
+  const int index = static_cast<int>(pointers_.size()) - 1;
+  UpdateHover(pointers_[static_cast<size_t>(index)], target);
+  PointerState& q = pointers_[static_cast<size_t>(index)];
+  if (hasDown) {
+    if (auto* h = HandlerOn<IPointerDownHandler>(q.press.Get())) {
+      h->OnPointerDown({q.id, q.position, q.pressPosition, Vec2(0.0f), false, q.press.Get(), target});
+      stale_ = true;
+    }
+  }
+}
+
+void EventSystem::Move(PointerState& pointer, Vec2 position) {
+  const int id = pointer.id;
+  const Vec2 delta = position - pointer.position;
+  pointer.position = position;
+  if (id == primaryId_ && primary_.isPressed) primary_.position = position;
+  SceneObject* target = TargetAt(position);
+  UpdateHover(pointer, target);
+  PointerState* p = Find(id);  // handlers never add pointers, but stay safe
+  if (!p) return;
+  if (!p->dragging && p->drag) {
+    const Vec2 moved = position - p->pressPosition;
+    const float threshold = DragThresholdPixels();
+    if (SqrMagnitude(moved) >= threshold * threshold) {
+      p->dragging = true;
+      if (auto* h = HandlerOn<IBeginDragHandler>(p->drag.Get())) {
+        h->OnBeginDrag({p->id, p->position, p->pressPosition, delta, true, p->press.Get(), target});
+        stale_ = true;
+      }
+    }
+  }
+  p = Find(id);
+  if (p && p->dragging) {
+    if (auto* h = HandlerOn<IDragHandler>(p->drag.Get())) {
+      h->OnDrag({p->id, p->position, p->pressPosition, delta, true, p->press.Get(), target});
+      stale_ = true;
+    }
+  }
+}
+
+void EventSystem::Release(size_t index, Vec2 position) {
+  PointerState p = pointers_[index];
+  pointers_.erase(pointers_.begin() + static_cast<std::ptrdiff_t>(index));
+  const Vec2 delta = position - p.position;
+  p.position = position;
+  if (p.id == primaryId_ && primary_.isPressed) {
+    primary_.isPressed = false;
+    primary_.releasedThisFrame = true;
+    primary_.position = position;
+  }
+  SceneObject* target = TargetAt(position);
+  const PointerEventData data{p.id, position, p.pressPosition, delta, p.dragging, p.press.Get(), target};
+  if (auto* h = HandlerOn<IPointerUpHandler>(p.press.Get())) {
+    h->OnPointerUp(data);
+    stale_ = true;
+  }
+  SceneObject* click = HandlerObject<IPointerClickHandler>(TargetAt(position));
+  if (click && click == p.press.Get()) {
+    if (auto* h = HandlerOn<IPointerClickHandler>(click)) {
+      h->OnPointerClick(data);
+      stale_ = true;
+    }
+  }
+  if (p.dragging) {
+    if (auto* h = HandlerOn<IEndDragHandler>(p.drag.Get())) {
+      h->OnEndDrag(data);
+      stale_ = true;
+    }
+  }
+  if (SceneObject* old = p.hover.Get()) {
+    if (auto* h = HandlerOn<IPointerExitHandler>(old)) {
+      h->OnPointerExit(data);
+      stale_ = true;
+    }
+  }
+}
+
+}  // namespace dabble

@@ -1,0 +1,90 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/scene_object.h"
+
+namespace dabble {
+
+void RectTransform::Reflect(Reflector& r) {
+  r.Field("anchorMin", anchorMin);
+  r.Field("anchorMax", anchorMax);
+  r.Field("pivot", pivot);
+  r.Field("sizeDelta", sizeDelta);
+}
+
+UiRect RectTransform::ParentRect() const {
+  const SceneObject* parent = Owner().Parent();
+  if (!parent) return {};
+  const RectTransform* rt = parent->GetComponent<RectTransform>();
+  return rt ? rt->Rect() : UiRect{};
+}
+
+UiRect RectTransform::Rect() const {
+  const UiRect parent = ParentRect();
+  const Vec2 size = parent.size * (anchorMax - anchorMin) + sizeDelta;
+  return {-pivot * size, size};
+}
+
+Vec2 RectTransform::AnchorReference(const UiRect& parent) const {
+  return parent.min + parent.size * (anchorMin + (anchorMax - anchorMin) * pivot);
+}
+
+Vec2 RectTransform::AnchoredPosition() const {
+  const Vec3& local = Owner().GetTransform().LocalPosition();
+  return Vec2(local.x, local.y) - AnchorReference(ParentRect());
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 position) {
+  Transform& t = Owner().GetTransform();
+  const UiRect parent = ParentRect();
+  const Vec2 p = AnchorReference(parent) + position;
+  t.SetLocalPosition({p.x, p.y, t.LocalPosition().z});
+  lastParent_ = parent;
+  synced_ = true;
+}
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  const Vec2 anchored = AnchoredPosition();
+  anchorMin = min;
+  anchorMax = max;
+  SetAnchoredPosition(anchored);
+}
+
+void RectTransform::SetPivot(Vec2 value) {
+  const Vec2 anchored = AnchoredPosition();
+  pivot = value;
+  SetAnchoredPosition(anchored);
+}
+
+void RectTransform::SetSize(Vec2 size) {
+  sizeDelta = size - ParentRect().size * (anchorMax - anchorMin);
+}
+
+std::array<Vec3, 4> RectTransform::WorldCorners() const {
+  const UiRect r = Rect();
+  const Transform& t = Owner().GetTransform();
+  const Vec2 mx = r.Max();
+  return {t.TransformPoint({r.min.x, r.min.y, 0.0f}), t.TransformPoint({r.min.x, mx.y, 0.0f}),
+          t.TransformPoint({mx.x, mx.y, 0.0f}), t.TransformPoint({mx.x, r.min.y, 0.0f})};
+}
+
+bool RectTransform::ContainsWorldPoint(Vec2 point) const {
+  const Transform& t = Owner().GetTransform();
+  const Vec3 world = t.Position();
+  const Vec3 local = t.InverseTransformPoint({point.x, point.y, world.z});
+  return Rect().Contains({local.x, local.y});
+}
+
+void RectTransform::SyncToParent() {
+  const UiRect parent = ParentRect();
+  if (synced_ && !(parent == lastParent_)) {
+    Transform& t = Owner().GetTransform();
+    const Vec3& local = t.LocalPosition();
+    const Vec2 anchored = Vec2(local.x, local.y) - AnchorReference(lastParent_);
+    const Vec2 p = AnchorReference(parent) + anchored;
+    t.SetLocalPosition({p.x, p.y, local.z});
+  }
+  lastParent_ = parent;
+  synced_ = true;
+}
+
+}  // namespace dabble
