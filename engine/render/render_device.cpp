@@ -49,6 +49,13 @@ void RenderDevice::PruneTextures() {
   }
 }
 
+void RenderDevice::ReleaseAllTextures() {
+  for (auto& [texture, slot] : textures_) {
+    if (slot.handle) ReleaseTexture(slot.handle);
+  }
+  textures_.clear();
+}
+
 void RenderDevice::BeginFrameStats() {
   ++stats_.frames;
   stats_.lastFrameDrawCalls = 0;

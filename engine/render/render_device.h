@@ -69,6 +69,8 @@ class RenderDevice : public SceneService {
   uint32_t TextureHandle(const Texture2D& texture) const;
   // Releases the handles of textures that no longer exist.
   void PruneTextures();
+  // Releases every handle (a device going away).
+  void ReleaseAllTextures();
   void BeginFrameStats();
 
   RenderStats stats_;

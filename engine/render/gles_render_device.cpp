@@ -1,0 +1,696 @@
+#include "engine/render/gles_render_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace dabble {
+namespace {
+
+// ---- shaders --------------------------------------------------------------------------------
+
+// Meshes: Lit, Unlit and Character (uMode 0, 1, 2).
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in uvec4 aBones;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat4 uBones[32];
+uniform int uBoneCount;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  mat4 model = uModel;
+  if (uBoneCount > 0) {
+    uvec4 b = min(aBones, uvec4(uint(uBoneCount - 1)));
+    model = uBones[b.x] * aWeights.x + uBones[b.y] * aWeights.y +
+            uBones[b.z] * aWeights.z + uBones[b.w] * aWeights.w;
+  }
+  vec4 world = model * vec4(aPosition, 1.0);
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform int uMode;
+uniform sampler2D uMainTex;
+uniform sampler2D uOverTex;
+uniform float uOverAlpha;
+uniform float uShowOnlyMain;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+  vec4 base = texture(uMainTex, vUv);
+  bool lit = uMode != 1;
+  if (uMode == 2) {
+    if (uShowOnlyMain >= 0.5) {
+      lit = false;
+    } else {
+      vec4 over = texture(uOverTex, vUv);
+      float a = clamp(uOverAlpha, 0.0, 1.0) * over.a;
+      base.rgb = over.rgb * a + base.rgb * (1.0 - a);
+    }
+  }
+  vec4 color = base * uColor * vColor;
+  if (lit) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    color.rgb *= uAmbient + uLightColor * diffuse;
+  }
+  fragColor = color;
+}
+)";
+
+// Quads: sprites, particles, masks (world) and the 2D overlay (screen).
+const char* kQuadVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kQuadFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform float uAlphaCutoff;
+uniform int uMask;
+out vec4 fragColor;
+void main() {
+  vec4 color = texture(uMainTex, vUv) * vColor * uColor;
+  if (uMask != 0 && color.a <= uAlphaCutoff) discard;
+  fragColor = color;
+}
+)";
+
+struct MeshUniforms {
+  GLint model, viewProjection, bones, boneCount, mode, mainTex, overTex, overAlpha, showOnlyMain,
+      color, lightDirection, lightColor, ambient;
+};
+struct QuadUniforms {
+  GLint viewProjection, mainTex, color, alphaCutoff, mask;
+};
+
+// Interleaved mesh vertex.
+struct MeshVertex {
+  float position[3];
+  float normal[3];
+  float uv[2];
+  float color[4];
+  uint8_t bones[4];
+  float weights[4];
+};
+
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    if (error) *error = std::string("shader: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string* error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  if (!vs) return 0;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+    if (error) *error = std::string("program: ") + log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+glm::vec3 Rgb(const RgbaF& c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+struct GlesRenderDevice::Impl {
+  GLuint meshProgram = 0;
+  GLuint quadProgram = 0;
+  MeshUniforms mesh{};
+  QuadUniforms quad{};
+
+  struct MeshBuffers {
+    std::weak_ptr<const Mesh> mesh;
+    uint64_t revision = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  std::unordered_map<const Mesh*, MeshBuffers> meshes;
+  std::vector<MeshVertex> meshScratch;
+
+  GLuint quadVao = 0, quadVbo = 0;
+  GLuint overlayVao = 0, overlayVbo = 0;
+  GLuint quadIbo = 0;  // 0 1 2, 0 2 3 per quad, shared by both quad paths
+  size_t quadIboQuads = 0;
+
+  std::shared_ptr<Texture2D> white;
+  std::shared_ptr<Texture2D> dot;  // default particle shape
+
+  ~Impl() {
+    // Only with the context still current: otherwise its objects are gone with it.
+    if (!SDL_GL_GetCurrentContext()) return;
+    for (auto& [key, b] : meshes) {
+      glDeleteVertexArrays(1, &b.vao);
+      glDeleteBuffers(1, &b.vbo);
+      glDeleteBuffers(1, &b.ibo);
+    }
+    GLuint vaos[] = {quadVao, overlayVao};
+    GLuint buffers[] = {quadVbo, overlayVbo, quadIbo};
+    glDeleteVertexArrays(2, vaos);
+    glDeleteBuffers(3, buffers);
+    glDeleteProgram(meshProgram);
+    glDeleteProgram(quadProgram);
+  }
+
+  void EnsureQuadIndices(size_t quads) {
+    if (quads <= quadIboQuads) return;
+    size_t capacity = std::max<size_t>(quadIboQuads * 2, 1024);
+    while (capacity < quads) capacity *= 2;
+    std::vector<uint32_t> indices(capacity * 6);
+    for (size_t q = 0; q < capacity; ++q) {
+      const uint32_t v = static_cast<uint32_t>(q * 4);
+      const uint32_t six[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+      std::copy(six, six + 6, indices.begin() + static_cast<ptrdiff_t>(q * 6));
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
+                 indices.data(), GL_STATIC_DRAW);
+    quadIboQuads = capacity;
+    // Both quad vertex arrays use this index buffer.
+    for (GLuint vao : {quadVao, overlayVao}) {
+      glBindVertexArray(vao);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+    }
+    glBindVertexArray(0);
+  }
+
+  MeshBuffers& Buffers(const std::shared_ptr<const Mesh>& mesh) {
+    MeshBuffers& b = meshes[mesh.get()];
+    const bool fresh = b.vao == 0;
+    if (fresh) {
+      glGenVertexArrays(1, &b.vao);
+      glGenBuffers(1, &b.vbo);
+      glGenBuffers(1, &b.ibo);
+    }
+    if (!fresh && b.mesh.lock() == mesh && b.revision == mesh->revision) return b;
+    b.mesh = mesh;
+    b.revision = mesh->revision;
+    const Mesh& m = *mesh;
+    meshScratch.assign(m.positions.size(), MeshVertex{});
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+      MeshVertex& v = meshScratch[i];
+      const glm::vec3 p = m.positions[i];
+      const glm::vec3 n = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 0, -1);
+      const glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0);
+      const glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1);
+      v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}, {0, 0, 0, 0},
+           {1, 0, 0, 0}};
+      if (i < m.boneIndices.size()) std::copy_n(m.boneIndices[i].begin(), 4, v.bones);
+      if (i < m.boneWeights.size()) {
+        const glm::vec4 w = m.boneWeights[i];
+        v.weights[0] = w.x;
+        v.weights[1] = w.y;
+        v.weights[2] = w.z;
+        v.weights[3] = w.w;
+      }
+    }
+    // Indices past the vertices would read outside the buffer: drop such triangles.
+    std::vector<uint32_t> indices;
+    indices.reserve(m.indices.size());
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+      if (m.indices[t] < m.positions.size() && m.indices[t + 1] < m.positions.size() &&
+          m.indices[t + 2] < m.positions.size()) {
+        indices.insert(indices.end(), m.indices.begin() + static_cast<ptrdiff_t>(t),
+                       m.indices.begin() + static_cast<ptrdiff_t>(t + 3));
+      }
+    }
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshScratch.size() * sizeof(MeshVertex)),
+                 meshScratch.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
+                 indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, color)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribIPointer(4, 4, GL_UNSIGNED_BYTE, stride, at(offsetof(MeshVertex, bones)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, weights)));
+    glBindVertexArray(0);
+    b.indexCount = static_cast<GLsizei>(indices.size());
+    return b;
+  }
+
+  void PruneMeshes() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (it->second.mesh.expired()) {
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+};
+
+// ---- creation -------------------------------------------------------------------------------
+
+GlesRenderDevice::GlesRenderDevice(Scene& scene, SDL_Window* window)
+    : scene_(scene), window_(window), impl_(std::make_unique<Impl>()) {}
+
+GlesRenderDevice::~GlesRenderDevice() { ReleaseAllTextures(); }
+
+std::unique_ptr<GlesRenderDevice> GlesRenderDevice::Create(Scene& scene, SDL_Window* window,
+                                                           std::string* error) {
+  if (!window || !SDL_GL_GetCurrentContext()) {
+    if (error) *error = "no current GL context";
+    return nullptr;
+  }
+  if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
+    if (error) *error = "OpenGL ES 3.0 or newer is required";
+    return nullptr;
+  }
+  std::unique_ptr<GlesRenderDevice> device(new GlesRenderDevice(scene, window));
+  Impl& g = *device->impl_;
+  g.meshProgram = Link(kMeshVertex, kMeshFragment, error);
+  g.quadProgram = Link(kQuadVertex, kQuadFragment, error);
+  if (!g.meshProgram || !g.quadProgram) return nullptr;
+
+  auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
+  g.mesh = {u(g.meshProgram, "uModel"),        u(g.meshProgram, "uViewProjection"),
+            u(g.meshProgram, "uBones"),        u(g.meshProgram, "uBoneCount"),
+            u(g.meshProgram, "uMode"),         u(g.meshProgram, "uMainTex"),
+            u(g.meshProgram, "uOverTex"),      u(g.meshProgram, "uOverAlpha"),
+            u(g.meshProgram, "uShowOnlyMain"), u(g.meshProgram, "uColor"),
+            u(g.meshProgram, "uLightDirection"), u(g.meshProgram, "uLightColor"),
+            u(g.meshProgram, "uAmbient")};
+  g.quad = {u(g.quadProgram, "uViewProjection"), u(g.quadProgram, "uMainTex"),
+            u(g.quadProgram, "uColor"), u(g.quadProgram, "uAlphaCutoff"),
+            u(g.quadProgram, "uMask")};
+  glUseProgram(g.meshProgram);
+  glUniform1i(g.mesh.mainTex, 0);
+  glUniform1i(g.mesh.overTex, 1);
+  glUseProgram(g.quadProgram);
+  glUniform1i(g.quad.mainTex, 0);
+  glUseProgram(0);
+
+  // World quads: QuadVertex; overlay quads: QuadVertex2D.
+  glGenVertexArrays(1, &g.quadVao);
+  glGenVertexArrays(1, &g.overlayVao);
+  glGenBuffers(1, &g.quadVbo);
+  glGenBuffers(1, &g.overlayVbo);
+  glGenBuffers(1, &g.quadIbo);
+  auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glBindVertexArray(g.quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.quadVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), at(offsetof(QuadVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), at(offsetof(QuadVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), at(offsetof(QuadVertex, color)));
+  glBindVertexArray(g.overlayVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex2D), at(offsetof(QuadVertex2D, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex2D), at(offsetof(QuadVertex2D, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex2D), at(offsetof(QuadVertex2D, color)));
+  glBindVertexArray(0);
+  g.EnsureQuadIndices(1024);
+
+  g.white = std::make_shared<Texture2D>(1, 1);
+  g.white->name = "white";
+  g.white->Fill({255, 255, 255, 255});
+  constexpr int kDot = 32;
+  g.dot = std::make_shared<Texture2D>(kDot, kDot);
+  g.dot->name = "particle dot";
+  for (int y = 0; y < kDot; ++y) {
+    for (int x = 0; x < kDot; ++x) {
+      const float dx = (x + 0.5f) / kDot * 2.0f - 1.0f, dy = (y + 0.5f) / kDot * 2.0f - 1.0f;
+      const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      g.dot->SetPixel(x, y, {255, 255, 255, FloatToByte(a)});
+    }
+  }
+  return device;
+}
+
+std::string GlesRenderDevice::Description() const {
+  return std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + " | " +
+         reinterpret_cast<const char*>(glGetString(GL_VERSION));
+}
+
+int GlesRenderDevice::TargetWidth() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return w;
+}
+
+int GlesRenderDevice::TargetHeight() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return h;
+}
+
+// ---- textures -------------------------------------------------------------------------------
+
+void GlesRenderDevice::SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
+                                   uint32_t& handle) {
+  glActiveTexture(GL_TEXTURE0);
+  if (!handle) glGenTextures(1, &handle);
+  glBindTexture(GL_TEXTURE_2D, handle);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (full) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture.Pixels().data());
+    const bool point = texture.filter == FilterMode::Point;
+    const GLint mag = point ? GL_NEAREST : GL_LINEAR;
+    const GLint min = texture.HasMipChain() ? (point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR)
+                                            : mag;
+    const GLint wrap = texture.wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  } else {
+    // Only the rectangle, read straight out of the texture's pixel memory.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.Width());
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, rect.x);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, rect.y);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.width, rect.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, texture.Pixels().data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  }
+  if (texture.HasMipChain()) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlesRenderDevice::ReleaseTexture(uint32_t handle) {
+  if (SDL_GL_GetCurrentContext()) {
+    const GLuint name = handle;
+    glDeleteTextures(1, &name);
+  }
+}
+
+// ---- drawing --------------------------------------------------------------------------------
+
+namespace {
+
+void SetBlend(BlendMode blend) {
+  switch (blend) {
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      break;
+    case BlendMode::Alpha:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      break;
+  }
+}
+
+void SetStencil(StencilMode mode) {
+  switch (mode) {
+    case StencilMode::None:
+      glDisable(GL_STENCIL_TEST);
+      break;
+    case StencilMode::WriteMask:
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_ALWAYS, 1, 0xff);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+      break;
+    case StencilMode::InsideMask:
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_EQUAL, 1, 0xff);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+      break;
+    case StencilMode::OutsideMask:
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_NOTEQUAL, 1, 0xff);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+      break;
+  }
+}
+
+}  // namespace
+
+void GlesRenderDevice::Render(const RenderFrame& frame) {
+  BeginFrameStats();
+  PruneTextures();
+  Impl& g = *impl_;
+  g.PruneMeshes();
+  const int width = TargetWidth();
+  const int height = TargetHeight();
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xff);
+  if (frame.cameras.empty()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+
+  auto bind = [&](int unit, const std::shared_ptr<Texture2D>& texture,
+                  const std::shared_ptr<Texture2D>& fallback) {
+    const std::shared_ptr<Texture2D>& t = texture ? texture : fallback;
+    SyncTexture(t);
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, TextureHandle(*t));
+  };
+  auto count = [&] {
+    ++stats_.drawCalls;
+    ++stats_.lastFrameDrawCalls;
+  };
+
+  // World quads of every pass go up in one buffer.
+  g.EnsureQuadIndices(frame.quads.size() / 4);
+  glBindBuffer(GL_ARRAY_BUFFER, g.quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.quads.size() * sizeof(QuadVertex)),
+               frame.quads.data(), GL_STREAM_DRAW);
+
+  const glm::vec3 lightDirection = glm::length(frame.lighting.direction) > 0.0f
+                                       ? glm::normalize(frame.lighting.direction)
+                                       : glm::vec3(0, -1, 0);
+
+  auto drawMesh = [&](const DrawItem& item, const glm::mat4& viewProjection) {
+    if (!item.mesh || !item.material) return;
+    Impl::MeshBuffers& b = g.Buffers(item.mesh);
+    if (b.indexCount == 0) return;
+    const Material& m = *item.material;
+    glUseProgram(g.meshProgram);
+    glUniformMatrix4fv(g.mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(g.mesh.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    const GLsizei bones = static_cast<GLsizei>(std::min<uint32_t>(item.count, Mesh::kMaxBones));
+    glUniform1i(g.mesh.boneCount, bones);
+    if (bones > 0) {
+      glUniformMatrix4fv(g.mesh.bones, bones, GL_FALSE, glm::value_ptr(frame.bones[item.first]));
+    }
+    const Shader shader = m.GetShader();
+    glUniform1i(g.mesh.mode, shader == Shader::Unlit ? 1 : shader == Shader::Character ? 2 : 0);
+    const RgbaF c = m.GetColor("_Color");
+    glUniform4f(g.mesh.color, c.r, c.g, c.b, c.a);
+    glUniform1f(g.mesh.overAlpha, m.GetFloat("_OverAlpha"));
+    glUniform1f(g.mesh.showOnlyMain, m.GetFloat("_ShowOnlyMain"));
+    glUniform3fv(g.mesh.lightDirection, 1, glm::value_ptr(lightDirection));
+    const glm::vec3 lightColor = Rgb(frame.lighting.color), ambient = Rgb(frame.lighting.ambient);
+    glUniform3fv(g.mesh.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(g.mesh.ambient, 1, glm::value_ptr(ambient));
+    bind(1, m.GetTexture("_OverTexture"), g.white);
+    bind(0, m.GetTexture("_MainTex"), g.white);
+    SetBlend(m.blend);
+    glBindVertexArray(b.vao);
+    glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+    count();
+  };
+
+  auto drawQuads = [&](const DrawItem& item, const glm::mat4& viewProjection) {
+    if (!item.material || item.count == 0) return;
+    const Material& m = *item.material;
+    glUseProgram(g.quadProgram);
+    glUniformMatrix4fv(g.quad.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const RgbaF c = m.GetColor("_Color");
+    glUniform4f(g.quad.color, c.r, c.g, c.b, c.a);
+    const bool mask = item.stencil == StencilMode::WriteMask;
+    glUniform1i(g.quad.mask, mask ? 1 : 0);
+    glUniform1f(g.quad.alphaCutoff, item.alphaCutoff);
+    std::shared_ptr<Texture2D> texture = item.texture;
+    if (!texture) texture = m.GetTexture("_MainTex");
+    bind(0, texture, m.GetShader() == Shader::Particle ? g.dot : g.white);
+    SetBlend(mask ? BlendMode::Opaque : m.blend);
+    SetStencil(item.stencil);
+    glBindVertexArray(g.quadVao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.count * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(item.first) * 6 * 4));
+    count();
+  };
+
+  for (const CameraPass& pass : frame.cameras) {
+    GLbitfield clear = 0;
+    if (pass.clear == ClearMode::Color) {
+      glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+      clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    } else if (pass.clear == ClearMode::DepthOnly) {
+      clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    } else {
+      clear = GL_STENCIL_BUFFER_BIT;  // masks belong to one camera
+    }
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
+    glClear(clear);
+    const glm::mat4 viewProjection = pass.projection * pass.view;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_STENCIL_TEST);
+    for (const DrawItem& item : pass.opaque) {
+      if (item.kind == DrawItem::Kind::Mesh) drawMesh(item, viewProjection);
+      else drawQuads(item, viewProjection);
+    }
+
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (const DrawItem& item : pass.masks) drawQuads(item, viewProjection);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    for (const DrawItem& item : pass.transparent) {
+      SetStencil(item.stencil);
+      if (item.kind == DrawItem::Kind::Mesh) drawMesh(item, viewProjection);
+      else drawQuads(item, viewProjection);
+    }
+    glDisable(GL_STENCIL_TEST);
+  }
+
+  // The 2D overlay: screen pixels, in order, no depth.
+  const QuadBatch2D& overlay = frame.overlay;
+  if (!overlay.Commands().empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDepthMask(GL_FALSE);
+    g.EnsureQuadIndices(overlay.QuadCount());
+    glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(overlay.Vertices().size() * sizeof(QuadVertex2D)),
+                 overlay.Vertices().data(), GL_STREAM_DRAW);
+    glUseProgram(g.quadProgram);
+    // Screen pixels of the frame map onto the whole target.
+    const float fw = static_cast<float>(frame.width > 0 ? frame.width : width);
+    const float fh = static_cast<float>(frame.height > 0 ? frame.height : height);
+    const glm::mat4 ortho = glm::ortho(0.0f, fw, 0.0f, fh, -1.0f, 1.0f);
+    glUniformMatrix4fv(g.quad.viewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform4f(g.quad.color, 1, 1, 1, 1);
+    glUniform1i(g.quad.mask, 0);
+    SetBlend(BlendMode::Alpha);
+    glBindVertexArray(g.overlayVao);
+    for (const QuadCommand2D& command : overlay.Commands()) {
+      if (command.clip) {
+        const RectInt& r = *command.clip;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(std::floor(r.x * width / fw)),
+                  static_cast<GLint>(std::floor(r.y * height / fh)),
+                  static_cast<GLsizei>(std::ceil(r.width * width / fw)),
+                  static_cast<GLsizei>(std::ceil(r.height * height / fh)));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+      bind(0, command.texture, g.white);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.quadCount * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<size_t>(command.firstQuad) * 6 * 4));
+      count();
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+bool GlesRenderDevice::ReadFrame(std::vector<Rgba32>& pixels, int& width, int& height) {
+  width = TargetWidth();
+  height = TargetHeight();
+  if (width <= 0 || height <= 0) return false;
+  pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return glGetError() == GL_NO_ERROR;
+}
+
+void GlesRenderDevice::Present() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace dabble

@@ -1,0 +1,241 @@
+// Renders on the real GLES device through SDL's offscreen driver (EGL, Mesa llvmpipe) and checks
+// pixels at places computed with the camera's own world-to-screen conversion.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_surface.h"
+#include "engine/render/gles_render_device.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_world.h"
+#include "engine/render/sprite_mask.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace dabble {
+namespace {
+
+constexpr int kSize = 256;
+
+std::shared_ptr<Mesh> Quad(bool skinned) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+  mesh->normals.assign(4, {0, 0, -1});
+  mesh->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  mesh->indices = {0, 1, 2, 0, 2, 3};
+  if (skinned) {
+    mesh->boneIndices.assign(4, {0, 0, 0, 0});
+    mesh->boneWeights.assign(4, {1, 0, 0, 0});
+    mesh->bindPoses = {glm::mat4(1.0f)};
+  }
+  return mesh;
+}
+
+// Left column and right column of a 2 x 1 texture, sampled without filtering.
+std::shared_ptr<Texture2D> TwoTexels(Rgba32 left, Rgba32 right) {
+  auto texture = std::make_shared<Texture2D>(2, 1);
+  texture->filter = FilterMode::Point;
+  texture->SetPixel(0, 0, left);
+  texture->SetPixel(1, 0, right);
+  return texture;
+}
+
+class GlesOffscreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    surface = GlSurface::Create({.width = kSize, .height = kSize, .offscreen = true}, &error);
+    if (!surface) GTEST_SKIP() << "no offscreen GLES 3.0 context (EGL/Mesa missing?): " << error;
+    scene = std::make_unique<Scene>();
+    scene->GetLog().ClearSinks();
+    scene->GetScreen() = {kSize, kSize};
+    auto device = GlesRenderDevice::Create(*scene, surface->Window(), &error);
+    ASSERT_NE(device, nullptr) << error;
+    scene->SetService<RenderDevice>(std::unique_ptr<RenderDevice>(std::move(device)));
+  }
+
+  // The pixel under a world point, from the frame read back bottom row first.
+  Rgba32 At(const Camera& camera, glm::vec3 world) const {
+    const glm::vec3 s = camera.WorldToScreenPoint(world);
+    const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+    return frame[static_cast<size_t>(x + y * kSize)];
+  }
+
+  std::unique_ptr<GlSurface> surface;  // outlives the scene and its device
+  std::unique_ptr<Scene> scene;
+  std::vector<Rgba32> frame;
+};
+
+void ExpectNear(Rgba32 actual, Rgba32 expected, const char* what) {
+  const int tolerance = 3;
+  EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
+  EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
+  EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+}
+
+TEST_F(GlesOffscreenTest, LitMeshCharacterOverlaySkinnedMeshAndMaskedSprite) {
+  Scene& s = *scene;
+  SceneObject& cameraObject = s.CreateObject("Camera");
+  cameraObject.GetTransform().SetPosition({0, 0, -10});
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.backgroundColor = {0.1f, 0.1f, 0.1f, 1};
+
+  // Light toward +Z tilted 60 degrees: the quads (normal -Z) get cos 60 = 0.5 of it.
+  RenderWorld& world = s.Service<RenderWorld>();
+  world.lighting.direction = {0, -std::sin(glm::radians(60.0f)), std::cos(glm::radians(60.0f))};
+  world.lighting.color = {1, 1, 1, 1};
+  world.lighting.ambient = {0.25f, 0.25f, 0.25f, 1};
+  const float light = 0.75f;
+
+  // A lit textured prop at the upper left.
+  SceneObject& prop = s.CreateObject("Prop");
+  prop.GetTransform().SetPosition({-3, 2, 0});
+  auto& propRenderer = prop.AddComponent<MeshRenderer>();
+  propRenderer.mesh = Quad(false);
+  auto lit = std::make_shared<Material>(Shader::Lit, "Prop");
+  lit->SetTexture("_MainTex", TwoTexels({255, 0, 0, 255}, {0, 255, 0, 255}));
+  propRenderer.sharedMaterials = {lit};
+
+  // A character at the upper right: blue canvas, overlay red on its left half only, at 0.5.
+  SceneObject& body = s.CreateObject("Character");
+  body.GetTransform().SetPosition({3, 2, 0});
+  auto& bodyRenderer = body.AddComponent<MeshRenderer>();
+  bodyRenderer.mesh = Quad(false);
+  bodyRenderer.sharedMaterials = {std::make_shared<Material>(Shader::Character, "Body")};
+  auto canvas = std::make_shared<Texture2D>(2, 1);
+  canvas->filter = FilterMode::Point;
+  canvas->Fill({0, 0, 255, 255});
+  auto character = bodyRenderer.GetMaterial(0);
+  character->SetTexture("_MainTex", canvas);
+  character->SetTexture("_OverTexture", TwoTexels({255, 0, 0, 255}, {255, 0, 0, 0}));
+  character->SetFloat("_OverAlpha", 0.5f);
+  character->SetFloat("_ShowOnlyMain", 0.0f);
+
+  // A skinned quad whose single bone sits at (0, 2, 0); the renderer itself stays at the origin.
+  SceneObject& rig = s.CreateObject("Rig");
+  SceneObject& bone = s.CreateObject("Bone", &rig);
+  bone.GetTransform().SetPosition({0, 2, 0});
+  auto& skinned = rig.AddComponent<MeshRenderer>();
+  skinned.mesh = Quad(true);
+  skinned.boneNames = {"Bone"};
+  auto unlit = std::make_shared<Material>(Shader::Unlit, "Skin");
+  unlit->SetColor("_Color", {0, 1, 0, 1});
+  skinned.sharedMaterials = {unlit};
+
+  // A yellow sprite at the bottom shown only outside a round mask at its centre.
+  auto yellow = std::make_shared<Texture2D>(64, 32);
+  yellow->Fill({255, 255, 0, 255});
+  SceneObject& cover = s.CreateObject("Cover");
+  cover.GetTransform().SetPosition({0, -2.5f, 0});
+  auto& sprite = cover.AddComponent<SpriteRenderer>();
+  sprite.sprite = Sprite::Create(yellow, {0.5f, 0.5f}, 16.0f);  // 4 x 2 units
+  sprite.maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+  auto circle = std::make_shared<Texture2D>(32, 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const float dx = x + 0.5f - 16.0f, dy = y + 0.5f - 16.0f;
+      circle->SetPixel(x, y, {255, 255, 255, static_cast<uint8_t>(dx * dx + dy * dy < 256 ? 255 : 0)});
+    }
+  }
+  SceneObject& hole = s.CreateObject("Hole");
+  hole.GetTransform().SetPosition({0, -2.5f, 0});
+  hole.AddComponent<SpriteMask>().sprite = Sprite::Create(circle, {0.5f, 0.5f}, 16.0f);  // 2 units
+
+  const std::string path = std::string(DABBLE_BINARY_DIR) + "/gles_offscreen_test.png";
+  std::remove(path.c_str());
+  bool captured = false;
+  world.RequestCapture(path, [&](bool ok) {
+    captured = ok;
+    int w = 0, h = 0;
+    ASSERT_TRUE(s.Service<RenderDevice>().ReadFrame(frame, w, h));
+    ASSERT_EQ(w, kSize);
+    ASSERT_EQ(h, kSize);
+  });
+  s.Tick();
+  ASSERT_TRUE(captured);
+  ASSERT_EQ(frame.size(), static_cast<size_t>(kSize * kSize));
+
+  const Rgba32 background{26, 26, 26, 255};
+  ExpectNear(At(camera, {0, 4.5f, 0}), background, "background");
+  // Lit texture: each texel at 0.75 of its colour.
+  const uint8_t full = FloatToByte(light);
+  ExpectNear(At(camera, {-3.5f, 2, 0}), {full, 0, 0, 255}, "prop left texel");
+  ExpectNear(At(camera, {-2.5f, 2, 0}), {0, full, 0, 255}, "prop right texel");
+  // Overlay at half opacity over the canvas on the left; the canvas alone on the right.
+  const uint8_t half = FloatToByte(0.5f * light);
+  ExpectNear(At(camera, {2.5f, 2, 0}), {half, 0, half, 255}, "overlay over canvas");
+  ExpectNear(At(camera, {3.5f, 2, 0}), {0, 0, full, 255}, "canvas without overlay");
+  // The skinned quad follows its bone.
+  ExpectNear(At(camera, {0, 2, 0}), {0, 255, 0, 255}, "skinned at bone");
+  ExpectNear(At(camera, {0, 0.5f, 0}), background, "nothing at the renderer's own place");
+  // The sprite shows outside the mask only.
+  ExpectNear(At(camera, {0, -2.5f, 0}), background, "inside the mask");
+  ExpectNear(At(camera, {-1.6f, -2.5f, 0}), {255, 255, 0, 255}, "sprite left of the mask");
+  ExpectNear(At(camera, {1.6f, -2.5f, 0}), {255, 255, 0, 255}, "sprite right of the mask");
+  ExpectNear(At(camera, {1.5f, -3.3f, 0}), {255, 255, 0, 255}, "sprite beside the mask's edge");
+  ExpectNear(At(camera, {0.5f, -2.0f, 0}), background, "inside the mask off centre");
+
+  // The PNG holds the same frame, top row first.
+  int w = 0, h = 0, channels = 0;
+  unsigned char* png = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(png, nullptr) << path;
+  ASSERT_EQ(w, kSize);
+  ASSERT_EQ(h, kSize);
+  bool same = true;
+  for (int y = 0; y < kSize && same; ++y) {
+    for (int x = 0; x < kSize && same; ++x) {
+      const unsigned char* p = png + 4 * (x + (kSize - 1 - y) * kSize);
+      const Rgba32 f = frame[static_cast<size_t>(x + y * kSize)];
+      same = p[0] == f.r && p[1] == f.g && p[2] == f.b && p[3] == f.a;
+    }
+  }
+  stbi_image_free(png);
+  EXPECT_TRUE(same) << "PNG differs from the frame read back";
+}
+
+TEST_F(GlesOffscreenTest, PartialUploadChangesOnlyTheStampOnScreen) {
+  Scene& s = *scene;
+  SceneObject& cameraObject = s.CreateObject("Camera");
+  cameraObject.GetTransform().SetPosition({0, 0, -10});
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  SceneObject& body = s.CreateObject("Canvas");
+  body.GetTransform().SetLocalScale({5, 5, 1});
+  auto& renderer = body.AddComponent<MeshRenderer>();
+  renderer.mesh = Quad(false);
+  auto canvas = std::make_shared<Texture2D>(64, 64);
+  canvas->filter = FilterMode::Point;
+  canvas->Fill({0, 0, 255, 255});
+  canvas->Upload();
+  auto material = std::make_shared<Material>(Shader::Unlit, "Canvas");
+  material->SetTexture("_MainTex", canvas);
+  renderer.sharedMaterials = {material};
+  s.Tick();
+
+  // Stamp the top-right quarter red in memory; upload; the next frame shows it.
+  auto pixels = canvas->MutablePixels();
+  for (int y = 32; y < 64; ++y) {
+    for (int x = 32; x < 64; ++x) pixels[x + y * 64] = {255, 0, 0, 255};
+  }
+  canvas->MarkDirty({32, 32, 32, 32});
+  canvas->Upload();
+  s.Service<RenderWorld>().RequestCapture(std::string(DABBLE_BINARY_DIR) + "/gles_upload_test.png",
+                                          [&](bool) {
+                                            int w = 0, h = 0;
+                                            s.Service<RenderDevice>().ReadFrame(frame, w, h);
+                                          });
+  s.Tick();
+  EXPECT_EQ(s.Service<RenderDevice>().Stats().lastFrameUploadedBytes, 32u * 32u * 4u);
+  ASSERT_EQ(frame.size(), static_cast<size_t>(kSize * kSize));
+  ExpectNear(At(camera, {2.5f, 2.5f, 0}), {255, 0, 0, 255}, "stamped quarter");
+  ExpectNear(At(camera, {-2.5f, 2.5f, 0}), {0, 0, 255, 255}, "untouched quarter");
+  ExpectNear(At(camera, {2.5f, -2.5f, 0}), {0, 0, 255, 255}, "untouched quarter below");
+}
+
+}  // namespace
+}  // namespace dabble
