@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_device.h"
 
 namespace dabble {
@@ -222,17 +223,20 @@ void OpenAlDevice::Update(const AudioMix& mix) {
 
 std::string OpenAlDevice::Name() const { return impl_->name; }
 
-std::unique_ptr<AudioDevice> OpenAudioDevice(Log& log, const AudioDeviceOptions& options) {
+AudioDevice& InstallAudioDevice(Scene& scene, const AudioDeviceOptions& options) {
   std::string error;
   std::unique_ptr<OpenAlDevice> device =
       options.capturePath.empty()
           ? OpenAlDevice::OpenOutput(&error)
           : OpenAlDevice::OpenCapture(options.capturePath, options.captureSampleRate, &error);
-  if (!device) {
-    log.Info("audio: " + error + "; sounds run silently on game time");
-    return std::make_unique<NullAudioDevice>();
+  if (device) {
+    scene.SetService<AudioDevice>(std::move(device));
+  } else {
+    scene.GetLog().Info("audio: " + error + "; sounds run silently on game time");
+    scene.SetService<AudioDevice>(std::make_unique<NullAudioDevice>());
   }
-  return device;
+  scene.Service<AudioSystem>();
+  return scene.Service<AudioDevice>();
 }
 
 }  // namespace dabble

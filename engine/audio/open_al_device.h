@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/audio/audio_device.h"
-#include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 namespace dabble {
 
@@ -36,8 +36,10 @@ class OpenAlDevice final : public AudioDevice {
   std::unique_ptr<Impl> impl_;
 };
 
-// The device the platform installs: OpenAL as the options ask, or, when it cannot be opened,
-// the null device, with one log line saying so.
-std::unique_ptr<AudioDevice> OpenAudioDevice(Log& log, const AudioDeviceOptions& options = {});
+// Installs on `scene` the device the options ask for (OpenAL output or capture) or, when it
+// cannot be opened, the null device, with one log line saying so; also creates the scene's
+// AudioSystem, so that source clocks run from the first frame. The platform calls it at
+// start-up, before anything plays.
+AudioDevice& InstallAudioDevice(Scene& scene, const AudioDeviceOptions& options = {});
 
 }  // namespace dabble

@@ -87,6 +87,34 @@ TEST(AudioCapture, ToneIsInTheWavAtItsGameTime) {
   std::filesystem::remove(path);
 }
 
+TEST(AudioCapture, PlaybackStartsAtTheSourcePosition) {
+  const std::string path = TempPath("seek_capture.wav");
+  std::string error;
+  auto device = OpenAlDevice::OpenCapture(path, 44100, &error);
+  if (!device) GTEST_SKIP() << "OpenAL loopback rendering unavailable here: " << error;
+  {
+    Scene scene;
+    scene.GetLog().ClearSinks();
+    scene.SetService<AudioDevice>(std::move(device));
+    // 0.5 s at 440 Hz, then 0.5 s at 880 Hz.
+    auto low = AudioClip::Tone(440.0f, 0.5f);
+    auto high = AudioClip::Tone(880.0f, 0.5f);
+    std::vector<float> samples = low->Samples();
+    samples.insert(samples.end(), high->Samples().begin(), high->Samples().end());
+    auto& source = scene.CreateObject("Two tones").AddComponent<AudioSource>();
+    source.clip = AudioClip::FromSamples("two tones", std::move(samples), 44100, 1);
+    source.SetPlaybackTime(0.5f);
+    source.Play();
+    scene.Tick(30);
+  }
+  auto wav = AudioClip::Load(path, &error);
+  ASSERT_NE(wav, nullptr) << error;
+  const double high = ToneAmplitude(*wav, 880.0, 0.05, 0.45);
+  EXPECT_GT(high, 0.1);
+  EXPECT_LT(ToneAmplitude(*wav, 440.0, 0.05, 0.45), high * 0.05);
+  std::filesystem::remove(path);
+}
+
 TEST(AudioCapture, ClocksMatchTheNullDevice) {
   const std::string path = TempPath("clock_capture.wav");
   auto device = OpenAlDevice::OpenCapture(path, 22050);
@@ -100,13 +128,35 @@ TEST(AudioCapture, ClocksMatchTheNullDevice) {
 }
 
 TEST(AudioCapture, UnopenableCaptureFallsBackToNullWithOneLine) {
-  Log log;
-  log.ClearSinks();
-  auto device = OpenAudioDevice(log, {.capturePath = "/nonexistent-dir/x/capture.wav"});
-  ASSERT_NE(device, nullptr);
-  EXPECT_EQ(device->Name(), "null");
-  ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_NE(log.Lines()[0].text.find("capture.wav"), std::string::npos);
+  Scene scene;
+  scene.GetLog().ClearSinks();
+  AudioDevice& device = InstallAudioDevice(scene, {.capturePath = "/nonexistent-dir/x/capture.wav"});
+  EXPECT_EQ(device.Name(), "null");
+  EXPECT_EQ(scene.FindService<AudioDevice>(), &device);
+  ASSERT_EQ(scene.GetLog().Lines().size(), 1u);
+  EXPECT_NE(scene.GetLog().Lines()[0].text.find("capture.wav"), std::string::npos);
+  // Clocks run on the null device as on any other.
+  auto& source = scene.CreateObject("Tone").AddComponent<AudioSource>();
+  source.clip = AudioClip::Tone(440.0f, 0.1f);
+  source.Play();
+  scene.Tick(6);
+  EXPECT_TRUE(source.IsPlaying());  // 6 / 60 s falls a hair short of the clip's 0.1 s
+  scene.Tick();
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_EQ(scene.GetLog().Lines().size(), 1u);
+}
+
+TEST(AudioCapture, OutputDeviceOpensOrFallsBackToNull) {
+  Scene scene;
+  scene.GetLog().ClearSinks();
+  AudioDevice& device = InstallAudioDevice(scene);
+  // Which one depends on the machine; either way at most one line, and only for the fallback.
+  if (device.Name() == "null") {
+    EXPECT_EQ(scene.GetLog().Lines().size(), 1u);
+  } else {
+    EXPECT_EQ(device.Name().rfind("OpenAL: ", 0), 0u);
+    EXPECT_TRUE(scene.GetLog().Lines().empty());
+  }
 }
 
 }  // namespace
