@@ -45,7 +45,9 @@ struct OpenAlDevice::Impl {
   ~Impl() {
     if (context) {
       alcMakeContextCurrent(context);
-      for (auto& [id, v] : voices) alDeleteSources(1, &v.source);
+      for (auto& [id, v] : voices) {
+        if (v.source) alDeleteSources(1, &v.source);
+      }
       for (auto& [clip, b] : buffers) alDeleteBuffers(1, &b.buffer);
       alcMakeContextCurrent(nullptr);
       alcDestroyContext(context);
@@ -97,15 +99,22 @@ struct OpenAlDevice::Impl {
   }
 
   void Apply(const AudioVoice& in) {
+    const bool audible = in.playing && in.clip && in.pitch > 0.0f;
     Voice& v = voices[in.id];
+    v.seen = true;
     if (!v.source) {
+      if (!audible) return;  // an AL source only once there is something to hear
+      alGetError();
       alGenSources(1, &v.source);
+      if (alGetError() != AL_NO_ERROR) {  // out of sources: this one stays silent
+        v.source = 0;
+        return;
+      }
       // Positions come already relative to the listener; sounds keep their volume with
       // distance and only pan.
       alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
       alSourcef(v.source, AL_ROLLOFF_FACTOR, 0.0f);
     }
-    v.seen = true;
     bool restart = false;
     if (v.clip != in.clip) {
       alSourceStop(v.source);
@@ -118,7 +127,6 @@ struct OpenAlDevice::Impl {
     alSourcei(v.source, AL_LOOPING, in.loop ? AL_TRUE : AL_FALSE);
     // Left-handed world (+Z ahead) to OpenAL's right-handed one (-Z ahead).
     alSource3f(v.source, AL_POSITION, in.position.x, in.position.y, -in.position.z);
-    const bool audible = in.playing && in.clip && in.pitch > 0.0f;
     if (in.pitch > 0.0f) alSourcef(v.source, AL_PITCH, in.pitch);
     if (audible && (restart || !v.playing || in.cue != v.cue)) {
       alSourceStop(v.source);
@@ -137,7 +145,7 @@ struct OpenAlDevice::Impl {
         it->second.seen = false;
         ++it;
       } else {
-        alDeleteSources(1, &it->second.source);
+        if (it->second.source) alDeleteSources(1, &it->second.source);
         it = voices.erase(it);
       }
     }

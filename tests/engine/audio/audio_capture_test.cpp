@@ -127,6 +127,33 @@ TEST(AudioCapture, ClocksMatchTheNullDevice) {
   std::filesystem::remove(path);
 }
 
+TEST(AudioCapture, MoreSourcesThanOpenAlHoldStillRunTheirClocks) {
+  const std::string path = TempPath("crowd_capture.wav");
+  auto device = OpenAlDevice::OpenCapture(path, 8000);
+  if (!device) GTEST_SKIP() << "OpenAL loopback rendering unavailable here";
+  {
+    Scene scene;
+    scene.GetLog().ClearSinks();
+    scene.SetService<AudioDevice>(std::move(device));
+    auto clip = AudioClip::Tone(440.0f, 0.2f, 0.001f, 8000);
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 600; ++i) {
+      auto& source = scene.CreateObject("Crowd").AddComponent<AudioSource>();
+      source.clip = clip;
+      source.Play();
+      sources.push_back(&source);
+    }
+    scene.Tick(6);
+    for (AudioSource* s : sources) EXPECT_NEAR(s->PlaybackTime(), 0.1f, 1e-5f);
+    scene.Tick(12);
+    for (AudioSource* s : sources) EXPECT_FALSE(s->IsPlaying());
+  }
+  auto wav = AudioClip::Load(path);
+  ASSERT_NE(wav, nullptr);
+  EXPECT_GT(ToneAmplitude(*wav, 440.0, 0.02, 0.18), 0.01);
+  std::filesystem::remove(path);
+}
+
 TEST(AudioCapture, UnopenableCaptureFallsBackToNullWithOneLine) {
   Scene scene;
   scene.GetLog().ClearSinks();
