@@ -1,0 +1,145 @@
+#include "app/demo_scene.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "app/spinner.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/math/rotation.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture_2d.h"
+
+namespace dabble {
+namespace {
+
+// Triangles are wound counter-clockwise as seen on screen from outside, which the GLES device
+// takes as front faces (it lights back faces with the normal turned round). In the left-handed
+// world that puts the cross product of the edges against the outward normal.
+void AddTriangle(Mesh& mesh, uint32_t a, uint32_t b, uint32_t c) {
+  const glm::vec3 n = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
+  const glm::vec3 cross =
+      glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+  if (glm::dot(cross, n) <= 0) {
+    mesh.indices.insert(mesh.indices.end(), {a, b, c});
+  } else {
+    mesh.indices.insert(mesh.indices.end(), {a, c, b});
+  }
+}
+
+std::shared_ptr<Mesh> MakeCube() {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "DemoCube";
+  const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const glm::vec3& n : normals) {
+    // Two axes spanning the face.
+    const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    const glm::vec3 v = glm::cross(n, u);
+    const auto base = static_cast<uint32_t>(mesh->positions.size());
+    const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const glm::vec2& c : corners) {
+      mesh->positions.push_back(0.5f * n + (c.x - 0.5f) * u + (c.y - 0.5f) * v);
+      mesh->normals.push_back(n);
+      mesh->uvs.push_back(c);
+    }
+    AddTriangle(*mesh, base, base + 1, base + 2);
+    AddTriangle(*mesh, base, base + 2, base + 3);
+  }
+  return mesh;
+}
+
+std::shared_ptr<Mesh> MakeSphere(int rings, int segments) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "DemoSphere";
+  const float pi = std::numbers::pi_v<float>;
+  for (int r = 0; r <= rings; ++r) {
+    const float v = static_cast<float>(r) / static_cast<float>(rings);
+    const float polar = v * pi;
+    for (int s = 0; s <= segments; ++s) {
+      const float u = static_cast<float>(s) / static_cast<float>(segments);
+      const float azimuth = u * 2.0f * pi;
+      const glm::vec3 n(std::sin(polar) * std::cos(azimuth), -std::cos(polar),
+                        std::sin(polar) * std::sin(azimuth));
+      mesh->positions.push_back(0.5f * n);
+      mesh->normals.push_back(n);
+      mesh->uvs.push_back({u, v});
+    }
+  }
+  const auto row = static_cast<uint32_t>(segments + 1);
+  for (uint32_t r = 0; r < static_cast<uint32_t>(rings); ++r) {
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+      const uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
+      if (r > 0) AddTriangle(*mesh, a, b, d);
+      if (r + 1 < static_cast<uint32_t>(rings)) AddTriangle(*mesh, a, d, c);
+    }
+  }
+  return mesh;
+}
+
+std::shared_ptr<Texture2D> MakeChecker(Rgba32 light, Rgba32 dark) {
+  constexpr int kSize = 64, kCell = 8;
+  auto texture = std::make_shared<Texture2D>(kSize, kSize);
+  texture->name = "DemoChecker";
+  texture->filter = FilterMode::Point;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      texture->SetPixel(x, y, ((x / kCell + y / kCell) % 2) ? dark : light);
+    }
+  }
+  texture->Upload();
+  return texture;
+}
+
+void AddSpinningMesh(Scene& scene, const char* name, std::shared_ptr<Mesh> mesh,
+                     std::shared_ptr<Texture2D> texture, RgbaF tint, glm::vec3 position,
+                     glm::vec3 axis, float degreesPerSecond) {
+  SceneObject& object = scene.CreateObject(name);
+  object.GetTransform().SetLocalPosition(position);
+  object.GetTransform().SetLocalRotation(Euler(20.0f, 30.0f, 0.0f));
+  auto material = std::make_shared<Material>(Shader::Lit, std::string(name) + "Material");
+  material->SetTexture("_MainTex", std::move(texture));
+  material->SetColor("_Color", tint);
+  auto& renderer = object.AddComponent<MeshRenderer>();
+  renderer.mesh = std::move(mesh);
+  renderer.sharedMaterials.push_back(std::move(material));
+  auto& spinner = object.AddComponent<Spinner>();
+  spinner.axis = axis;
+  spinner.degreesPerSecond = degreesPerSecond;
+}
+
+}  // namespace
+
+void BuildDemoScene(Scene& scene) {
+  AudioSource* tone = nullptr;
+  {
+    Scene::CreationBatch batch(scene);
+
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.GetTransform().SetLocalPosition({0.0f, 0.0f, -5.0f});
+    auto& camera = cameraObject.AddComponent<Camera>();
+    camera.backgroundColor = RgbaF{0.16f, 0.20f, 0.28f, 1.0f};
+    cameraObject.AddComponent<AudioListener>();
+
+    const auto checker = MakeChecker({240, 232, 214, 255}, {60, 130, 200, 255});
+    AddSpinningMesh(scene, "Cube", MakeCube(), checker, RgbaF{1.0f, 0.85f, 0.7f, 1.0f},
+                    {0.0f, 1.1f, 0.0f}, {0.0f, 1.0f, 0.0f}, 30.0f);
+    AddSpinningMesh(scene, "Sphere", MakeSphere(16, 32), checker, RgbaF{0.8f, 1.0f, 0.8f, 1.0f},
+                    {0.0f, -1.1f, 0.0f}, glm::normalize(glm::vec3(0.3f, 1.0f, 0.0f)), -20.0f);
+
+    SceneObject& toneObject = scene.CreateObject("Start Tone");
+    tone = &toneObject.AddComponent<AudioSource>();
+    tone->clip = AudioClip::Tone(660.0f, 0.25f, 0.3f);
+    tone->volume = 0.6f;
+  }
+  // Started once its creation handler has registered it with the audio system.
+  tone->Play();
+}
+
+}  // namespace dabble

@@ -1,0 +1,10 @@
+#pragma once
+// The engine demo scene, run until the game's own scene replaces it (see scene_choice.h): two
+// lit, textured meshes turning slowly in front of a camera, and a short tone at start.
+namespace dabble {
+
+class Scene;
+
+void BuildDemoScene(Scene& scene);
+
+}  // namespace dabble

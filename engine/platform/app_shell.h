@@ -1,0 +1,43 @@
+#pragma once
+// AppShell: runs a scene in a window (or offscreen) until the player quits or the frame limit.
+//
+// Start-up, all before the first frame, in this order:
+//   1. the pointer script (--input) is read; a malformed one is refused naming its line (exit 2);
+//   2. without --headless and without a display, one line says how to run headless (exit 1);
+//   3. the window, or the offscreen surface with --headless (540 x 960 pixels, resizable when
+//      windowed, vsync when windowed), and the GLES render device on it (exit 1 on failure);
+//   4. the scene: fixed clock (--fixed-dt, 1/60 s headless) or the real clock; --seed; the
+//      screen size = the drawable size in pixels;
+//   5. the SQLite store at --store or the default path, as the scene's Store service (exit 1 with
+//      the store's message when it cannot be opened);
+//   6. the OpenAL audio device, or the null one with one log line;
+//   7. the RunReport sections "frames", "store" and "log", then `build(scene)`.
+// Each frame: window events become pointer events (PointerMapper) and key presses, the script's
+// events of the frame are queued after them, a screenshot is requested when due, then the scene
+// ticks (rendering and presenting in its Render phase). At the end the report is written.
+#include <functional>
+
+#include "engine/core/scene.h"
+#include "engine/platform/app_options.h"
+
+namespace dabble {
+
+using SceneBuilder = std::function<void(Scene& scene)>;
+
+class AppShell {
+ public:
+  // Process exit codes.
+  static constexpr int kExitOk = 0;
+  static constexpr int kExitFailure = 1;  // could not start, or a screenshot / report failed
+  static constexpr int kExitUsage = 2;    // a malformed option or pointer script
+
+  explicit AppShell(AppOptions options) : options_(std::move(options)) {}
+
+  // Runs to the end and returns the exit code; messages go to stderr (and the log).
+  int Run(const SceneBuilder& build);
+
+ private:
+  AppOptions options_;
+};
+
+}  // namespace dabble

@@ -1,0 +1,173 @@
+#include "engine/platform/app_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/scene.h"
+#include "engine/store/store.h"
+
+namespace dabble {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records what the shell hands the scene each frame.
+class FrameRecorder : public Component {
+ public:
+  struct Frame {
+    int64_t frameCount;
+    float deltaTime;
+    Screen screen;
+    std::vector<PointerEvent> pointers;
+  };
+  std::vector<Frame>* frames = nullptr;
+
+ protected:
+  void OnFrame() override {
+    Scene& scene = GetScene();
+    frames->push_back({scene.GetTime().frameCount, scene.GetTime().deltaTime, scene.GetScreen(),
+                       scene.GetInput().FramePointerEvents()});
+  }
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Unsets an environment variable for the scope of a test.
+class ScopedUnsetEnv {
+ public:
+  explicit ScopedUnsetEnv(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) saved_ = v;
+    unsetenv(name);
+  }
+  ~ScopedUnsetEnv() {
+    if (saved_) setenv(name_, saved_->c_str(), 1);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+class AppShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(DABBLE_BINARY_DIR) / "app_shell_test" /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  fs::path Write(const char* name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return dir / name;
+  }
+  fs::path dir;
+};
+
+TEST_F(AppShellTest, MalformedScriptIsRefusedBeforeAnythingStarts) {
+  AppOptions options;
+  options.headless = true;
+  options.inputFile = Write("bad.txt", "0 down 1 2\n3 wiggle 1 2\n");
+  options.storePath = dir / "store.db";
+  bool built = false;
+  EXPECT_EQ(AppShell(options).Run([&](Scene&) { built = true; }), AppShell::kExitUsage);
+  EXPECT_FALSE(built);
+  EXPECT_FALSE(fs::exists(dir / "store.db"));
+}
+
+TEST_F(AppShellTest, WithoutADisplayAWindowedRunStopsAtOnce) {
+  ScopedUnsetEnv display("DISPLAY");
+  ScopedUnsetEnv wayland("WAYLAND_DISPLAY");
+  AppOptions options;
+  options.storePath = dir / "store.db";
+  bool built = false;
+  testing::internal::CaptureStderr();
+  const int code = AppShell(options).Run([&](Scene&) { built = true; });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, AppShell::kExitFailure);
+  EXPECT_FALSE(built);
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+TEST_F(AppShellTest, UnopenableStoreIsAnError) {
+  AppOptions options;
+  options.headless = true;
+  options.frames = 1;
+  Write("not-a-folder", "x");
+  options.storePath = dir / "not-a-folder" / "store.db";
+  bool built = false;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(AppShell(options).Run([&](Scene&) { built = true; }), AppShell::kExitFailure);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(built);
+  EXPECT_NE(err.find("not-a-folder"), std::string::npos) << err;
+}
+
+TEST_F(AppShellTest, HeadlessRunReplaysTheScriptCapturesFramesAndReports) {
+  AppOptions options;
+  options.headless = true;
+  options.frames = 4;
+  options.fixedDt = 0.05;
+  options.seed = 1234;
+  options.screenshotDir = dir / "shots";
+  options.screenshotEvery = 2;
+  options.storePath = dir / "store.db";
+  options.reportFile = dir / "report.json";
+  options.inputFile = Write("script.txt",
+                            "# drag on frame 1, lift on frame 3\n"
+                            "1 down 10 20\n1 move 11 21\n3 up 12 22\n");
+
+  std::vector<FrameRecorder::Frame> frames;
+  uint64_t firstRandom = 0;
+  const int code = AppShell(options).Run([&](Scene& scene) {
+    scene.GetLog().ClearSinks();
+    scene.CreateObject("recorder").AddComponent<FrameRecorder>().frames = &frames;
+    firstRandom = scene.GetRandom().NextU64();
+    scene.Service<Store>().SetInt("Runs", 7);
+    scene.GetLog().Info("built");
+  });
+  ASSERT_EQ(code, AppShell::kExitOk);
+
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_EQ(firstRandom, Random(1234).NextU64());
+  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(frames[i].frameCount, static_cast<int64_t>(i + 1));
+    EXPECT_FLOAT_EQ(frames[i].deltaTime, 0.05f);
+    EXPECT_EQ(frames[i].screen.width, 540);
+    EXPECT_EQ(frames[i].screen.height, 960);
+  }
+  EXPECT_TRUE(frames[0].pointers.empty());
+  ASSERT_EQ(frames[1].pointers.size(), 2u);
+  EXPECT_EQ(frames[1].pointers[0].action, PointerAction::Down);
+  EXPECT_EQ(frames[1].pointers[0].position, glm::vec2(10, 20));
+  EXPECT_EQ(frames[1].pointers[1].action, PointerAction::Move);
+  EXPECT_TRUE(frames[2].pointers.empty());
+  ASSERT_EQ(frames[3].pointers.size(), 1u);
+  EXPECT_EQ(frames[3].pointers[0].action, PointerAction::Up);
+
+  EXPECT_TRUE(fs::exists(dir / "shots" / "frame_000002.png"));
+  EXPECT_TRUE(fs::exists(dir / "shots" / "frame_000004.png"));
+  EXPECT_FALSE(fs::exists(dir / "shots" / "frame_000001.png"));
+
+  const std::string report = ReadFile(dir / "report.json");
+  EXPECT_NE(report.find("\"frames\": 4"), std::string::npos) << report;
+  EXPECT_NE(report.find("\"store\": {\"Runs\": 7}"), std::string::npos) << report;
+  EXPECT_NE(report.find("{\"level\": \"info\", \"text\": \"built\"}"), std::string::npos) << report;
+  EXPECT_NE(report.find("wrote 2 PNG frame(s)"), std::string::npos) << report;
+}
+
+}  // namespace
+}  // namespace dabble
