@@ -130,8 +130,7 @@ void EventSystem::UpdateHover(PointerState& pointer, SceneObject* target) {
 }
 
 void EventSystem::Press(int id, Vec2 position) {
-  pointers_.push_back({});
-  PointerState& p = pointers_.back();
+  PointerState p;
   p.id = id;
   p.position = p.pressPosition = position;
   if (!primary_.isPressed) {
@@ -146,17 +145,17 @@ void EventSystem::Press(int id, Vec2 position) {
   if (!press) press = HandlerObject<IPointerClickHandler>(target);
   p.press = Ref<SceneObject>(press);
   p.drag = Ref<SceneObject>(HandlerObject<IDragHandler>(target));
+  pointers_.push_back(p);
   // Pressing elsewhere than the selected object deselects it; a button selects itself.
-  if (target && HandlerObject<ISelectHandler>(target) != selected_.Get()) SetSelectedObject(nullptr);
-  const int index = static_cast<int>(pointers_.size()) - 1;
-  UpdateHover(pointers_[static_cast<size_t>(index)], target);
-  PointerState& q = pointers_[static_cast<size_t>(index)];
+  if (HandlerObject<ISelectHandler>(target) != selected_.Get()) SetSelectedObject(nullptr);
   if (hasDown) {
-    if (auto* h = HandlerOn<IPointerDownHandler>(q.press.Get())) {
-      h->OnPointerDown({q.id, q.position, q.pressPosition, Vec2(0.0f), false, q.press.Get(), target});
+    if (auto* h = HandlerOn<IPointerDownHandler>(press)) {
+      h->OnPointerDown({id, position, position, Vec2(0.0f), false, press, target});
       stale_ = true;
     }
   }
+  // Entered after the press, so a button goes straight to its pressed state.
+  if (PointerState* q = Find(id)) UpdateHover(*q, target);
 }
 
 void EventSystem::Move(PointerState& pointer, Vec2 position) {

@@ -18,6 +18,7 @@ struct FontAtlas::Face {
 
 namespace {
 constexpr int kPadding = 1;  // empty pixels around each glyph against bilinear bleeding
+constexpr char32_t kReplacement = 0xFFFD;
 }
 
 std::shared_ptr<FontAtlas> FontAtlas::Load(const std::string& path, int pixelSize, int atlasSize,
@@ -43,9 +44,10 @@ std::shared_ptr<FontAtlas> FontAtlas::Load(const std::string& path, int pixelSiz
   atlas->texture_ = std::make_shared<Texture2D>(atlasSize, atlasSize);
   atlas->texture_->name = "font atlas " + path;
   Glyph replacement;
-  const FT_UInt fffd = FT_Get_Char_Index(f.face, 0xFFFD);
+  const FT_UInt fffd = FT_Get_Char_Index(f.face, kReplacement);
   if (!atlas->Rasterise(fffd, replacement)) return fail("atlas too small");
   atlas->glyphs_.push_back(replacement);
+  atlas->index_.emplace(kReplacement, 0);
   for (char32_t c = 32; c < 127; ++c) atlas->GetGlyph(c);
   return atlas;
 }
