@@ -84,17 +84,17 @@ void CanvasPixels::Fill(Rgba32 fill) {
   canvasPixelsBackup.assign(n, fill);
 }
 
-bool CanvasPixels::Begin(std::span<const Rgba32> source) {
+bool CanvasPixels::Begin(std::span<const Rgba32> source, std::span<const Rgba32> over) {
   const size_t n = static_cast<size_t>(canvasSize) * canvasSize;
   DABBLE_ASSERT(source.size() == n, "canvas source must be canvasSize x canvasSize");
   canvasPixels.assign(source.begin(), source.end());
   canvasPixelsBackup.resize(canvasPixels.size());
-  const bool bake = !overPixels.empty();
+  const bool bake = !over.empty() && FitsCanvas(over);
   if (bake) {
     const float* lut = ByteToFloatTable().data();
     Rgba32* px = canvasPixels.data();
     Rgba32* bk = canvasPixelsBackup.data();
-    const Rgba32* ov = overPixels.data();
+    const Rgba32* ov = over.data();
     const PixelLanes one = PixelLanes::Splat(1.0f);
     for (size_t i = 0; i < canvasPixels.size(); ++i) {
       const Rgba32 o8 = ov[i];
@@ -115,7 +115,6 @@ bool CanvasPixels::Begin(std::span<const Rgba32> source) {
   } else {
     std::memcpy(canvasPixelsBackup.data(), canvasPixels.data(), n * sizeof(Rgba32));
   }
-  std::vector<Rgba32>().swap(overPixels);
   hasCanvas = true;
   canvasLength = canvasSize * canvasSize;
   dirty = {};
@@ -128,7 +127,6 @@ void CanvasPixels::Clear() {
   std::vector<Rgba32>().swap(canvasPixelsBackup);
   std::vector<Rgba32>().swap(patternPixels);
   std::vector<uint8_t>().swap(stencilRed);
-  std::vector<Rgba32>().swap(overPixels);
   hasPattern = false;
   hasStencil = false;
   dirty = {};
@@ -158,12 +156,6 @@ bool CanvasPixels::SetStencil(std::span<const Rgba32> stencil) {
     for (size_t i = 0; i < stencil.size(); ++i) stencilRed[i] = stencil[i].r;
   }
   return stencil.empty() || hasStencil;
-}
-
-bool CanvasPixels::SetOver(std::span<const Rgba32> over) {
-  if (!FitsCanvas(over)) return false;
-  overPixels.assign(over.begin(), over.end());
-  return true;
 }
 
 int CanvasPixels::ClampedIndex(int x, int y) const {
@@ -335,8 +327,8 @@ PixelRect CanvasPixels::TakeDirty() {
 }
 
 size_t CanvasPixels::MemoryBytes() const {
-  return (canvasPixels.capacity() + canvasPixelsBackup.capacity() + patternPixels.capacity() +
-          overPixels.capacity()) * sizeof(Rgba32) + stencilRed.capacity();
+  return (canvasPixels.capacity() + canvasPixelsBackup.capacity() + patternPixels.capacity()) *
+             sizeof(Rgba32) + stencilRed.capacity();
 }
 
 }  // namespace dabble

@@ -4,9 +4,10 @@
 // texture, the material and the collider; CanvasReference holds the same operations written the
 // plain way, and both give the same bytes for every input.
 //
-// Pattern, stencil and overlay come from 8-bit textures, so they are kept as bytes (the stencil
-// as its red channel only) and turned into floats on use: byte / 255 is exactly what reading the
-// texture back as floats gives, so every result is the same as with float copies.
+// Pattern and stencil come from 8-bit textures, so they are kept as bytes (the stencil as its
+// red channel only) and turned into floats on use: byte / 255 is exactly what reading the
+// texture back as floats gives, so every result is the same as with float copies. The overlay
+// is not kept at all: Begin reads it from the overlay texture's own pixels.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,11 +29,12 @@ class CanvasPixels {
   // A freshly created canvas: working copy and backup both filled with `fill`.
   void Fill(Rgba32 fill);
   // Starts an active period on `source` (the canvas texture's pixels, canvasSize² of them):
-  // bakes a pending overlay into working copy and backup, or copies the working copy into the
-  // backup. Returns true when an overlay was baked (it is dropped then).
-  bool Begin(std::span<const Rgba32> source);
-  // Drops the working copy, pattern, stencil and overlay; the canvas stays started. The backup
-  // is dropped too: Begin rewrites all of it before it is read again.
+  // bakes `over` (an overlay texture's pixels) into working copy and backup, or copies the
+  // working copy into the backup when `over` is empty. An overlay that is not canvasSize² is
+  // not baked. Returns true when an overlay was baked.
+  bool Begin(std::span<const Rgba32> source, std::span<const Rgba32> over = {});
+  // Drops the working copy, pattern and stencil; the canvas stays started. The backup is
+  // dropped too: Begin rewrites all of it before it is read again.
   void Clear();
   // Copies the backup into the working copy; false (and nothing done) without a working copy.
   bool Restore();
@@ -45,11 +47,10 @@ class CanvasPixels {
   bool SetPattern(std::span<const Rgba32> pattern);
   // The same for the stencil, of which only the red channel is kept.
   bool SetStencil(std::span<const Rgba32> stencil);
-  // Overlay pixels to be baked in by the next Begin; refused (false) unless canvasSize².
-  bool SetOver(std::span<const Rgba32> over);
+  // Whether an overlay (or pattern, stencil) of this many pixels fits the canvas.
+  bool FitsCanvas(std::span<const Rgba32> pixels) const;
   bool HasPattern() const { return hasPattern; }
   bool HasStencil() const { return hasStencil; }
-  bool HasOver() const { return !overPixels.empty(); }
 
   // Linear index x + y * canvasSize clamped to the canvas (a column outside the row wraps into
   // the neighbouring row). Needs canvasLength > 0.
@@ -80,7 +81,6 @@ class CanvasPixels {
 
  private:
   friend struct CanvasWriter;
-  bool FitsCanvas(std::span<const Rgba32> pixels) const;
 
   int canvasSize = 0;
   int canvasLength = 0;
@@ -90,7 +90,6 @@ class CanvasPixels {
   std::vector<Rgba32> canvasPixelsBackup;
   std::vector<Rgba32> patternPixels;
   std::vector<uint8_t> stencilRed;
-  std::vector<Rgba32> overPixels;
   bool hasPattern = false;
   bool hasStencil = false;
   PixelRect dirty;

@@ -171,10 +171,7 @@ void BM_InitBake_Fast(benchmark::State& state) {
   const auto source = RandomPixels(1);
   CanvasPixels c = FastCanvas(true, nullptr);
   for (auto _ : state) {
-    state.PauseTiming();
-    c.SetOver(over);
-    state.ResumeTiming();
-    c.Begin(source);
+    c.Begin(source, over);
     benchmark::ClobberMemory();
   }
 }
@@ -194,11 +191,11 @@ void BM_InitBake_Reference(benchmark::State& state) {
 BENCHMARK(BM_InitBake_Fast)->Arg(0)->Arg(1);
 BENCHMARK(BM_InitBake_Reference)->Arg(0)->Arg(1);
 
-// Memory of an active 1024 canvas with pattern, stencil and a pending overlay.
+// Memory of an active 1024 canvas with pattern, stencil and a pending overlay (which the canvas
+// reads from the overlay texture itself, so it adds nothing of its own).
 void BM_MemoryAllPresent(benchmark::State& state) {
   CanvasPixels c = FastCanvas(true, nullptr);
   c.SetStencil(RandomStencil());
-  c.SetOver(RandomPixels(3));
   for (auto _ : state) benchmark::DoNotOptimize(c.MemoryBytes());
   CanvasReference r = RefCanvas(true, nullptr);
   r.hasStencil = true;

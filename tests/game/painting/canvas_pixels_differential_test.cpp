@@ -137,8 +137,7 @@ TEST_F(CanvasDifferential, OverlayBakeGivesIdenticalBytesInCanvasAndBackup) {
     Load(size, static_cast<uint8_t>(c % 256));
     std::vector<Rgba32> over = Pixels(size * size);
     const std::vector<Rgba32> current = Copy(fast.Pixels());
-    ASSERT_TRUE(fast.SetOver(over));
-    EXPECT_TRUE(fast.Begin(current));
+    EXPECT_TRUE(fast.Begin(current, over));
     ref.overPixels = test::AsFloats(over);
     ref.Init();
     EXPECT_SAME_CANVAS("bake");

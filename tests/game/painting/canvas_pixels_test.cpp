@@ -135,9 +135,7 @@ TEST_F(CanvasPixelsTest, BakedOverlaySurvivesRestore) {
   canvas.SetCanvasSize(kSize);
   std::vector<Rgba32> over = Uniform({0, 0, 0, 0});
   over[9] = {255, 255, 255, 255};
-  ASSERT_TRUE(canvas.SetOver(over));
-  EXPECT_TRUE(canvas.Begin(Uniform({0, 0, 255, 255})));
-  EXPECT_FALSE(canvas.HasOver());
+  EXPECT_TRUE(canvas.Begin(Uniform({0, 0, 255, 255}), over));
   EXPECT_EQ(canvas.Pixels()[9], (Rgba32{255, 255, 255, 255}));
   canvas.SetColor({255, 0, 0, 255});
   canvas.SetCanvasPixel(1, 1, 1.0f);
@@ -154,8 +152,9 @@ TEST_F(CanvasPixelsTest, TexturesOfAnotherSizeAreRefused) {
   EXPECT_FALSE(canvas.HasPattern());
   EXPECT_FALSE(canvas.SetStencil(small));
   EXPECT_FALSE(canvas.HasStencil());
-  EXPECT_FALSE(canvas.SetOver(small));
-  EXPECT_FALSE(canvas.HasOver());
+  const std::vector<Rgba32> before = test::Copy(canvas.Pixels());
+  EXPECT_FALSE(canvas.Begin(before, small));  // not baked: the plain start
+  EXPECT_EQ(test::Copy(canvas.Pixels()), before);
   EXPECT_TRUE(canvas.SetPattern({}));  // empty: the feature off, not an error
   canvas.SetCanvasPixel(0, 0, 1.0f);
   EXPECT_EQ(At(0, 0), (Rgba32{255, 0, 0, 255}));
@@ -274,9 +273,9 @@ TEST(CanvasMemoryTest, CompactArraysForAFullCanvas) {
   c.Begin(px);
   c.SetPattern(px);
   c.SetStencil(px);
-  c.SetOver(px);
-  // Working copy, backup, pattern and overlay at 4 bytes a pixel, stencil at 1.
-  EXPECT_EQ(c.MemoryBytes(), size_t(1024) * 1024 * 17);
+  // Working copy, backup and pattern at 4 bytes a pixel, stencil at 1; the overlay is read
+  // from its texture.
+  EXPECT_EQ(c.MemoryBytes(), size_t(1024) * 1024 * 13);
   c.Clear();
   EXPECT_EQ(c.MemoryBytes(), 0u);
 }

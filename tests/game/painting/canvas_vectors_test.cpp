@@ -85,8 +85,7 @@ TEST_F(CanvasVectors, OptimisedKernelsMatchEveryCase) {
     Load(c);
     Replay(c, fast, [&] { return test::Copy(fast.Pixels()); },
            [&](const std::vector<Rgba32>& over) {
-             ASSERT_TRUE(fast.SetOver(over));
-             fast.Begin(test::Copy(fast.Pixels()));
+             EXPECT_TRUE(fast.Begin(test::Copy(fast.Pixels()), over));
            });
   }
 }

@@ -1,0 +1,91 @@
+// Replays the independent byte-exact vectors through the scene components: the canvas on a
+// material, the soft and the spilling action, with frames run by the scene's own clock.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "canvas_test_support.h"
+#include "json_lines.h"
+#include "paint_scene_fixture.h"
+
+namespace dabble {
+namespace {
+
+using test::Json;
+
+std::vector<Json> LoadVectors() {
+  std::ifstream in(DABBLE_TEST_DATA "/canvas_vectors.jsonl");
+  std::vector<Json> cases;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) cases.push_back(Json::Parse(line));
+  }
+  return cases;
+}
+
+// A frame of `dt` in which the spilling action's own update does not run: it sets the frame
+// time a stamp reads, and uploads the pixels written so far.
+void FrameWithoutRings(test::PaintScene& s, double dt) {
+  const bool enabled = s.spilling->IsEnabled();
+  s.spilling->SetEnabled(false);
+  s.scene.TickWith(dt);
+  s.spilling->SetEnabled(enabled);
+}
+
+void ReplayCase(const Json& c) {
+  const int size = c["size"].Int();
+  test::PaintScene s(size, test::TextureOf(size, test::HexPixels(c["pixels"].text)));
+  s.scene.Tick();  // start-up takes the authored texture
+  s.canvas->Init();
+  s.canvas->SetColor(test::HexPixels(c["color"].text)[0]);
+  if (!c["pattern"].IsNull()) s.canvas->SetPattern(test::TextureOf(size, test::HexPixels(c["pattern"].text)));
+  if (!c["stencil"].IsNull()) s.canvas->SetStencil(test::TextureOf(size, test::HexPixels(c["stencil"].text)));
+
+  int n = 0;
+  for (const Json& op : c["ops"].items) {
+    SCOPED_TRACE("op " + std::to_string(n++) + " " + op["op"].text);
+    const std::string& kind = op["op"].text;
+    const auto x = [&] { return op["x"].Int(); };
+    const auto y = [&] { return op["y"].Int(); };
+    if (kind == "pixel") {
+      s.canvas->SetCanvasPixel(x(), y(), test::FloatBits(op["alpha"].text));
+    } else if (kind == "soft") {
+      EXPECT_EQ(s.soft->Paint(x(), y(), op["w"].Int(), op["w"].Int()), op["result"].boolean);
+    } else if (kind == "spill") {
+      s.spilling->overRadiusScale = test::FloatBits(op["overRadiusScale"].text);
+      s.spilling->spillingSpeedScale = test::FloatBits(op["spillingSpeedScale"].text);
+      FrameWithoutRings(s, test::FloatBits(op["dt"].text));
+      EXPECT_EQ(s.spilling->Paint(x(), y(), op["w"].Int(), op["w"].Int()), op["result"].boolean);
+    } else if (kind == "frames") {
+      for (int f = 0; f < op["count"].Int(); ++f) s.scene.TickWith(test::FloatBits(op["dt"].text));
+      EXPECT_EQ(static_cast<int>(s.spilling->Spillings().size()), op["ringsLeft"].Int());
+    } else if (kind == "canpaint") {
+      EXPECT_EQ(s.canvas->CanPaint(x(), y()), op["result"].boolean);
+    } else if (kind == "fill") {
+      s.canvas->SetAllCanvasPixels();
+    } else if (kind == "bake") {
+      // Init starts from the texture, so what was written must be uploaded first.
+      FrameWithoutRings(s, s.scene.GetTime().deltaTime);
+      s.canvas->ShowOver(test::TextureOf(size, test::HexPixels(op["over"].text)), true);
+      s.canvas->Init();
+      EXPECT_EQ(test::PixelsHex(test::Copy(s.canvas->Pixels().Backup())), test::PixelsHex(s.Working()));
+    } else {
+      FAIL() << "unknown op " << kind;
+    }
+  }
+  EXPECT_EQ(test::PixelsHex(s.Working()), c["expect"].text);
+  FrameWithoutRings(s, s.scene.GetTime().deltaTime);
+  EXPECT_EQ(test::PixelsHex(s.InTexture()), c["expect"].text) << "the texture after the upload";
+}
+
+TEST(PaintComponentVectors, EveryCaseThroughCanvasAndActions) {
+  const std::vector<Json> cases = LoadVectors();
+  ASSERT_FALSE(cases.empty()) << "no vectors in " DABBLE_TEST_DATA "/canvas_vectors.jsonl";
+  for (const Json& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(c["case"].Int()));
+    ReplayCase(c);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+}  // namespace
+}  // namespace dabble
