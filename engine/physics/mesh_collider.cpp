@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <btBulletCollisionCommon.h>
 #include <glm/geometric.hpp>
@@ -29,26 +28,6 @@ struct MeshCollider::Nearest {
   uint32_t triangle = 0;
 };
 
-// Receives the triangles whose tree nodes the ray crosses; the exact test is ours.
-class MeshCollider::TriangleVisitor final : public btTriangleCallback {
- public:
-  TriangleVisitor(const MeshCollider& collider, const Vec3& origin, const Vec3& direction,
-                  float maxDistance, Nearest& nearest)
-      : collider_(collider), origin_(origin), direction_(direction), maxDistance_(maxDistance),
-        nearest_(nearest) {}
-  void processTriangle(btVector3*, int, int triangleIndex) override {
-    collider_.TestTriangle(origin_, direction_, maxDistance_, static_cast<uint32_t>(triangleIndex),
-                           nearest_);
-  }
-
- private:
-  const MeshCollider& collider_;
-  const Vec3& origin_;
-  const Vec3& direction_;
-  float maxDistance_;
-  Nearest& nearest_;
-};
-
 MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
 
@@ -62,8 +41,9 @@ void MeshCollider::Validate(ValidationReport& report) const {
 
 std::string MeshCollider::MeshProblem(const Mesh& mesh) {
   if (mesh.indices.size() % 3 != 0) return "index count is not a multiple of 3";
-  if (mesh.TriangleCount() > static_cast<size_t>(std::numeric_limits<int>::max())) {
-    return "too many triangles";
+  // Bullet's compressed tree keeps a triangle index in 21 bits.
+  if (mesh.TriangleCount() > (size_t{1} << (31 - MAX_NUM_PARTS_IN_BITS))) {
+    return "more triangles than a collision tree holds";
   }
   if (!mesh.uvs.empty() && mesh.uvs.size() != mesh.positions.size()) {
     return "UVs must come one per position";
@@ -203,34 +183,108 @@ LocalRayHit MeshCollider::Describe(const Nearest& nearest) const {
   return out;
 }
 
+namespace {
+
+// The ray in a form for box tests: per axis the reciprocal of the direction, or that the
+// direction is zero there.
+struct BoxRay {
+  BoxRay(const Vec3& origin_, const Vec3& direction) : origin(origin_) {
+    for (int i = 0; i < 3; ++i) {
+      flat[i] = direction[i] == 0.0f;
+      inverse[i] = flat[i] ? 0.0f : 1.0f / direction[i];
+    }
+  }
+  // Whether the ray meets the box for some t in [0, limit]; `enter` is where it does first.
+  bool Enters(const Vec3& min, const Vec3& max, float limit, float& enter) const {
+    float low = 0.0f;
+    float high = limit;
+    for (int i = 0; i < 3; ++i) {
+      if (flat[i]) {
+        if (origin[i] < min[i] || origin[i] > max[i]) return false;
+        continue;
+      }
+      float near = (min[i] - origin[i]) * inverse[i];
+      float far = (max[i] - origin[i]) * inverse[i];
+      if (near > far) std::swap(near, far);
+      low = std::max(low, near);
+      high = std::min(high, far);
+    }
+    enter = low;
+    return low <= high;
+  }
+  Vec3 origin;
+  Vec3 inverse;
+  bool flat[3];
+};
+
+}  // namespace
+
 std::optional<LocalRayHit> MeshCollider::CastLocal(const Vec3& origin, const Vec3& direction,
                                                    float maxDistance) const {
   if (!geometry_) return std::nullopt;
-  // Clip the ray to the bounds (grown a little) so that the tree walk gets finite end points.
-  const Vec3 grow = (geometry_->max - geometry_->min) * 0.01f + Vec3(1e-4f);
-  const Vec3 min = geometry_->min - grow;
-  const Vec3 max = geometry_->max + grow;
-  float enter = 0.0f;
-  float leave = maxDistance;
-  for (int i = 0; i < 3; ++i) {
-    if (direction[i] == 0.0f) {
-      if (origin[i] < min[i] || origin[i] > max[i]) return std::nullopt;
-      continue;
-    }
-    float near = (min[i] - origin[i]) / direction[i];
-    float far = (max[i] - origin[i]) / direction[i];
-    if (near > far) std::swap(near, far);
-    enter = std::max(enter, near);
-    leave = std::min(leave, far);
-  }
-  if (!(enter <= leave)) return std::nullopt;
-  const Vec3 from = origin + direction * enter;
-  const Vec3 to = origin + direction * leave;
+  // Bullet builds the tree; the walk is ours so that it goes front to back and stops at the
+  // nearest hit. Nodes are stored depth first: a node's left child follows it, and its right
+  // child follows the left child's subtree. Node boxes are widened a little against rounding
+  // in the box test; a box entered beyond the nearest hit so far holds nothing nearer.
+  btOptimizedBvh& bvh = *geometry_->shape->getOptimizedBvh();
+  const QuantizedNodeArray& nodes = bvh.getQuantizedNodeArray();
+  const BoxRay ray(origin, direction);
+  const Vec3 pad = (geometry_->max - geometry_->min) * 1e-5f + Vec3(1e-6f);
+  auto enters = [&](int node, float limit, float& enter) {
+    const btVector3 min = bvh.unQuantize(nodes[node].m_quantizedAabbMin);
+    const btVector3 max = bvh.unQuantize(nodes[node].m_quantizedAabbMax);
+    return ray.Enters(Vec3(min.x(), min.y(), min.z()) - pad, Vec3(max.x(), max.y(), max.z()) + pad,
+                      limit, enter);
+  };
+  auto subtreeSize = [&](int node) {
+    return nodes[node].isLeafNode() ? 1 : nodes[node].getEscapeIndex();
+  };
 
   Nearest nearest;
-  TriangleVisitor visitor(*this, origin, direction, maxDistance, nearest);
-  geometry_->shape->performRaycast(&visitor, btVector3(from.x, from.y, from.z),
-                                   btVector3(to.x, to.y, to.z));
+  auto limit = [&] { return nearest.found ? nearest.hit.distance : maxDistance; };
+  constexpr int kStackSize = 128;
+  struct Pending {
+    int node;
+    float enter;
+  };
+  Pending stack[kStackSize];
+  int depth = 0;
+  float enter = 0.0f;
+  int node = enters(0, maxDistance, enter) ? 0 : -1;
+  while (node >= 0) {
+    if (nodes[node].isLeafNode()) {
+      TestTriangle(origin, direction, maxDistance,
+                   static_cast<uint32_t>(nodes[node].getTriangleIndex()), nearest);
+      node = -1;
+    } else if (depth == kStackSize) {
+      // Deeper than any tree Bullet balances; test the rest of this subtree leaf by leaf.
+      const int end = node + subtreeSize(node);
+      for (int i = node; i < end; ++i) {
+        if (!nodes[i].isLeafNode()) continue;
+        TestTriangle(origin, direction, maxDistance,
+                     static_cast<uint32_t>(nodes[i].getTriangleIndex()), nearest);
+      }
+      node = -1;
+    } else {
+      const int left = node + 1;
+      const int right = left + subtreeSize(left);
+      float enterLeft = 0.0f;
+      float enterRight = 0.0f;
+      const bool hitLeft = enters(left, limit(), enterLeft);
+      const bool hitRight = enters(right, limit(), enterRight);
+      if (hitLeft && hitRight) {
+        const bool leftFirst = enterLeft <= enterRight;
+        stack[depth++] = leftFirst ? Pending{right, enterRight} : Pending{left, enterLeft};
+        node = leftFirst ? left : right;
+      } else {
+        node = hitLeft ? left : (hitRight ? right : -1);
+      }
+    }
+    while (node < 0 && depth > 0) {
+      const Pending next = stack[--depth];
+      if (next.enter <= limit()) node = next.node;
+    }
+  }
   if (!nearest.found) return std::nullopt;
   return Describe(nearest);
 }

@@ -38,7 +38,7 @@ class MeshCollider final : public Collider {
   void Reflect(Reflector& r) override;
   void Validate(ValidationReport& report) const override;
 
-  // Through the tree.
+  // Through the bounding volume tree, front to back.
   std::optional<LocalRayHit> CastLocal(const Vec3& origin, const Vec3& direction,
                                        float maxDistance) const override;
   // The plain reference: every triangle in turn. Gives the same bytes as CastLocal.
@@ -56,7 +56,6 @@ class MeshCollider final : public Collider {
  private:
   struct Geometry;
   struct Nearest;
-  class TriangleVisitor;
 
   void Install(std::shared_ptr<const Mesh> mesh, std::vector<Vec3> positions);
   void TestTriangle(const Vec3& origin, const Vec3& direction, float maxDistance,

@@ -32,15 +32,21 @@ inline bool IntersectRayTriangle(const Vec3& origin, const Vec3& direction, cons
   const glm::dvec3 p = glm::cross(d, e2);
   const double det = glm::dot(e1, p);
   if (det == 0.0 || !std::isfinite(det)) return false;  // parallel, or a degenerate triangle
+  // Rejections compare the numerators with the determinant, so only hits pay for divisions;
+  // flipping signs is exact, so u = U / |det| equals the quotient by det.
+  const double sign = det > 0.0 ? 1.0 : -1.0;
+  const double absDet = det * sign;
   const glm::dvec3 s = glm::dvec3(origin) - corner;
-  const double u = glm::dot(s, p) / det;
-  if (!(u >= -kEdge && u <= 1.0 + kEdge)) return false;
+  const double numeratorU = glm::dot(s, p) * sign;
+  if (!(numeratorU >= -kEdge * absDet && numeratorU <= (1.0 + kEdge) * absDet)) return false;
   const glm::dvec3 q = glm::cross(s, e1);
-  const double v = glm::dot(d, q) / det;
-  if (!(v >= -kEdge && u + v <= 1.0 + kEdge)) return false;
-  const float t = static_cast<float>(glm::dot(e2, q) / det);
+  const double numeratorV = glm::dot(d, q) * sign;
+  if (!(numeratorV >= -kEdge * absDet && numeratorU + numeratorV <= (1.0 + kEdge) * absDet)) {
+    return false;
+  }
+  const float t = static_cast<float>(glm::dot(e2, q) * sign / absDet);
   if (!(t >= 0.0f && t <= maxDistance)) return false;
-  hit = {t, static_cast<float>(u), static_cast<float>(v)};
+  hit = {t, static_cast<float>(numeratorU / absDet), static_cast<float>(numeratorV / absDet)};
   return true;
 }
 

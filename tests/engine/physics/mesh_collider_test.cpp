@@ -59,6 +59,17 @@ TEST_F(MeshColliderTest, QuadIsHitFromBehindWithTheNormalFacingTheRay) {
   EXPECT_NEAR(hit->textureCoord.y, 0.75f, 1e-6f);
 }
 
+TEST_F(MeshColliderTest, SingleTriangleMeshIsATreeOfOneLeaf) {
+  auto mesh = MakeUvQuad();
+  mesh->indices.resize(3);
+  scene.CreateObject("triangle").AddComponent<MeshCollider>().SetSharedMesh(mesh);
+  const auto hit = CastAt(0.5f, -0.5f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->triangleIndex, 0);
+  EXPECT_NEAR(hit->textureCoord.x, 0.75f, 1e-6f);
+  EXPECT_FALSE(CastAt(-0.5f, 0.5f));
+}
+
 TEST_F(MeshColliderTest, SphereTextureCoordsAtVerticesEdgeMidpointsAndCentres) {
   const auto mesh = MakeUvSphere(16, 8, 2.0f);
   SceneObject& object = scene.CreateObject("sphere");
