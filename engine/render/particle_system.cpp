@@ -32,10 +32,8 @@ void ParticleSystem::ForTree(bool withChildren, Fn fn) {
   for (ParticleSystem* system : Owner().GetComponentsInChildren<ParticleSystem>(true)) fn(*system);
 }
 
-void ParticleSystem::OnCreate() {
-  Renderer::OnCreate();
-  random_.Seed(seed != 0 ? seed : static_cast<uint64_t>(InstanceId()) * 0x9e3779b97f4a7c15ull);
-  if (playOnAwake) Play(false);
+void ParticleSystem::OnFirstFrame() {
+  if (playOnAwake && !playing_) Play(false);
 }
 
 void ParticleSystem::OnFrame() { Simulate(GetScene().GetTime().deltaTime); }
@@ -71,6 +69,11 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne() {
   if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  if (!seeded_) {
+    // Seeded on first use, so a seed set after AddComponent still counts.
+    random_.Seed(seed != 0 ? seed : static_cast<uint64_t>(InstanceId()) * 0x9e3779b97f4a7c15ull);
+    seeded_ = true;
+  }
   glm::vec3 position{0.0f};
   glm::vec3 direction{0.0f, 0.0f, 1.0f};
   switch (shape) {

@@ -2,7 +2,7 @@
 // ParticleSystem: CPU-simulated particles drawn as camera-facing quads with its first material
 // (the world's default particle material when it has none).
 //
-// Playing: Play() starts (or restarts after a full stop) emission: `rateOverTime` particles per
+// Playing: with playOnAwake the system starts at its first frame. Play() starts (or restarts after a full stop) emission: `rateOverTime` particles per
 // second plus the `bursts` at their times within each cycle of `duration` seconds (repeating when
 // `looping`). Stop(withChildren, StopEmitting) ends emission only; live particles finish their
 // lifetime and the system counts as playing until the last one dies. StopEmittingAndClear also
@@ -94,7 +94,7 @@ class ParticleSystem : public Renderer {
   void Reflect(Reflector& r) override;
 
  protected:
-  void OnCreate() override;
+  void OnFirstFrame() override;  // playOnAwake starts here
   void OnFrame() override;
   void Collect(RenderFrame& frame, CameraPass& pass, const Camera& camera) override;
 
@@ -105,6 +105,7 @@ class ParticleSystem : public Renderer {
 
   std::vector<Particle> particles_;
   Random random_;
+  bool seeded_ = false;
   bool playing_ = false;
   bool emitting_ = false;
   float time_ = 0.0f;
