@@ -15,7 +15,14 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture_2d.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_sheet.h"
 
 namespace dabble {
 namespace {
@@ -114,6 +121,59 @@ void AddSpinningMesh(Scene& scene, const char* name, std::shared_ptr<Mesh> mesh,
   spinner.degreesPerSecond = degreesPerSecond;
 }
 
+// A round badge with a soft edge, for the label's inline sprite.
+std::shared_ptr<Sprite> MakeBadge() {
+  constexpr int kSize = 32;
+  auto texture = std::make_shared<Texture2D>(kSize, kSize);
+  texture->name = "DemoBadge";
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - kSize * 0.5f;
+      const float dy = static_cast<float>(y) + 0.5f - kSize * 0.5f;
+      const float edge = kSize * 0.5f - std::sqrt(dx * dx + dy * dy);
+      const float alpha = edge <= 0.0f ? 0.0f : (edge >= 1.0f ? 1.0f : edge);
+      texture->SetPixel(x, y, {250, 200, 60, static_cast<uint8_t>(alpha * 255.0f + 0.5f)});
+    }
+  }
+  texture->Upload();
+  return Sprite::Create(std::move(texture));
+}
+
+// A button near the bottom of the screen; its label counts the clicks.
+void AddButton(Scene& scene) {
+  SceneObject& canvasObject = scene.CreateObject("Canvas");
+  canvasObject.AddComponent<Canvas>();
+
+  SceneObject& buttonObject = scene.CreateObject("Button", &canvasObject);
+  auto& rect = buttonObject.AddComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = {0.5f, 0.0f};
+  rect.sizeDelta = {640.0f, 170.0f};
+  rect.SetAnchoredPosition({0.0f, 220.0f});
+  auto& background = buttonObject.AddComponent<Image>();
+  background.color = RgbaF{0.93f, 0.45f, 0.30f, 1.0f};
+  auto& button = buttonObject.AddComponent<Button>();
+  button.colors.highlightedColor = RgbaF{1.0f, 0.9f, 0.8f, 1.0f};
+  button.colors.pressedColor = RgbaF{0.6f, 0.6f, 0.6f, 1.0f};
+
+  SceneObject& labelObject = scene.CreateObject("Label", &buttonObject);
+  auto& labelRect = labelObject.AddComponent<RectTransform>();
+  labelRect.anchorMin = {0.0f, 0.0f};
+  labelRect.anchorMax = {1.0f, 1.0f};
+  labelRect.sizeDelta = {0.0f, 0.0f};
+  auto& label = labelObject.AddComponent<Label>();
+  label.fontSize = 64.0f;
+  label.alignment = TextAnchor::MiddleCenter;
+  label.wordWrap = false;
+  label.spriteSheet = std::make_shared<SpriteSheet>();
+  label.spriteSheet->sprites.push_back(MakeBadge());
+  label.text = "<sprite index=0> Press me";
+
+  button.onClick.Add(&label, [&label, clicks = 0]() mutable {
+    ++clicks;
+    label.SetText("<sprite index=0> Pressed " + std::to_string(clicks) + "x");
+  });
+}
+
 }  // namespace
 
 void BuildDemoScene(Scene& scene) {
@@ -132,6 +192,8 @@ void BuildDemoScene(Scene& scene) {
                     {0.0f, 1.1f, 0.0f}, {0.0f, 1.0f, 0.0f}, 30.0f);
     AddSpinningMesh(scene, "Sphere", MakeSphere(16, 32), checker, RgbaF{0.8f, 1.0f, 0.8f, 1.0f},
                     {0.0f, -1.1f, 0.0f}, glm::normalize(glm::vec3(0.3f, 1.0f, 0.0f)), -20.0f);
+
+    AddButton(scene);
 
     SceneObject& toneObject = scene.CreateObject("Start Tone");
     tone = &toneObject.AddComponent<AudioSource>();

@@ -1,6 +1,7 @@
 #pragma once
 // The engine demo scene, run until the game's own scene replaces it (see scene_choice.h): two
-// lit, textured meshes turning slowly in front of a camera, and a short tone at start.
+// lit, textured meshes turning slowly in front of a camera, a button whose label (with an
+// inline sprite) counts its clicks, and a short tone at start.
 namespace dabble {
 
 class Scene;
