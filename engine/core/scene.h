@@ -10,6 +10,7 @@
 //   5. animation hooks, then OnLateFrame
 //   6. deferred destruction, then render hooks
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -201,7 +202,8 @@ class Scene {
   };
   std::vector<RunningRoutine> routines_;
 
-  std::vector<std::function<void()>> hooks_[static_cast<int>(FramePhase::Count)];
+  // A deque: a hook may add hooks while it runs without moving the one that is running.
+  std::deque<std::function<void()>> hooks_[static_cast<int>(FramePhase::Count)];
   std::vector<std::unique_ptr<SceneService>> services_;
   std::vector<void*> serviceBySlot_;
 };
