@@ -34,14 +34,19 @@ void CanvasRegistry::Refresh() {
 
 void CanvasRegistry::Visit(SceneObject& object, float alpha, bool blocks, bool isRoot) {
   if (!object.ActiveInHierarchy()) return;
-  if (!isRoot) {
-    if (const Canvas* nested = object.GetComponent<Canvas>(); nested && !nested->IsEnabled()) return;
-    if (RectTransform* rt = object.GetComponent<RectTransform>()) rt->SyncToParent();
-  }
+  // One pass over the components sorts out what this object holds.
+  RectTransform* rect = nullptr;
+  HorizontalLayoutGroup* layout = nullptr;
+  const size_t firstGraphic = graphics_.size();
   for (size_t i = 0; i < object.ComponentCount(); ++i) {
-    const Component& c = object.ComponentAt(i);
-    if (!c.IsAlive() || !c.IsEnabled()) continue;
-    if (const auto* group = dynamic_cast<const CanvasGroup*>(&c)) {
+    Component& c = object.ComponentAt(i);
+    if (!c.IsAlive()) continue;
+    if (auto* graphic = dynamic_cast<Graphic*>(&c)) {
+      if (c.IsEnabled()) graphics_.push_back({Ref<Graphic>(graphic), 1.0f, true});
+    } else if (auto* rt = dynamic_cast<RectTransform*>(&c)) {
+      if (!rect) rect = rt;
+    } else if (const auto* group = dynamic_cast<const CanvasGroup*>(&c)) {
+      if (!c.IsEnabled()) continue;
       if (group->ignoreParentGroups) {
         alpha = group->alpha;
         blocks = group->blocksPointer;
@@ -49,17 +54,19 @@ void CanvasRegistry::Visit(SceneObject& object, float alpha, bool blocks, bool i
         alpha *= group->alpha;
         blocks = blocks && group->blocksPointer;
       }
+    } else if (auto* hl = dynamic_cast<HorizontalLayoutGroup*>(&c)) {
+      if (c.IsEnabled() && !layout) layout = hl;
+    } else if (!isRoot && !c.IsEnabled() && dynamic_cast<const Canvas*>(&c)) {
+      graphics_.resize(firstGraphic);  // a disabled nested canvas hides its subtree
+      return;
     }
   }
-  for (size_t i = 0; i < object.ComponentCount(); ++i) {
-    Component& c = object.ComponentAt(i);
-    if (!c.IsAlive() || !c.IsEnabled()) continue;
-    if (auto* graphic = dynamic_cast<Graphic*>(&c)) {
-      graphics_.push_back({Ref<Graphic>(graphic), alpha, blocks});
-    } else if (auto* layout = dynamic_cast<HorizontalLayoutGroup*>(&c)) {
-      layout->ApplyLayout();
-    }
+  if (!isRoot && rect) rect->SyncToParent();
+  for (size_t i = firstGraphic; i < graphics_.size(); ++i) {
+    graphics_[i].alpha = alpha;  // the object's own groups apply to its graphics too
+    graphics_[i].blocksPointer = blocks;
   }
+  if (layout) layout->ApplyLayout();
   for (size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), alpha, blocks, false);
 }
 
