@@ -150,3 +150,24 @@ TEST_F(UiTest, DrawOrderAndBatchesFollowCanvasesAndHierarchy) {
 
 }  // namespace
 }  // namespace dabble
+
+namespace dabble {
+namespace {
+
+TEST_F(UiTest, DisabledNestedCanvasHidesItsSubtree) {
+  SceneObject& panel = scene.CreateObject("panel", canvasObject);
+  auto& nested = panel.AddComponent<Canvas>();
+  Image& inside = AddImage("inside", {540, 960}, {100, 100}, &panel);
+  inside.Owner().AddComponent<CanvasGroup>().alpha = 0.5f;  // a group on the image's own object
+  AddImage("outside", {100, 100}, {10, 10});
+  ASSERT_EQ(Draw().QuadCount(), 2u);
+  EXPECT_EQ(frame.overlay.Vertices()[0].color.a, 0.5f);
+  nested.SetEnabled(false);
+  EXPECT_EQ(Draw().QuadCount(), 1u);
+  AddRecorder(inside.Owner());
+  Frame({Down({540, 960}), Up({540, 960})});
+  EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+}  // namespace dabble
