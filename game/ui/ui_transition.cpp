@@ -1,0 +1,135 @@
+#include "game/ui/ui_transition.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/assert.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_mask.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/tween/tween_shortcuts.h"
+
+namespace dabble {
+
+namespace {
+
+glm::mat4 LocalMatrix(const Transform& t) {
+  return glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+         glm::scale(glm::mat4(1.0f), t.LocalScale());
+}
+
+// The bounding rectangle of `image`'s sprite in the XY plane of `root`, before root's own
+// scale. False when the image is not `root` or under it, or has no sprite.
+bool CoverRect(const SpriteRenderer& image, const Transform& root, Vec2& min, Vec2& max) {
+  if (!image.sprite) return false;
+  glm::mat4 m(1.0f);
+  const Transform* t = &image.GetTransform();
+  for (; t && t != &root; t = t->Parent()) m = LocalMatrix(*t) * m;
+  if (!t) return false;
+  const glm::vec2 lo = image.sprite->WorldMin();
+  const glm::vec2 hi = lo + image.sprite->WorldSize();
+  min = Vec2(INFINITY);
+  max = Vec2(-INFINITY);
+  for (const glm::vec2 corner : {lo, glm::vec2(hi.x, lo.y), glm::vec2(lo.x, hi.y), hi}) {
+    const glm::vec4 p = m * glm::vec4(corner, 0.0f, 1.0f);
+    min = glm::min(min, Vec2(p));
+    max = glm::max(max, Vec2(p));
+  }
+  return true;
+}
+
+}  // namespace
+
+void UITransition::Reflect(Reflector& r) {
+  r.Field("image", image, FieldFlags::Required);
+  r.Field("mask", mask, FieldFlags::Required);
+}
+
+float UITransition::CoverScale(const Camera& camera, float distance, Vec2 coverMin,
+                               Vec2 coverMax) {
+  if (!(coverMin.x < 0.0f && coverMin.y < 0.0f && coverMax.x > 0.0f && coverMax.y > 0.0f)) {
+    return 0.0f;
+  }
+  const float halfHeight = distance * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  const float halfWidth = halfHeight * camera.Aspect();
+  const float scale = std::max({halfWidth / coverMax.x, halfWidth / -coverMin.x,
+                                halfHeight / coverMax.y, halfHeight / -coverMin.y});
+  return scale * kCoverMargin;
+}
+
+void UITransition::OnFirstFrame() {
+  SpriteRenderer* cover = image.Get();
+  DABBLE_ASSERT(cover, "UITransition needs its cover image");
+  if (cover) cover->SetEnabled(true);
+  Camera* camera = Camera::Main(GetScene());
+  DABBLE_ASSERT(camera, "UITransition needs a camera to cover");
+  if (!camera) return;
+  camera_ = camera;
+  GetTransform().SetParent(&camera->GetTransform(), false);
+  GetTransform().SetLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  FitToView();
+}
+
+void UITransition::OnLateFrame() { FitToView(); }
+
+void UITransition::FitToView() {
+  const Camera* camera = camera_.Get();
+  const SpriteRenderer* cover = image.Get();
+  if (!camera || !cover) return;
+  const float distance = camera->nearClipPlane + kNearOffset;
+  // Along the camera's own forward axis: the object is the camera's child.
+  GetTransform().SetLocalPosition(Vec3(0.0f, 0.0f, 1.0f) * distance);
+  Vec2 min, max;
+  if (!CoverRect(*cover, GetTransform(), min, max)) return;
+  const float scale = CoverScale(*camera, distance, min, max);
+  DABBLE_ASSERT(scale > 0.0f, "the transition's cover does not contain the view's centre");
+  if (scale > 0.0f) GetTransform().SetLocalScale(Vec3(scale));
+}
+
+bool UITransition::IsRunning() const {
+  return pending_ > 0 || closing_.IsActive() || opening_.IsActive();
+}
+
+void UITransition::Execute(std::function<void()> onComplete) {
+  SpriteMask* opening = mask.Get();
+  DABBLE_ASSERT(opening, "UITransition needs its mask");
+  if (!opening) return;
+  ++pending_;
+  TweenManager& tweens = GetScene().Service<TweenManager>();
+  Ref<UITransition> self(this);
+  auto covered = [self, action = std::move(onComplete)] {
+    if (UITransition* t = self.Get()) t->Covered(action);
+  };
+  if (closing_.IsActive()) {
+    // The view is already closing and will be covered before this call's moment comes.
+    tweens.Sequence().AppendInterval(kHalfDuration).AppendCallback(std::move(covered)).SetTarget(
+        *this);
+    return;
+  }
+  opening_.Kill();
+  closing_ = TweenLocalScale(tweens, opening->GetTransform(), Vec3(0.0f), kHalfDuration);
+  closing_.SetEase(Ease::OutQuad).OnComplete(std::move(covered));
+}
+
+void UITransition::Covered(const std::function<void()>& onComplete) {
+  --pending_;
+  OnFill.Raise();
+  if (onComplete) onComplete();
+  // Another caller's moment is still to come (or the action started a transition itself):
+  // the view stays covered until then.
+  if (pending_ > 0) return;
+  SpriteMask* opening = mask.Get();
+  if (!opening) return;
+  opening_ = TweenLocalScale(GetScene().Service<TweenManager>(), opening->GetTransform(),
+                             Vec3(1.0f), kHalfDuration);
+  opening_.SetEase(Ease::InQuad);
+}
+
+}  // namespace dabble
