@@ -1,0 +1,150 @@
+#include "game/frame/level_manager.h"
+
+#include <string>
+
+#include "engine/core/reflect.h"
+#include "engine/core/scene.h"
+#include "engine/core/validation_report.h"
+#include "engine/platform/run_report.h"
+#include "engine/store/store.h"
+#include "game/frame/level_master.h"
+#include "game/steps/controller_base.h"
+#include "game/steps/controller_state_machine.h"
+
+namespace dabble {
+
+namespace {
+constexpr std::string_view kCurrentLevelCountKey = "CurrentLevelCount";
+constexpr std::string_view kLastLevelIndexKey = "LastLevelIndex";
+}  // namespace
+
+void LevelManager::Reflect(Reflector& r) {
+  r.Field("editorMode", editorMode);
+  r.Field("currentLevelIndex", currentLevelIndex);
+  r.Field("levels", levels);
+}
+
+void LevelManager::Validate(ValidationReport& report) const {
+  if (levels.empty()) report.Error(*this, "levels", "has no level templates");
+  for (size_t i = 0; i < levels.size(); ++i) {
+    if (!levels[i]) report.Error(*this, "levels[" + std::to_string(i) + "]", "is not set");
+  }
+}
+
+int LevelManager::CurrentLevelCount() const {
+  return static_cast<int>(GetScene().Service<Store>().GetInt(kCurrentLevelCountKey, 0));
+}
+
+void LevelManager::SetCurrentLevelCount(int value) {
+  GetScene().Service<Store>().SetInt(kCurrentLevelCountKey, value);
+}
+
+int LevelManager::LastLevelIndex() const {
+  return static_cast<int>(GetScene().Service<Store>().GetInt(kLastLevelIndexKey, 0));
+}
+
+void LevelManager::SetLastLevelIndex(int value) {
+  GetScene().Service<Store>().SetInt(kLastLevelIndexKey, value);
+}
+
+void LevelManager::OnFirstFrame() {
+  GetScene().Service<RunReport>().AddSection("level", *this,
+                                             [this](std::string& out) { WriteReport(out); });
+  LoadStoredLevel();
+}
+
+void LevelManager::LoadStoredLevel() {
+  editorMode = false;
+  SelectLevel(LastLevelIndex(), true);
+}
+
+void LevelManager::StartLevel() {
+  GetScene().GetLog().Info("GL Level Start " + std::to_string(CurrentLevelCount() + 1));
+  OnLevelStarted.Raise(CurrentLevel());
+  if (LevelMaster* level = CurrentLevel()) level->GameStart();
+}
+
+void LevelManager::RestartLevel() {
+  GetScene().GetLog().Info("GL Level Fail " + std::to_string(CurrentLevelCount() + 1));
+  isRestart = true;
+  SelectLevel(currentLevelIndex, false);
+}
+
+void LevelManager::NextLevel() {
+  const int count = CurrentLevelCount();
+  GetScene().GetLog().Info("GL Level Complete " + std::to_string(count + 1));
+  SetCurrentLevelCount(count + 1);
+  isRestart = false;
+  SelectLevel(currentLevelIndex + 1, true);
+}
+
+void LevelManager::SelectLevel(int levelIndex, bool indexCheck) {
+  const int count = static_cast<int>(levels.size());
+  if (count == 0) return;  // nothing to load; reported by the validation pass
+  if (indexCheck) levelIndex = GetCorrectedIndex(levelIndex);
+  // Past the end (a shorter list than the stored index knew, or moving on from the last level
+  // before all are completed) starts over at the first level.
+  if (levelIndex < 0 || levelIndex >= count) levelIndex = 0;
+  LevelMaster* levelTemplate = levels[static_cast<size_t>(levelIndex)].Get();
+  if (!levelTemplate) return;  // an empty entry; reported by the validation pass
+  SpawnLevel(*levelTemplate);
+  currentLevelIndex = levelIndex;
+  SetLastLevelIndex(levelIndex);
+}
+
+int LevelManager::GetCorrectedIndex(int levelIndex) {
+  const int count = static_cast<int>(levels.size());
+  if (editorMode) return levelIndex > 0 && levelIndex <= count - 1 ? levelIndex : 0;
+  if (CurrentLevelCount() < count) return levelIndex;
+  const int r = GetScene().GetRandom().Range(0, count);
+  if (r == currentLevelIndex) return r + 1 < count ? r + 1 : 0;
+  return r;
+}
+
+void LevelManager::SpawnLevel(LevelMaster& levelTemplate) {
+  OnLevelPreLoad.Raise(hasLevel, CurrentLevel());
+  // Every child goes now, not at the end of the frame, so the previous level's destroy
+  // handlers have run before the new copy exists.
+  std::vector<Ref<SceneObject>> children;
+  for (size_t i = 0; i < Owner().ChildCount(); ++i) children.emplace_back(&Owner().Child(i));
+  for (const auto& child : children) {
+    if (SceneObject* object = child.Get()) GetScene().DestroyNow(object);
+  }
+  SceneObject* copy = GetScene().Copy(&levelTemplate.Owner(), &Owner());
+  currentLevel = copy ? copy->GetComponent<LevelMaster>() : nullptr;
+  if (LevelMaster* level = CurrentLevel()) level->Init();
+  hasLevel = true;
+  OnLevelLoaded.Raise(CurrentLevel());
+}
+
+void LevelManager::WriteReport(std::string& out) const {
+  out += "{\"number\":";
+  AppendJsonNumber(out, CurrentLevelCount() + 1);
+  out += ",\"index\":";
+  AppendJsonNumber(out, currentLevelIndex);
+  const LevelMaster* level = CurrentLevel();
+  out += ",\"state\":";
+  if (level) {
+    AppendJsonString(out, LevelStateName(level->State()));
+  } else {
+    out += "null";
+  }
+  out += ",\"step\":";
+  const ControllerStateMachine* machine = level ? level->Controllers() : nullptr;
+  const ControllerBase* step = machine ? machine->Current() : nullptr;
+  if (!step) {
+    out += "null}";
+    return;
+  }
+  out += "{\"index\":";
+  AppendJsonNumber(out, machine->CurrentIndex());
+  out += ",\"kind\":";
+  AppendJsonString(out, ComponentTypeName(*step));
+  out += ",\"state\":";
+  AppendJsonString(out, ControllerStateName(step->State()));
+  out += ",\"progress\":";
+  AppendJsonNumber(out, step->Progress());
+  out += "}}";
+}
+
+}  // namespace dabble

@@ -1,0 +1,67 @@
+#pragma once
+// LevelManager: the scene-wide service that runs the loop of levels. It owns the list of level
+// templates, keeps the player's progress in the scene's store, replaces the running level by a
+// fresh copy of a template (created under its own object) and announces loads and starts.
+//
+// Levels play in list order until every one has been completed; from then on each corrected
+// selection is random and never the level just played (when there are at least two). An index
+// outside the list wraps to 0; an empty list loads nothing (the validation pass reports it).
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "game/frame/singleton.h"
+
+namespace dabble {
+
+class LevelMaster;
+
+class LevelManager final : public Singleton<LevelManager> {
+ public:
+  // Settings.
+  bool editorMode = false;     // cleared by the first-frame handler
+  int currentLevelIndex = 0;   // the last selected index; overwritten by every selection
+  std::vector<Ref<LevelMaster>> levels;  // the level templates, in play order
+
+  // (whether a level existed, the previous level or nullptr); the previous level still exists.
+  Event<bool, LevelMaster*> OnLevelPreLoad;
+  Event<LevelMaster*> OnLevelLoaded;
+  Event<LevelMaster*> OnLevelStarted;
+
+  void Reflect(Reflector& r) override;
+  void Validate(ValidationReport& report) const override;
+
+  bool HasLevel() const { return hasLevel; }
+  bool IsRestart() const { return isRestart; }
+  LevelMaster* CurrentLevel() const { return currentLevel.Get(); }
+
+  // Levels completed so far: read from and written to the store on every access.
+  int CurrentLevelCount() const;
+  void SetCurrentLevelCount(int value);
+
+  void StartLevel();
+  void RestartLevel();
+  void NextLevel();
+  void SelectLevel(int levelIndex, bool indexCheck);
+  // The start-up selection: leaves editor mode and selects the stored level, corrected. The
+  // first-frame handler runs it; so does the panel-switch button's "Start" action.
+  void LoadStoredLevel();
+
+ protected:
+  // Registers the "level" section of the run report, then LoadStoredLevel().
+  void OnFirstFrame() override;
+
+ private:
+  int LastLevelIndex() const;
+  void SetLastLevelIndex(int value);
+  int GetCorrectedIndex(int levelIndex);
+  void SpawnLevel(LevelMaster& levelTemplate);
+  void WriteReport(std::string& out) const;
+
+  bool hasLevel = false;
+  bool isRestart = false;
+  Ref<LevelMaster> currentLevel;
+};
+
+}  // namespace dabble

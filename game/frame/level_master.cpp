@@ -1,0 +1,72 @@
+#include "game/frame/level_master.h"
+
+#include "engine/render/sprite.h"
+#include "game/frame/character.h"
+#include "game/frame/character_animation.h"
+#include "game/steps/controller_state_machine.h"
+
+namespace dabble {
+
+std::string_view LevelStateName(LevelState state) {
+  switch (state) {
+    case LevelState::start: return "start";
+    case LevelState::process: return "process";
+    case LevelState::win: return "win";
+    case LevelState::fail: return "fail";
+  }
+  return "start";
+}
+
+void LevelMaster::Reflect(Reflector& r) {
+  r.Field("character", character, FieldFlags::Required);
+  r.Field("targetImage", targetImage, FieldFlags::Required);
+  r.Field("targetPercent", targetPercent);
+  r.Field("isWin", isWin);
+  r.Field("controllers", controllers, FieldFlags::Required);
+}
+
+void LevelMaster::Init() {
+  ControllerStateMachine* machine = controllers.Get();
+  if (!machine) return;  // reported by the validation pass
+  machine->Init(*this);
+  machine->OnWin.Add(this, &LevelMaster::GameWin);
+  machine->OnFail.Add(this, &LevelMaster::GameFail);
+}
+
+void LevelMaster::OnDestroyed() {
+  if (ControllerStateMachine* machine = controllers.Get()) {
+    machine->OnWin.Remove(this, &LevelMaster::GameWin);
+    machine->OnFail.Remove(this, &LevelMaster::GameFail);
+  }
+}
+
+void LevelMaster::ChangeState(LevelState next) {
+  OnChangeState.Raise(state, next);
+  state = next;
+}
+
+void LevelMaster::GameStart() {
+  if (dabble::Character* c = character.Get()) {
+    if (CharacterAnimation* a = c->Animation()) a->PlayPose();
+  }
+  OnChangeState.Raise(state, LevelState::process);
+  if (ControllerStateMachine* machine = controllers.Get()) machine->Execute();
+  state = LevelState::process;
+  SetEnabled(true);
+}
+
+void LevelMaster::GameWin() {
+  ChangeState(LevelState::win);
+  HandOverToWinScreen();
+}
+
+void LevelMaster::GameFail() { GameWin(); }
+
+void LevelMaster::HandOverToWinScreen() {
+  // Not yet connected: the UI manager and the camera system do not exist yet. This hides the
+  // UI manager's current panel (animated), then runs its screen transition; at the covered
+  // moment the character plays its shot (PlayIdleShot), the UI state becomes Win and the
+  // camera state Win.
+}
+
+}  // namespace dabble
