@@ -13,13 +13,24 @@ namespace {
 
 constexpr int kCount = 10000;
 
-class Empty : public Component {
+// A public virtual beside OnFrame, so the plain loop makes the same kind of call.
+class Callable : public Component {
  public:
-  void CallFrame() { OnFrame(); }  // a virtual call: Empty is not final
+  virtual void Call() = 0;
+};
+
+class Empty final : public Callable {
+ public:
+  void Call() override { benchmark::ClobberMemory(); }
 
  protected:
   void OnFrame() override { benchmark::ClobberMemory(); }
 };
+
+// Out of line, so the compiler cannot see the objects' type and devirtualise the calls.
+__attribute__((noinline)) void CallAll(const std::vector<Callable*>& items) {
+  for (Callable* c : items) c->Call();
+}
 
 struct Fixture {
   Fixture() {
@@ -29,7 +40,7 @@ struct Fixture {
     for (int i = 0; i < kCount; ++i) components.push_back(&scene.CreateObject("o").AddComponent<Empty>());
   }
   Scene scene;
-  std::vector<Empty*> components;
+  std::vector<Callable*> components;
 };
 
 void BM_SceneFrame10k(benchmark::State& state) {
@@ -41,9 +52,7 @@ BENCHMARK(BM_SceneFrame10k);
 
 void BM_PlainLoopSameComponents10k(benchmark::State& state) {
   Fixture f;
-  for (auto _ : state) {
-    for (Empty* c : f.components) c->CallFrame();
-  }
+  for (auto _ : state) CallAll(f.components);
 }
 BENCHMARK(BM_PlainLoopSameComponents10k);
 
