@@ -1,5 +1,7 @@
 #include "game/steps/controller_on_action_sound.h"
 
+#include "game/audio/sound_holder.h"
+
 namespace dabble {
 
 void ControllerOnActionSound::Reflect(Reflector& r) {
@@ -8,8 +10,7 @@ void ControllerOnActionSound::Reflect(Reflector& r) {
 }
 
 void ControllerOnActionSound::Act() {
-  // Not yet connected: the sound packs do not exist yet. This becomes
-  // SoundHolder::Default()->PlaySound(sound).
+  if (SoundHolder* holder = SoundHolder::Default()) holder->PlayFromSoundPack(GetScene(), sound, false);
 }
 
 }  // namespace dabble

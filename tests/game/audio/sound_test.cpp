@@ -5,6 +5,8 @@
 #include "engine/render/camera.h"
 #include "game/audio/music.h"
 #include "game/audio/sound_holder.h"
+#include "game/steps/controller_base.h"
+#include "game/steps/controller_on_action_sound.h"
 
 namespace dabble {
 namespace {
@@ -182,6 +184,40 @@ TEST_F(MusicTest, MissingOrEmptyMusicPackStaysSilent) {
     EXPECT_FALSE(music.Owner().GetComponent<AudioSource>()->IsPlaying());
   }
   EXPECT_TRUE(scene.GetLog().Lines().empty());
+}
+
+}  // namespace
+}  // namespace dabble
+
+namespace dabble {
+namespace {
+
+class StepSoundTest : public SoundTest {};
+
+TEST_F(StepSoundTest, StepEventPlaysOneOptionOfItsPackOnce) {
+  auto clip = Clip("whoosh", 0.3f);
+  holder->soundPacks = {{"Whoosh", {{clip, 0.8f}}}};
+  holder->Init();
+  SceneObject& stepObject = scene.CreateObject("Step");
+  stepObject.SetActive(false);
+  class Step final : public ControllerBase {
+   public:
+    void Init(LevelMaster&) override {}
+  };
+  Step& step = stepObject.AddComponent<Step>();
+  ControllerOnActionSound& hook = stepObject.AddComponent<ControllerOnActionSound>();
+  hook.controller = &step;
+  hook.action = OnActionEnum::OnHide;
+  hook.sound = "Whoosh";
+  stepObject.SetActive(true);
+  step.OnAppear.Raise();  // another event: nothing
+  EXPECT_TRUE(Players().empty());
+  step.OnHide.Raise();
+  ASSERT_EQ(Players().size(), 1u);
+  AudioSource* source = Players()[0]->GetComponent<AudioSource>();
+  EXPECT_EQ(source->clip, clip);
+  EXPECT_FALSE(source->loop);
+  EXPECT_FLOAT_EQ(source->volume, 0.8f);
 }
 
 }  // namespace
