@@ -3,7 +3,11 @@
 #include "engine/render/sprite.h"
 #include "game/frame/character.h"
 #include "game/frame/character_animation.h"
+#include "game/steps/camera_system.h"
 #include "game/steps/controller_state_machine.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/ui_panel.h"
+#include "game/ui/ui_transition.h"
 
 namespace dabble {
 
@@ -63,10 +67,21 @@ void LevelMaster::GameWin() {
 void LevelMaster::GameFail() { GameWin(); }
 
 void LevelMaster::HandOverToWinScreen() {
-  // Not yet connected: the UI manager and the camera system do not exist yet. This hides the
-  // UI manager's current panel (animated), then runs its screen transition; at the covered
-  // moment the character plays its shot (PlayIdleShot), the UI state becomes Win and the
-  // camera state Win.
+  UIManager* ui = UIManager::Default();
+  if (!ui) return;
+  if (UIPanel* current = ui->Current()) current->Hide(true);
+  UITransition* transition = ui->Transition();
+  if (!transition) return;
+  Ref<LevelMaster> self(this);
+  transition->Execute([self] {
+    if (LevelMaster* level = self.Get()) {
+      if (dabble::Character* c = level->character.Get()) {
+        if (CharacterAnimation* a = c->Animation()) a->PlayIdleShot();
+      }
+    }
+    if (UIManager* manager = UIManager::Default()) manager->SetCurentState(UIState::Win);
+    if (CameraSystem* cameras = CameraSystem::Default()) cameras->SetCurentState(CameraState::Win);
+  });
 }
 
 }  // namespace dabble

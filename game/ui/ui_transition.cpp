@@ -15,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tween_shortcuts.h"
+#include "game/steps/camera_brain.h"
 
 namespace dabble {
 
@@ -68,8 +69,9 @@ void UITransition::OnFirstFrame() {
   SpriteRenderer* cover = image.Get();
   DABBLE_ASSERT(cover, "UITransition needs its cover image");
   if (cover) cover->SetEnabled(true);
-  Camera* camera = Camera::Main(GetScene());
-  DABBLE_ASSERT(camera, "UITransition needs a camera to cover");
+  const CameraBrain* brain = CameraBrain::Default();
+  Camera* camera = brain ? brain->Camera() : nullptr;
+  DABBLE_ASSERT(camera, "UITransition needs the camera brain's camera to cover");
   if (!camera) return;
   camera_ = camera;
   GetTransform().SetParent(&camera->GetTransform(), false);

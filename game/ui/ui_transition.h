@@ -9,11 +9,11 @@
 // view stays covered until the last pending one has run. A call while the view opens closes it
 // again from where it is.
 //
-// Placement (first frame): the object becomes a child of the main camera, on its view axis just
-// past the near plane, and is scaled so that the cover encloses the whole view. The scale is
-// refitted every frame, after the camera rig has written the field of view, so the view stays
-// covered when the window's aspect or the lens changes. The cover sits on this object or under
-// it; the mask sits under it (this object's own scale is the fit).
+// Placement (first frame): the object becomes a child of the camera brain's camera, on its view
+// axis just past the near plane, and is scaled so that the cover encloses the whole view. The
+// scale is refitted every frame, after the camera rig has written the field of view, so the
+// view stays covered when the window's aspect or the lens changes. The cover sits on this
+// object or under it; the mask sits under it (this object's own scale is the fit).
 #include <functional>
 
 #include "engine/core/component.h"

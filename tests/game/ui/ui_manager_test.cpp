@@ -9,48 +9,15 @@
 #include "engine/platform/run_report.h"
 #include "game/ui/ui_drag.h"
 #include "game/ui/ui_transition.h"
-#include "tests/game/ui/ui_test_scene.h"
+#include "tests/game/ui/ui_rig.h"
 
 namespace dabble {
 namespace {
 
 using testing::CountingPanel;
-using testing::MakePanel;
+using testing::UIRig;
 
 constexpr int kFadeFrames = 15;  // 0.25 s
-
-// A scene with the manager, its five panels (start, select, process, win, fail), a touch
-// surface and a transition; `shown` lists the panels authored with hideOnStart false.
-struct UIRig {
-  explicit UIRig(const std::vector<UIState>& shown = {UIState::Start}) {
-    UIManager::ResetDefault();
-    scene.GetLog().ClearSinks();
-    Scene::CreationBatch batch(scene);
-    const char* names[] = {"start", "select", "process", "win", "fail"};
-    for (int i = 0; i < 5; ++i) {
-      bool hide = true;
-      for (UIState s : shown) hide = hide && static_cast<int>(s) != i;
-      panels[i] = &MakePanel(scene, names[i], hide);
-    }
-    ui = &scene.CreateObject("ui").AddComponent<UIManager>();
-    ui->start = panels[0];
-    ui->select = panels[1];
-    ui->process = panels[2];
-    ui->win = panels[3];
-    ui->fail = panels[4];
-    ui->input = &scene.CreateObject("touch").AddComponent<UIDrag>();
-    ui->transition = &scene.CreateObject("transition").AddComponent<UITransition>();
-    ui->OnStateChanged.Add([this](UIState from, UIState to) { changes.emplace_back(from, to); });
-  }
-  ~UIRig() { UIManager::ResetDefault(); }
-  CountingPanel& Panel(UIState s) { return *panels[static_cast<int>(s)]; }
-  bool Shown(UIState s) { return Panel(s).IsShown(); }
-
-  Scene scene;
-  std::array<CountingPanel*, 5> panels{};
-  UIManager* ui = nullptr;
-  std::vector<std::pair<UIState, UIState>> changes;
-};
 
 class UIManagerTest : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_2d.h"
+#include "game/steps/camera_brain.h"
 #include "game/ui/ui_transition.h"
 
 namespace dabble::testing {
@@ -22,12 +23,14 @@ struct TransitionRig {
   static constexpr int kMaskPixels = 96;   // 1.5 times the cover
 
   TransitionRig() {
+    CameraBrain::ResetDefault();
     scene.GetLog().ClearSinks();
     SceneObject& cameraObject = scene.CreateObject("Camera");
     cameraObject.GetTransform().SetPosition(Vec3(1.0f, 2.0f, -10.0f));
     cameraObject.GetTransform().SetRotation(glm::angleAxis(glm::radians(25.0f), Vec3(0, 1, 0)));
     camera = &cameraObject.AddComponent<Camera>();
     camera->backgroundColor = RgbaF{0.0f, 0.0f, 1.0f, 1.0f};
+    cameraObject.AddComponent<CameraBrain>().cam = camera;
 
     auto coverTexture = std::make_shared<Texture2D>(kCoverPixels, kCoverPixels);
     coverTexture->Fill(Rgba32{255, 255, 255, 255});
@@ -55,6 +58,8 @@ struct TransitionRig {
     transition->image = cover;
     transition->mask = mask;
   }
+
+  ~TransitionRig() { CameraBrain::ResetDefault(); }
 
   float MaskScale() const { return mask->GetTransform().LocalScale().x; }
   // A corner of the cover in world space; (0, 0) bottom-left, (1, 1) top-right.

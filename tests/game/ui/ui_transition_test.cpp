@@ -65,7 +65,8 @@ TEST_F(UITransitionTest, ActionRunsHalfASecondAfterTheCallRightAfterOnFill) {
   EXPECT_TRUE(notes.empty());
   EXPECT_GT(rig.MaskScale(), 0.0f);
   scene.Tick();
-  EXPECT_EQ(notes, (std::vector<std::string>{At("fill", start + kHalf), At("action", start + kHalf)}));
+  const int64_t covered = start + kHalf;
+  EXPECT_EQ(notes, (std::vector<std::string>{At("fill", covered), At("action", covered)}));
   EXPECT_NEAR(ranAt - calledAt, 0.5, 1e-6);
   EXPECT_EQ(maskScaleAtNote, (std::vector<float>{0.0f, 0.0f}));
   EXPECT_TRUE(transition.IsRunning());

@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "game/ui/ui_drag.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/ui_state.h"
+#include "tests/game/ui/ui_test_scene.h"
+#include "tests/game/ui/ui_transition_rig.h"
+
+namespace dabble::testing {
+
+// The transition rig with the UI manager, its five panels (start, select, process, win, fail)
+// and a touch surface; `shown` lists the panels authored with hideOnStart false.
+struct UIRig : TransitionRig {
+  explicit UIRig(const std::vector<UIState>& shown = {UIState::Start}) {
+    UIManager::ResetDefault();
+    Scene::CreationBatch batch(scene);
+    const char* names[] = {"start", "select", "process", "win", "fail"};
+    for (int i = 0; i < 5; ++i) {
+      bool hide = true;
+      for (UIState s : shown) hide = hide && static_cast<int>(s) != i;
+      panels[i] = &MakePanel(scene, names[i], hide);
+    }
+    ui = &scene.CreateObject("ui").AddComponent<UIManager>();
+    ui->start = panels[0];
+    ui->select = panels[1];
+    ui->process = panels[2];
+    ui->win = panels[3];
+    ui->fail = panels[4];
+    ui->input = &scene.CreateObject("touch").AddComponent<UIDrag>();
+    ui->transition = transition;
+    ui->OnStateChanged.Add([this](UIState from, UIState to) { changes.emplace_back(from, to); });
+  }
+  ~UIRig() { UIManager::ResetDefault(); }
+  CountingPanel& Panel(UIState s) { return *panels[static_cast<int>(s)]; }
+  bool Shown(UIState s) { return Panel(s).IsShown(); }
+
+  std::array<CountingPanel*, 5> panels{};
+  UIManager* ui = nullptr;
+  std::vector<std::pair<UIState, UIState>> changes;
+};
+
+}  // namespace dabble::testing
