@@ -15,7 +15,7 @@ bool Component::IsActiveAndEnabled() const {
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
-  enabled_ = enabled;
+  SetFlags(enabled, ownerActive_, destroying_);
   if (!created_ || destroying_ || owner_->IsTemplate() || !owner_->ActiveInHierarchy()) return;
   if (enabled) {
     OnEnabled();

@@ -67,10 +67,19 @@ class alignas(64) Component : public Object {
   friend class SceneObject;
   using Factory = std::unique_ptr<Component> (*)();
   static constexpr uint8_t kPhysicsHandler = 1, kFrameHandler = 2, kLateHandler = 4;
-  // Enabled, alive and its object active: the per-frame handlers run.
-  bool Runnable() const { return enabled_ && ownerActive_ && !destroying_; }
+  // Enabled, alive and its object active: the per-frame handlers run. Kept in one flag so the
+  // dispatch loops test a single byte.
+  bool Runnable() const { return runnable_; }
+  void SetFlags(bool enabled, bool ownerActive, bool destroying) {
+    enabled_ = enabled;
+    ownerActive_ = ownerActive;
+    destroying_ = destroying;
+    runnable_ = enabled && ownerActive && !destroying;
+  }
 
-  // The flags the dispatch loops read come first, in the vtable pointer's cache line.
+  // The flags the dispatch loops read come first, in the vtable pointer's cache line. Written
+  // only through SetFlags.
+  bool runnable_ = false;
   bool enabled_ = true;
   bool ownerActive_ = false;      // mirrors the owner's ActiveInHierarchy for the dispatch loops
   bool destroying_ = false;       // destroy handlers are running or have run

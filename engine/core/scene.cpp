@@ -195,7 +195,7 @@ std::unique_ptr<SceneObject> Scene::CopyTree(
     std::unique_ptr<Component> c = sc->factory_();
     c->owner_ = &copy;
     c->factory_ = sc->factory_;
-    c->enabled_ = sc->enabled_;
+    c->SetFlags(sc->enabled_, false, false);
     c->SetInstanceId(NextId(!isTemplate));
     c->sequence_ = ++lastSequence_;
     c->order_ = c->ExecutionOrder();
@@ -299,7 +299,7 @@ void Scene::DestroyNow(Component* component) {
 
 void Scene::DestroyComponentHandlers(Component& c) {
   if (c.destroying_) return;
-  c.destroying_ = true;
+  c.SetFlags(c.enabled_, c.ownerActive_, true);
   if (!c.created_) return;
   if (c.enabled_ && c.owner_->activeInHierarchy_) c.OnDisabled();
   c.OnDestroyed();
@@ -323,7 +323,7 @@ void Scene::MarkTreeDestroyed(SceneObject& object) {
   object.MarkDestroyed();
   object.transform_.MarkDestroyed();
   for (auto& c : object.components_) {
-    c->destroying_ = true;
+    c->SetFlags(c->enabled_, c->ownerActive_, true);
     c->MarkDestroyed();
   }
   for (auto& child : object.children_) MarkTreeDestroyed(*child);

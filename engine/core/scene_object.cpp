@@ -35,14 +35,14 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
 
 void SceneObject::SetActiveInHierarchyFlag(bool active) {
   activeInHierarchy_ = active;
-  for (const auto& c : components_) c->ownerActive_ = active;
+  for (const auto& c : components_) c->SetFlags(c->enabled_, active, c->destroying_);
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component, Component::Factory factory) {
   Component& c = *component;
   c.owner_ = this;
   c.factory_ = factory;
-  c.ownerActive_ = activeInHierarchy_;
+  c.SetFlags(c.enabled_, activeInHierarchy_, c.destroying_);
   components_.push_back(std::move(component));
   scene_->OnComponentAttached(c);
   return c;
