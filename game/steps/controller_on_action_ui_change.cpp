@@ -1,5 +1,7 @@
 #include "game/steps/controller_on_action_ui_change.h"
 
+#include "game/ui/ui_manager.h"
+
 namespace dabble {
 
 void ControllerOnActionUIChange::Reflect(Reflector& r) {
@@ -8,8 +10,7 @@ void ControllerOnActionUIChange::Reflect(Reflector& r) {
 }
 
 void ControllerOnActionUIChange::Act() {
-  // Not yet connected: the UI manager does not exist yet. This becomes
-  // UIManager::Default()->SetCurentState(toState).
+  if (UIManager* manager = UIManager::Default()) manager->SetCurentState(toState);
 }
 
 }  // namespace dabble
