@@ -2,8 +2,6 @@
 // the plain reference.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "canvas_test_support.h"
 #include "game/painting/spilling_rings.h"
 #include "json_lines.h"
@@ -13,14 +11,7 @@ namespace {
 
 using test::Json;
 
-std::vector<Json> LoadVectors() {
-  std::ifstream in(DABBLE_TEST_DATA "/canvas_vectors.jsonl");
-  std::vector<Json> cases;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) cases.push_back(Json::Parse(line));
-  }
-  return cases;
-}
+std::vector<Json> LoadVectors() { return test::LoadJsonLines(DABBLE_TEST_DATA "/canvas_vectors.jsonl"); }
 
 std::vector<Rgba32> OptionalPixels(const Json& v) {
   return v.IsNull() ? std::vector<Rgba32>{} : test::HexPixels(v.text);

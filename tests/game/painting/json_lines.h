@@ -1,6 +1,7 @@
 #pragma once
 // A small JSON reader for the test vectors: objects, arrays, strings without escapes, integers,
 // true, false and null. Throws on anything else.
+#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -106,5 +107,16 @@ struct Json {
     return v;
   }
 };
+
+// Every non-empty line of a JSON-lines file, parsed.
+inline std::vector<Json> LoadJsonLines(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::vector<Json> cases;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) cases.push_back(Json::Parse(line));
+  }
+  return cases;
+}
 
 }  // namespace dabble::test

@@ -2,8 +2,6 @@
 // material, the soft and the spilling action, with frames run by the scene's own clock.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "canvas_test_support.h"
 #include "json_lines.h"
 #include "paint_scene_fixture.h"
@@ -13,14 +11,7 @@ namespace {
 
 using test::Json;
 
-std::vector<Json> LoadVectors() {
-  std::ifstream in(DABBLE_TEST_DATA "/canvas_vectors.jsonl");
-  std::vector<Json> cases;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) cases.push_back(Json::Parse(line));
-  }
-  return cases;
-}
+std::vector<Json> LoadVectors() { return test::LoadJsonLines(DABBLE_TEST_DATA "/canvas_vectors.jsonl"); }
 
 // A frame of `dt` in which the spilling action's own update does not run: it sets the frame
 // time a stamp reads, and uploads the pixels written so far.
