@@ -18,8 +18,14 @@ function(dabble_module target folder)
   endif()
 endfunction()
 
-# dabble_tests(<folder under tests/> <libraries...>): one GoogleTest executable per folder.
+# dabble_tests(<folder under tests/> [REAL_DEVICES] <libraries...>): one GoogleTest executable per
+# folder. REAL_DEVICES marks suites that open the real GL or sound drivers: the drivers unload
+# themselves before the leak report, so their process-lifetime allocations cannot be told apart
+# from ours there, and leak detection is off for those suites (address and undefined-behaviour
+# checks stay on).
 function(dabble_tests folder)
+  cmake_parse_arguments(ARG "REAL_DEVICES" "" "" ${ARGN})
+  set(libraries ${ARG_UNPARSED_ARGUMENTS})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -27,12 +33,16 @@ function(dabble_tests folder)
   string(REPLACE "/" "_" name "test_${folder}")
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${libraries} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     DABBLE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     DABBLE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(environment "")
+  if(ARG_REAL_DEVICES)
+    set(environment "ASAN_OPTIONS=detect_leaks=0")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${name})
+    PROPERTIES LABELS ${name} ENVIRONMENT "${environment}")
 endfunction()
 
 # dabble_bench(<folder under bench/> <libraries...>): one Google Benchmark executable per folder.

@@ -59,11 +59,12 @@ TEST_F(DestroyTest, DeferredDestroyHappensAtEndOfFrameOrAfterDelay) {
 TEST_F(DestroyTest, HandlerDestroyingItsOwnObjectStopsItsLaterHandlers) {
   Recorder& self = Make("self");
   Recorder& other = Make("other");
+  Ref<Recorder> selfRef(&self);
   self.onEvent = [&](Recorder& r, const std::string& what) {
     if (what == "frame") r.GetScene().DestroyNow(&r.Owner());
   };
   scene.Tick();  // first frame
-  EXPECT_FALSE(self.IsAlive());
+  EXPECT_FALSE(selfRef);
   Journal frame;
   for (const auto& e : journal) if (e.find(".frame") != std::string::npos || e.find(".late") != std::string::npos) frame.push_back(e);
   EXPECT_EQ(frame, (Journal{"self.frame", "other.frame", "other.late"}));
@@ -74,6 +75,7 @@ TEST_F(DestroyTest, DestroyingLaterComponentInsideIterationSkipsIt) {
   Recorder& first = Make("first");
   Recorder& second = Make("second");
   Recorder& third = Make("third");
+  SceneObject& secondObject = second.Owner();
   first.onEvent = [&](Recorder&, const std::string& what) {
     if (what == "frame") scene.DestroyNow(&second);
   };
@@ -82,7 +84,7 @@ TEST_F(DestroyTest, DestroyingLaterComponentInsideIterationSkipsIt) {
   Journal frames;
   for (const auto& e : journal) if (e.find(".frame") != std::string::npos) frames.push_back(e);
   EXPECT_EQ(frames, (Journal{"first.frame", "third.frame"}));
-  EXPECT_EQ(second.Owner().ComponentCount(), 0u);
+  EXPECT_EQ(secondObject.ComponentCount(), 0u);
   (void)third;
 }
 
