@@ -1,9 +1,9 @@
 #include "app/scene_choice.h"
 
-#include "app/demo_scene.h"
+#include "content/sandbox/sandbox_scene.h"
 
 namespace dabble {
 
-void BuildScene(Scene& scene) { BuildDemoScene(scene); }
+void BuildScene(Scene& scene) { BuildPaintSandboxScene(scene); }
 
 }  // namespace dabble

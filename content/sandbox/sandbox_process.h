@@ -1,0 +1,70 @@
+#pragma once
+// SandboxProcess: drives the paint sandbox's level the way the in-level panel drives a real one,
+// plus keyboard controls for trying brushes:
+//   - starts the level in its first frame (after every first-frame handler, so the canvas has
+//     its texture) and starts the step machine again whenever it has finished;
+//   - passes the touch surface's press and release to the current step (InputDown / InputUp),
+//     and InputDown again late in every frame while the finger stays down;
+//   - keys: 1-4 brush colours, 5 soft brush, 6 spilling brush, 7 stripes on/off,
+//     8 heart stencil on/off, R restarts the step (the canvas returns to its state at the
+//     step's start), F finishes it (filling the canvas in free mode).
+// Pattern and stencil are applied again whenever the step appears, since finishing a free
+// paint step clears them from the canvas.
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/math/color.h"
+#include "engine/render/texture_2d.h"
+#include "game/frame/level_master.h"
+#include "game/painting/controller_paint.h"
+#include "game/painting/paint_action.h"
+#include "game/steps/controller_state_machine.h"
+#include "game/ui/ui_drag.h"
+
+namespace dabble {
+
+class SandboxProcess : public Component {
+ public:
+  // Settings.
+  Ref<UIDrag> touch;
+  Ref<LevelMaster> level;
+  Ref<ControllerPaint> step;
+  std::vector<Rgba32> colors;        // keys 1.. in order
+  Ref<PaintAction> softBrush;        // key 5
+  Ref<PaintAction> spillingBrush;    // key 6
+  std::shared_ptr<Texture2D> pattern;  // key 7
+  std::shared_ptr<Texture2D> stencil;  // key 8
+
+  void Reflect(Reflector& r) override;
+
+  bool PatternOn() const { return patternOn; }
+  bool StencilOn() const { return stencilOn; }
+  void SelectColor(size_t index);
+  void SelectBrush(PaintAction& brush);
+  void SetPatternOn(bool on);
+  void SetStencilOn(bool on);
+
+ protected:
+  void OnCreate() override;
+  void OnFrame() override;
+  void OnLateFrame() override;
+  void OnDestroyed() override;
+
+ private:
+  void Press(Vec3 position);
+  void Release(Vec3 position);
+  void StepAppeared();
+  void MachineFinished() { machineFinished = true; }
+  void ApplyPatternAndStencil();
+  void HandleKeys();
+  ControllerStateMachine* Machine() const;
+
+  bool started = false;
+  bool machineFinished = false;
+  bool patternOn = false;
+  bool stencilOn = false;
+};
+
+}  // namespace dabble

@@ -1,0 +1,82 @@
+#include "game/painting/controller_paint.h"
+
+#include "engine/physics/ray_hit.h"
+#include "game/casting/tool_color.h"
+#include "game/frame/character.h"
+#include "game/frame/level_master.h"
+
+namespace dabble {
+
+void ControllerPaint::Reflect(Reflector& r) {
+  ControllerToolMover::Reflect(r);
+  r.Field("action", action, FieldFlags::Required);
+  r.Field("radius", radius);
+  r.Field("distacneScale", distacneScale);
+}
+
+float ControllerPaint::Progress() const {
+  if (state == ControllerState::inProcess && PathMode()) {
+    // Reading stores the follower's fraction, unclamped (it runs past 1 while the follower
+    // runs on), so the value a later reader sees is the last one read while processing.
+    const_cast<ControllerPaint*>(this)->progress = follower->Percent();
+  }
+  return progress;
+}
+
+void ControllerPaint::Init(LevelMaster& level) {
+  canvas = Ref<PaintCanvas>();
+  if (const Character* character = level.Character()) {
+    if (PaintCanvas* c = character->PaintCanvas()) canvas = *c;
+  }
+  if (PaintAction* a = action.Get()) {
+    if (PaintCanvas* c = canvas.Get()) a->SetCanvas(*c);
+  }
+  ControllerToolMover::Init(level);
+}
+
+bool ControllerPaint::Appear() {
+  if (state == ControllerState::inAppear) return false;
+  PaintCanvas* c = canvas.Get();
+  if (c) c->Init();
+  if (dabble::Tool* t = tool.Get()) {
+    if (ToolColor* color = t->Color(); color && c) color->SetColor(c->GetColor());
+  }
+  ControllerToolMover::Appear();
+  return true;
+}
+
+void ControllerPaint::OnRayHit(const Ray& ray, const RayHit& hit) {
+  ControllerToolMover::OnRayHit(ray, hit);
+  PaintCanvas* c = canvas.Get();
+  PaintAction* a = action.Get();
+  if (!c || !a) return;
+  const Vec2i p = c->GetCanvasPixelCoord(hit.textureCoord);
+  const int w = c->ConvertPercentToPixel(radius);
+  const int dx = p.x - lastPixelPosition.x;
+  const int dy = p.y - lastPixelPosition.y;
+  if (distacneScale * static_cast<float>(w * w) > static_cast<float>(dx * dx + dy * dy)) return;
+  lastPixelPosition = p;
+  if (a->Paint(p.x, p.y, w, w)) {
+    if (dabble::Tool* t = tool.Get()) t->Execute();
+  }
+}
+
+bool ControllerPaint::HandleProcess() {
+  if (!ControllerToolMover::HandleProcess()) return false;
+  if (PathMode()) return true;
+  if (PaintAction* a = action.Get()) a->Stop();
+  if (PaintCanvas* c = canvas.Get()) {
+    if (autoFinish) c->SetAllCanvasPixels();
+    c->Clear();
+  }
+  return true;
+}
+
+bool ControllerPaint::Restart() {
+  if (!ControllerToolMover::Restart()) return false;
+  if (PaintAction* a = action.Get()) a->Stop();
+  if (PaintCanvas* c = canvas.Get()) c->Restore();
+  return true;
+}
+
+}  // namespace dabble

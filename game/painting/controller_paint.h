@@ -1,0 +1,52 @@
+#pragma once
+// ControllerPaint: the step in which the player paints the character. Every ray that hits the
+// character becomes a canvas pixel p (texture coordinate x canvasSize, truncated) and, when p
+// lies far enough from the previous stamp attempt, a stamp of the step's action with radius
+// w = canvasSize x radius (truncated):
+//   skip when distacneScale x w^2 > |p - lastPixelPosition|^2 (strictly greater, in floats);
+//   otherwise lastPixelPosition := p (also when the canvas then refuses the stamp), and a stamp
+//   the canvas takes makes the tool do its action.
+// lastPixelPosition starts at (0, 0) and is never reset, not even by a restart.
+//
+// Path mode (the follower has a path): progress follows the follower (unclamped, it may read
+// above 1); at the end the action runs on and the canvas stays active, collider on.
+// Free mode: progress stays where it was; at the end the action stops, the canvas is filled
+// when autoFinish is set, and cleared.
+// Appear initialises the canvas (its undo copy) and gives the tool the brush colour; Restart
+// stops the action and restores the canvas to that copy.
+#include "engine/core/ref.h"
+#include "engine/math/vec.h"
+#include "game/casting/controller_tool_mover.h"
+#include "game/painting/paint_action.h"
+#include "game/painting/paint_canvas.h"
+
+namespace dabble {
+
+class ControllerPaint : public ControllerToolMover {
+ public:
+  // Settings.
+  Ref<PaintAction> action;
+  float radius = 0.0375f;        // of the canvas size
+  float distacneScale = 0.5f;    // of the squared radius in pixels: the least squared spacing
+
+  void Reflect(Reflector& r) override;
+
+  PaintCanvas* Canvas() const { return canvas.Get(); }
+  PaintAction* Action() const { return action.Get(); }
+  Vec2i LastPixelPosition() const { return lastPixelPosition; }
+
+  float Progress() const override;
+  void Init(LevelMaster& level) override;
+  bool Appear() override;
+  bool Restart() override;
+
+ protected:
+  bool HandleProcess() override;
+  void OnRayHit(const Ray& ray, const RayHit& hit) override;
+
+ private:
+  Ref<PaintCanvas> canvas;  // the level character's, taken in Init
+  Vec2i lastPixelPosition{0, 0};
+};
+
+}  // namespace dabble
