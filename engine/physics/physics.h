@@ -14,7 +14,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/math/vec.h"
-#include "engine/physics/ray.h"
+#include "engine/math/ray.h"
 #include "engine/physics/ray_hit.h"
 
 namespace dabble {

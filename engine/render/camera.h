@@ -10,7 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/color.h"
-#include "engine/render/ray.h"
+#include "engine/math/ray.h"
 #include "engine/render/render_frame.h"
 
 namespace dabble {

@@ -1,2 +1,0 @@
-#pragma once
-#include "engine/math/ray.h"
