@@ -173,8 +173,8 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenOutput(std::string* error) {
     return nullptr;
   }
   if (!impl->MakeContext(nullptr, error)) return nullptr;
-  const ALCchar* spec = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
-  impl->name = std::string("OpenAL: ") + (spec ? spec : "default");
+  const ALCchar* deviceName = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
+  impl->name = std::string("OpenAL: ") + (deviceName ? deviceName : "default");
   return std::make_unique<OpenAlDevice>(std::move(impl));
 }
 
