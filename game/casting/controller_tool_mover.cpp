@@ -65,9 +65,13 @@ bool ControllerToolMover::Appear() {
 bool ControllerToolMover::HandleApear() {
   dabble::Tool* t = tool.Get();
   const bool arrived = t ? t->MoveLerp(ToolViewPos(), toolAppearSpeedScale) : true;
-  // The cast step's appear phase runs every frame, whether or not the tool has arrived.
-  const bool ready = ControllerCast::HandleApear();
-  return arrived && ready;
+  // The cast step's appear phase ends the phase as soon as its own conditions hold, so it runs
+  // only once the tool is in place; until then only its camera return goes on every frame.
+  if (!arrived) {
+    ReturnCamOnStartPos();
+    return false;
+  }
+  return ControllerCast::HandleApear();
 }
 
 bool ControllerToolMover::Hide() {

@@ -4,8 +4,9 @@
 //   Appear      the tool jumps to its hide position relative to the view; in path mode the rest
 //               position is where a ray from the path's first point along +Z meets targetLayer
 //               (the point itself on a miss)
-//   appear      the tool glides to its rest position; the phase ends once it has arrived and
-//               the cast step's appear phase is over
+//   appear      the tool glides to its rest position; the phase ends in the first frame in
+//               which the tool has arrived and the cast step's appear phase is over (its camera
+//               return runs every frame meanwhile)
 //   process     the first InputDown of a press selects the tool, lifting deselects it; every ray
 //               goes to the tool's OnHit, and with moveToolToHit the tool glides to the hit held
 //               toolHitOffset off the surface (to the ray origin on a miss, except in touch mode,

@@ -1,0 +1,193 @@
+#pragma once
+// A headless scene for the tool and paint steps: the tuning asset, the real camera at
+// (0, 0, -5) with its brain (cuts) and the step's camera object at the same place, a character
+// whose paintable body is a 2 x 2 quad at z = 0 on layer 8 (texture coordinate ((x + 1) / 2,
+// (y + 1) / 2) at world (x, y)) with a 256 square canvas, a ToolHit with its colour part, a
+// level, and a driver that executes the step once per frame as the step machine does.
+// Registered defaults are reset before and after.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/rig/virtual_camera.h"
+#include "engine/rig/virtual_camera_brain.h"
+#include "engine/ui/pointer_event_data.h"
+#include "game/casting/path_follower.h"
+#include "game/casting/point_path.h"
+#include "game/casting/tool_color.h"
+#include "game/casting/tool_hit.h"
+#include "game/frame/character.h"
+#include "game/frame/game_data.h"
+#include "game/frame/level_master.h"
+#include "game/painting/paint_canvas.h"
+#include "game/steps/camera_brain.h"
+#include "game/steps/camera_object.h"
+#include "game/ui/ui_drag.h"
+
+namespace dabble::test {
+
+class StepExecutor final : public Component {
+ public:
+  Ref<ControllerBase> step;
+
+ protected:
+  void OnFrame() override {
+    if (ControllerBase* s = step.Get()) s->Execute();
+  }
+};
+
+// Step: a ControllerToolMover kind with a public default constructor.
+template <class Step>
+class ToolStepFixture : public ::testing::Test {
+ protected:
+  static constexpr int kLayer = 8;
+  static constexpr int kCanvasSize = 256;
+
+  ToolStepFixture() {
+    CameraBrain::ResetDefault();
+    GameData::ResetDefault();
+    scene.GetLog().ClearSinks();
+    data = std::make_shared<GameData>();
+    data->toolLerpSpeed = 20;
+    data->Init();
+  }
+  ~ToolStepFixture() override {
+    CameraBrain::ResetDefault();
+    GameData::ResetDefault();
+  }
+
+  // Builds everything; `path` (world points, 2n + 1) puts the step in path mode.
+  void Build(const std::vector<Vec3>& path = {}) {
+    Scene::CreationBatch batch(scene);
+    SceneObject& view = scene.CreateObject("View");
+    view.GetTransform().SetPosition({0, 0, -5});
+    camera = &view.AddComponent<Camera>();
+    auto& vbrain = view.AddComponent<VirtualCameraBrain>();
+    vbrain.SetDefaultBlendTime(0);
+    auto& brain = view.AddComponent<CameraBrain>();
+    brain.cam = *camera;
+    brain.brain = vbrain;
+    SceneObject& camObject = scene.CreateObject("Step Camera");
+    camObject.GetTransform().SetPosition({0, 0, -5});
+    auto& vcam = camObject.AddComponent<VirtualCamera>();
+    auto& cameraObject = camObject.AddComponent<CameraObject>();
+    cameraObject.cam = vcam;
+
+    SceneObject& figure = scene.CreateObject("Figure");
+    SceneObject& body = scene.CreateObject("Body", &figure);
+    body.SetLayer(kLayer);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    mesh->normals.assign(4, Vec3(0, 0, -1));
+    mesh->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    auto& renderer = body.AddComponent<MeshRenderer>();
+    renderer.mesh = mesh;
+    renderer.sharedMaterials.push_back(std::make_shared<Material>(Shader::Character));
+    collider = &body.AddComponent<MeshCollider>();
+    collider->SetSharedMesh(mesh);
+    canvas = &body.AddComponent<PaintCanvas>();
+    canvas->targetRenderer = renderer;
+    canvas->targetCollider = *collider;
+    canvas->canvasSize = kCanvasSize;
+    canvas->intColor = {255, 255, 255, 255};
+    canvas->color = {200, 30, 40, 255};
+    auto& character = figure.AddComponent<Character>();
+    character.paintCanvas = *canvas;
+    character.coll = *collider;
+
+    SceneObject& brush = scene.CreateObject("Brush");
+    SceneObject& tip = scene.CreateObject("Tip", &brush);
+    auto& brushRenderer = brush.AddComponent<MeshRenderer>();
+    brushRenderer.sharedMaterials.push_back(std::make_shared<Material>());
+    auto& color = brush.AddComponent<ToolColor>();
+    color.targetRenderer = brushRenderer;
+    color.targets.push_back(MaterialTarget{});
+    tool = &brush.AddComponent<ToolHit>();
+    tool->origin = tip.GetTransform();
+    tool->color = color;
+    tool->OnSelect.Add([this] { ++selects; });
+    tool->OnDeselect.Add([this] { ++deselects; });
+    tool->OnAction.Add([this] { ++actions; });
+
+    SceneObject& levelObject = scene.CreateObject("Level");
+    level = &levelObject.AddComponent<LevelMaster>();
+    level->character = character;
+
+    SceneObject& stepObject = scene.CreateObject("Step", &levelObject);
+    follower = &stepObject.AddComponent<PathFollower>();
+    if (!path.empty()) {
+      SceneObject& pathObject = scene.CreateObject("Path", &stepObject);
+      auto& pointPath = pathObject.AddComponent<PointPath>();
+      for (const Vec3& p : path) {
+        SceneObject& point = scene.CreateObject("Point", &pathObject);
+        point.GetTransform().SetPosition(p);
+        pointPath.points.emplace_back(point.GetTransform());
+      }
+      follower->path = pointPath;
+    }
+    step = &stepObject.AddComponent<Step>();
+    step->cam = cameraObject;
+    step->follower = *follower;
+    step->targetLayer = 1u << kLayer;
+    step->tool = *tool;
+    step->localViewToolPos = {0.5f, -0.5f, 2.0f};
+    step->localHideToolPos = {2.0f, -3.0f, 2.0f};
+    step->hideDelay = 0.1f;
+    ConfigureStep(*step);
+    auto& executor = levelObject.AddComponent<StepExecutor>();
+    executor.step = *step;
+
+    SceneObject& touchObject = scene.CreateObject("Touch");
+    touch = &touchObject.AddComponent<UIDrag>();
+  }
+
+  virtual void ConfigureStep(Step&) {}
+
+  // Runs a frame so that first-frame handlers (the canvas's start-up) are done, binds the step
+  // to the level and lets it appear; then runs frames until it processes.
+  void StartStep() {
+    scene.Tick();
+    step->Init(*level);
+    ASSERT_TRUE(step->Appear());
+    for (int i = 0; i < 600 && step->State() != ControllerState::inProcess; ++i) scene.Tick();
+    ASSERT_EQ(step->State(), ControllerState::inProcess);
+  }
+
+  void Press(Vec2 at) {
+    PointerEventData data;
+    data.position = data.pressPosition = at;
+    touch->OnPointerDown(data);
+    step->InputDown(*touch);
+  }
+  void Release() {
+    PointerEventData data;
+    touch->OnPointerUp(data);
+    step->InputUp(*touch);
+  }
+  // One frame with the finger held: the step sees it in its Execute, then late in the frame.
+  void HeldFrame() {
+    scene.Tick();
+    step->InputDown(*touch);
+  }
+
+  Scene scene;
+  std::shared_ptr<GameData> data;
+  Camera* camera = nullptr;
+  MeshCollider* collider = nullptr;
+  PaintCanvas* canvas = nullptr;
+  ToolHit* tool = nullptr;
+  LevelMaster* level = nullptr;
+  PathFollower* follower = nullptr;
+  Step* step = nullptr;
+  UIDrag* touch = nullptr;
+  int selects = 0, deselects = 0, actions = 0;
+};
+
+}  // namespace dabble::test
