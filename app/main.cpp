@@ -19,5 +19,8 @@ int main(int argc, char** argv) {
     std::fputs(AppUsage().data(), stdout);
     return AppShell::kExitOk;
   }
-  return AppShell(std::move(parsed.options)).Run(BuildScene);
+  return AppShell(std::move(parsed.options)).Run([](Scene& scene) {
+    BuildScene(scene);
+    return true;
+  });
 }

@@ -204,7 +204,10 @@ int AppShell::Run(const SceneBuilder& build) {
   });
   report.AddSection("log", [&s](std::string& out) { AppendLogJson(out, s.GetLog()); });
 
-  build(*scene);
+  if (!build(*scene)) {
+    std::fprintf(stderr, "dabble: the content has errors (see above); not starting\n");
+    return kExitFailure;
+  }
 
   EventPump pump(*scene, surface->Window());
   int64_t screenshots = 0, failedScreenshots = 0;

@@ -11,7 +11,9 @@
 //   5. the SQLite store at --store or the default path, as the scene's Store service (exit 1 with
 //      the store's message when it cannot be opened);
 //   6. the OpenAL audio device, or the null one with one log line;
-//   7. the RunReport sections "frames", "store" and "log", then `build(scene)`.
+//   7. the RunReport sections "frames", "store" and "log", then `build(scene)`; a builder
+//      that returns false (content that cannot run, already reported in the log) ends the run
+//      before the first frame (exit 1).
 // Each frame: window events become pointer events (PointerMapper) and key presses, the script's
 // events of the frame are queued after them, a screenshot is requested when due, then the scene
 // ticks (rendering and presenting in its Render phase). At the end the report is written.
@@ -22,7 +24,8 @@
 
 namespace dabble {
 
-using SceneBuilder = std::function<void(Scene& scene)>;
+// Builds the content into the scene; false when the content cannot run.
+using SceneBuilder = std::function<bool(Scene& scene)>;
 
 class AppShell {
  public:

@@ -82,7 +82,7 @@ TEST_F(AppShellTest, MalformedScriptIsRefusedBeforeAnythingStarts) {
   options.inputFile = Write("bad.txt", "0 down 1 2\n3 wiggle 1 2\n");
   options.storePath = dir / "store.db";
   bool built = false;
-  EXPECT_EQ(AppShell(options).Run([&](Scene&) { built = true; }), AppShell::kExitUsage);
+  EXPECT_EQ(AppShell(options).Run([&](Scene&) { return built = true; }), AppShell::kExitUsage);
   EXPECT_FALSE(built);
   EXPECT_FALSE(fs::exists(dir / "store.db"));
 }
@@ -94,7 +94,7 @@ TEST_F(AppShellTest, WithoutADisplayAWindowedRunStopsAtOnce) {
   options.storePath = dir / "store.db";
   bool built = false;
   testing::internal::CaptureStderr();
-  const int code = AppShell(options).Run([&](Scene&) { built = true; });
+  const int code = AppShell(options).Run([&](Scene&) { return built = true; });
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, AppShell::kExitFailure);
   EXPECT_FALSE(built);
@@ -110,7 +110,7 @@ TEST_F(AppShellTest, UnopenableStoreIsAnError) {
   options.storePath = dir / "not-a-folder" / "store.db";
   bool built = false;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(AppShell(options).Run([&](Scene&) { built = true; }), AppShell::kExitFailure);
+  EXPECT_EQ(AppShell(options).Run([&](Scene&) { return built = true; }), AppShell::kExitFailure);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(built);
   EXPECT_NE(err.find("not-a-folder"), std::string::npos) << err;
@@ -138,6 +138,7 @@ TEST_F(AppShellTest, HeadlessRunReplaysTheScriptCapturesFramesAndReports) {
     firstRandom = scene.GetRandom().NextU64();
     scene.Service<Store>().SetInt("Runs", 7);
     scene.GetLog().Info("built");
+    return true;
   });
   ASSERT_EQ(code, AppShell::kExitOk);
 
@@ -167,6 +168,21 @@ TEST_F(AppShellTest, HeadlessRunReplaysTheScriptCapturesFramesAndReports) {
   EXPECT_NE(report.find("\"store\": {\"Runs\": 7}"), std::string::npos) << report;
   EXPECT_NE(report.find("{\"level\": \"info\", \"text\": \"built\"}"), std::string::npos) << report;
   EXPECT_NE(report.find("wrote 2 PNG frame(s)"), std::string::npos) << report;
+}
+
+TEST_F(AppShellTest, ContentThatCannotRunEndsBeforeTheFirstFrame) {
+  AppOptions options;
+  options.headless = true;
+  options.frames = 5;
+  options.storePath = dir / "store.db";
+  std::vector<FrameRecorder::Frame> frames;
+  const int code = AppShell(options).Run([&](Scene& scene) {
+    scene.GetLog().ClearSinks();
+    scene.CreateObject("recorder").AddComponent<FrameRecorder>().frames = &frames;
+    return false;
+  });
+  EXPECT_EQ(code, AppShell::kExitFailure);
+  EXPECT_TRUE(frames.empty());
 }
 
 }  // namespace
