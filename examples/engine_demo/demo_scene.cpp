@@ -1,10 +1,10 @@
-#include "app/demo_scene.h"
+#include "examples/engine_demo/demo_scene.h"
 
 #include <cmath>
 #include <memory>
 #include <numbers>
 
-#include "app/spinner.h"
+#include "examples/engine_demo/spinner.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"

@@ -1,4 +1,4 @@
-#include "app/spinner.h"
+#include "examples/engine_demo/spinner.h"
 
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
