@@ -1,0 +1,227 @@
+// One painting frame of a paint step in touch mode on the null render device: the finger moves
+// far enough for a stamp every frame, so each frame runs the step's ray against a 24,000
+// triangle body (the size of the sandbox figure), one stamp on a 1024 canvas, the spilling
+// brush's ring growth where it is used, and the canvas's late upload of the changed rectangle.
+//
+// The canvas component always stamps through its optimised kernels; the plain reference path
+// exists only as CanvasReference, so the same soft stamp (radius 38, the step's default on a
+// 1024 canvas) is measured on both separately, and the frame time can be set against them.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/rig/virtual_camera.h"
+#include "engine/rig/virtual_camera_brain.h"
+#include "engine/ui/pointer_event_data.h"
+#include "game/casting/path_follower.h"
+#include "game/casting/tool_color.h"
+#include "game/casting/tool_hit.h"
+#include "game/frame/character.h"
+#include "game/frame/game_data.h"
+#include "game/frame/level_master.h"
+#include "game/painting/canvas_pixels.h"
+#include "game/painting/canvas_reference.h"
+#include "game/painting/controller_paint.h"
+#include "game/painting/paint_action_circle.h"
+#include "game/painting/paint_action_circle_spilling.h"
+#include "game/steps/camera_brain.h"
+#include "game/steps/camera_object.h"
+#include "game/ui/ui_drag.h"
+
+namespace dabble {
+namespace {
+
+constexpr int kSize = 1024;
+constexpr int kLayer = 8;
+
+class Executor final : public Component {
+ public:
+  Ref<ControllerBase> step;
+
+ protected:
+  void OnFrame() override {
+    if (ControllerBase* s = step.Get()) s->Execute();
+  }
+};
+
+// Half a cylinder of radius 1 facing -Z, 2 units tall, 96 x 128 quads, UVs over the whole face.
+std::shared_ptr<Mesh> BodyMesh() {
+  auto mesh = std::make_shared<Mesh>();
+  constexpr int kRows = 96, kColumns = 128;
+  for (int r = 0; r <= kRows; ++r) {
+    for (int c = 0; c <= kColumns; ++c) {
+      const float u = static_cast<float>(c) / kColumns, v = static_cast<float>(r) / kRows;
+      const float a = (u - 0.5f) * std::numbers::pi_v<float>;
+      mesh->positions.push_back({std::sin(a), 2.0f * v - 1.0f, -std::cos(a)});
+      mesh->normals.push_back({std::sin(a), 0, -std::cos(a)});
+      mesh->uvs.push_back({u, v});
+    }
+  }
+  for (uint32_t r = 0; r < kRows; ++r) {
+    for (uint32_t c = 0; c < kColumns; ++c) {
+      const uint32_t a = r * (kColumns + 1) + c, b = a + 1, d = a + kColumns + 1, e = d + 1;
+      mesh->indices.insert(mesh->indices.end(), {a, b, e, a, e, d});
+    }
+  }
+  return mesh;
+}
+
+struct PaintFrame {
+  Scene scene;
+  ControllerPaint* step = nullptr;
+  UIDrag* touch = nullptr;
+  int frame = 0;
+  int64_t stamps = 0;
+
+  explicit PaintFrame(bool spilling) {
+    scene.GetLog().ClearSinks();
+    CameraBrain::ResetDefault();
+    auto tuning = std::make_shared<GameData>();
+    tuning->toolLerpSpeed = 20;
+    tuning->Init();
+    LevelMaster* level = nullptr;
+    {
+      Scene::CreationBatch batch(scene);
+      SceneObject& view = scene.CreateObject("View");
+      view.GetTransform().SetPosition({0, 0, -4});
+      auto& camera = view.AddComponent<Camera>();
+      auto& vbrain = view.AddComponent<VirtualCameraBrain>();
+      vbrain.SetDefaultBlendTime(0);
+      auto& brain = view.AddComponent<CameraBrain>();
+      brain.cam = camera;
+      brain.brain = vbrain;
+      SceneObject& camObject = scene.CreateObject("Step Camera");
+      camObject.GetTransform().SetPosition({0, 0, -4});
+      auto& vcam = camObject.AddComponent<VirtualCamera>();
+      auto& cameraObject = camObject.AddComponent<CameraObject>();
+      cameraObject.cam = vcam;
+
+      SceneObject& figure = scene.CreateObject("Figure");
+      SceneObject& body = scene.CreateObject("Body", &figure);
+      body.SetLayer(kLayer);
+      const auto mesh = BodyMesh();
+      auto& renderer = body.AddComponent<MeshRenderer>();
+      renderer.mesh = mesh;
+      renderer.sharedMaterials.push_back(std::make_shared<Material>(Shader::Character));
+      auto& collider = body.AddComponent<MeshCollider>();
+      collider.SetSharedMesh(mesh);
+      auto& canvas = body.AddComponent<PaintCanvas>();
+      canvas.targetRenderer = renderer;
+      canvas.targetCollider = collider;
+      canvas.canvasSize = kSize;
+      canvas.intColor = {245, 230, 205, 255};
+      canvas.color = {230, 60, 70, 255};
+      auto& character = figure.AddComponent<Character>();
+      character.paintCanvas = canvas;
+      character.coll = collider;
+
+      SceneObject& brush = scene.CreateObject("Brush");
+      SceneObject& tip = scene.CreateObject("Tip", &brush);
+      auto& brushRenderer = brush.AddComponent<MeshRenderer>();
+      brushRenderer.sharedMaterials.push_back(std::make_shared<Material>());
+      auto& color = brush.AddComponent<ToolColor>();
+      color.targetRenderer = brushRenderer;
+      color.targets.push_back(MaterialTarget{});
+      auto& tool = brush.AddComponent<ToolHit>();
+      tool.origin = tip.GetTransform();
+      tool.color = color;
+      tool.OnAction.Add([this] { ++stamps; });
+
+      SceneObject& levelObject = scene.CreateObject("Level");
+      level = &levelObject.AddComponent<LevelMaster>();
+      level->character = character;
+      SceneObject& stepObject = scene.CreateObject("Step", &levelObject);
+      auto& follower = stepObject.AddComponent<PathFollower>();
+      PaintAction* action = spilling ? static_cast<PaintAction*>(&stepObject.AddComponent<PaintActionCircleSpilling>())
+                                     : &stepObject.AddComponent<PaintActionCircle>();
+      step = &stepObject.AddComponent<ControllerPaint>();
+      step->cam = cameraObject;
+      step->follower = follower;
+      step->targetLayer = 1u << kLayer;
+      step->touchMove = true;
+      step->nearTouch = 3.0f;
+      step->lazySpeed = 1000.0f;  // the origin is on the finger every frame
+      step->tool = tool;
+      step->moveToolToHit = true;
+      step->action = *action;
+      step->localViewToolPos = {0.5f, -0.5f, 2.0f};
+      levelObject.AddComponent<Executor>().step = *step;
+      touch = &scene.CreateObject("Touch").AddComponent<UIDrag>();
+    }
+    scene.Tick();
+    step->Init(*level);
+    step->Appear();
+    for (int i = 0; i < 600 && step->State() != ControllerState::inProcess; ++i) scene.Tick();
+    PointerEventData data;
+    data.position = data.pressPosition = {540, 960};
+    touch->OnPointerDown(data);
+    step->InputDown(*touch);
+  }
+  ~PaintFrame() {
+    CameraBrain::ResetDefault();
+    GameData::ResetDefault();
+  }
+
+  // A finger sweeping across the middle of the screen, 60 pixels a frame (beyond the spacing).
+  void Frame() {
+    const int x = 240 + (frame * 60) % 600;
+    const int y = 700 + ((frame * 60) / 600 % 10) * 50;
+    ++frame;
+    PointerEventData data;
+    data.position = {static_cast<float>(x), static_cast<float>(y)};
+    touch->OnDrag(data);
+    scene.Tick();
+    step->InputDown(*touch);
+  }
+};
+
+void BM_PaintFrame(benchmark::State& state) {
+  PaintFrame paint(state.range(0) != 0);
+  for (auto _ : state) paint.Frame();
+  state.counters["stamps_per_frame"] =
+      benchmark::Counter(static_cast<double>(paint.stamps), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PaintFrame)->Arg(0)->Arg(1)->ArgName("spilling")->Unit(benchmark::kMicrosecond);
+
+// The stamp alone, optimised kernel and plain reference, on the same started canvas.
+void BM_SoftStampKernel(benchmark::State& state) {
+  CanvasPixels pixels;
+  pixels.SetCanvasSize(kSize);
+  pixels.Fill({245, 230, 205, 255});
+  std::vector<Rgba32> source(pixels.Pixels().begin(), pixels.Pixels().end());
+  pixels.Begin(source);
+  pixels.SetColor({230, 60, 70, 255});
+  int i = 0;
+  for (auto _ : state) {
+    pixels.PaintSoftDisc(100 + (i * 37) % 800, 100 + (i * 53) % 800, 38);
+    pixels.TakeDirty();
+    ++i;
+  }
+}
+BENCHMARK(BM_SoftStampKernel)->Unit(benchmark::kMicrosecond);
+
+void BM_SoftStampReference(benchmark::State& state) {
+  CanvasReference reference;
+  reference.canvasSize = kSize;
+  reference.canvasLength = kSize * kSize;
+  reference.hasCanvas = true;
+  reference.canvasPixels.assign(static_cast<size_t>(kSize) * kSize, Rgba32{245, 230, 205, 255});
+  reference.Init();
+  reference.color = {230, 60, 70, 255};
+  int i = 0;
+  for (auto _ : state) {
+    reference.PaintSoftDisc(100 + (i * 37) % 800, 100 + (i * 53) % 800, 38);
+    ++i;
+  }
+}
+BENCHMARK(BM_SoftStampReference)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace dabble
