@@ -169,7 +169,7 @@ PaintSandbox BuildPaintSandbox(Scene& scene, const PaintSandboxOptions& options)
   step.moveToolToHit = true;
   step.toolHitOffset = 0.06f;
   step.toolSpeedScale = 2.0f;
-  step.toolAppearSpeedScale = 0.5f;
+  step.toolAppearSpeedScale = 1.0f;
   step.action = soft;
   step.autoFinish = true;
   step.hideDelay = 0.3f;
