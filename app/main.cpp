@@ -1,4 +1,5 @@
-// dabble: the app. Parses the shell's options and runs the chosen scene (app/scene_choice.h).
+// dabble: the app. Parses the shell's options, builds the chosen scene (app/scene_choice.h),
+// checks its content and runs it.
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "app/scene_choice.h"
 #include "engine/platform/app_options.h"
 #include "engine/platform/app_shell.h"
+#include "game/frame/content_validation.h"
 
 int main(int argc, char** argv) {
   using namespace dabble;
@@ -21,6 +23,6 @@ int main(int argc, char** argv) {
   }
   return AppShell(std::move(parsed.options)).Run([](Scene& scene) {
     BuildScene(scene);
-    return true;
+    return !ValidateContent(scene);
   });
 }

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "content/sandbox/sandbox_animation.h"
 #include "content/sandbox/sandbox_meshes.h"
 #include "content/sandbox/sandbox_textures.h"
 #include "engine/core/transform.h"
@@ -13,6 +14,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/frame/character.h"
+#include "game/frame/character_animation.h"
 #include "game/painting/paint_canvas.h"
 
 namespace dabble {
@@ -120,6 +122,7 @@ Character& BuildSandboxFigure(Scene& scene, SceneObject* parent,
   character.paintCanvas = canvas;
   character.coll = collider;
   character.headBone = head.GetTransform();
+  character.anim = AddSandboxFigureAnimation(figure);
   return character;
 }
 

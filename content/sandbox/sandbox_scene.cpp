@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/rig/virtual_camera.h"
 #include "engine/rig/virtual_camera_brain.h"
 #include "engine/ui/canvas.h"
@@ -141,6 +142,7 @@ PaintSandbox BuildPaintSandbox(Scene& scene, const PaintSandboxOptions& options)
   auto& machine = levelObject.AddComponent<ControllerStateMachine>();
   level.character = character;
   level.controllers = machine;
+  level.targetImage = Sprite::Create(MakeTargetPicture(128));
 
   SceneObject& brushes = scene.CreateObject("Brushes", &levelObject);
   auto& soft = brushes.AddComponent<PaintActionCircle>();

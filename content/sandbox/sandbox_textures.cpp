@@ -87,4 +87,21 @@ std::shared_ptr<Texture2D> MakeHeartStencil(int size) {
   return texture;
 }
 
+std::shared_ptr<Texture2D> MakeTargetPicture(int size) {
+  auto texture = std::make_shared<Texture2D>(size, size);
+  texture->name = "SandboxTargetPicture";
+  const float half = static_cast<float>(size) * 0.5f;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float px = (static_cast<float>(x) + 0.5f - half) / half;
+      const float py = (static_cast<float>(y) + 0.5f - half) / half;
+      Rgba32 c{0, 0, 0, 0};
+      if (px * px + py * py <= 1.0f) c = {245, 230, 205, 255};
+      if (InHeart(px * 1.6f, py * 1.6f)) c = {230, 60, 70, 255};
+      texture->SetPixel(x, y, c);
+    }
+  }
+  return texture;
+}
+
 }  // namespace dabble

@@ -12,5 +12,7 @@ std::shared_ptr<Texture2D> MakeBodyCanvasTexture(int size);
 std::shared_ptr<Texture2D> MakeStripePattern(int size);
 // Red 1 inside a heart on the figure's belly, 0 elsewhere, with a one-texel soft rim.
 std::shared_ptr<Texture2D> MakeHeartStencil(int size);
+// The level's target picture: the finished look, a red heart on a cream disc (size x size).
+std::shared_ptr<Texture2D> MakeTargetPicture(int size);
 
 }  // namespace dabble
