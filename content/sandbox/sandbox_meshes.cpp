@@ -7,23 +7,12 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/render/mesh_shapes.h"
+
 namespace dabble {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-
-// Front faces are counter-clockwise on screen; in the left-handed world that puts the edges'
-// cross product against the outward normal, so each triangle is wound by its vertex normals.
-void AddTriangle(Mesh& mesh, uint32_t a, uint32_t b, uint32_t c) {
-  const Vec3 n = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
-  const Vec3 cross =
-      glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
-  if (glm::dot(cross, n) <= 0) {
-    mesh.indices.insert(mesh.indices.end(), {a, b, c});
-  } else {
-    mesh.indices.insert(mesh.indices.end(), {a, c, b});
-  }
-}
 
 // The outline as (height, radius) keys, bottom to top: a round-bottomed body, a slight neck
 // and a big round head.
@@ -136,42 +125,12 @@ std::shared_ptr<Mesh> MakeFigureBodyMesh() {
       mesh->uvs.push_back({u, v});
     }
   }
-  const auto row = static_cast<uint32_t>(kSegments + 1);
-  for (uint32_t r = 0; r < static_cast<uint32_t>(kRings); ++r) {
-    for (uint32_t s = 0; s < static_cast<uint32_t>(kSegments); ++s) {
-      const uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-      if (r > 0) AddTriangle(*mesh, a, b, d);
-      if (r + 1 < static_cast<uint32_t>(kRings)) AddTriangle(*mesh, a, d, c);
-    }
-  }
+  AddGridTriangles(*mesh, 0, kRings, kSegments, true);
   return mesh;
 }
 
 std::shared_ptr<Mesh> MakeEllipsoidMesh(Vec3 radii, int rings, int segments) {
-  auto mesh = std::make_shared<Mesh>();
-  mesh->name = "SandboxEllipsoid";
-  for (int r = 0; r <= rings; ++r) {
-    const float v = static_cast<float>(r) / static_cast<float>(rings);
-    const float polar = v * kPi;
-    for (int s = 0; s <= segments; ++s) {
-      const float u = static_cast<float>(s) / static_cast<float>(segments);
-      const float azimuth = u * 2.0f * kPi;
-      const Vec3 unit(std::sin(polar) * std::cos(azimuth), -std::cos(polar),
-                      std::sin(polar) * std::sin(azimuth));
-      mesh->positions.push_back(unit * radii);
-      mesh->normals.push_back(glm::normalize(unit / radii));
-      mesh->uvs.push_back({u, v});
-    }
-  }
-  const auto row = static_cast<uint32_t>(segments + 1);
-  for (uint32_t r = 0; r < static_cast<uint32_t>(rings); ++r) {
-    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
-      const uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-      if (r > 0) AddTriangle(*mesh, a, b, d);
-      if (r + 1 < static_cast<uint32_t>(rings)) AddTriangle(*mesh, a, d, c);
-    }
-  }
-  return mesh;
+  return MakeEllipsoid("SandboxEllipsoid", radii, rings, segments);
 }
 
 std::shared_ptr<Mesh> MakeTubeMesh(float r0, float r1, float length, int segments) {

@@ -15,6 +15,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/mesh_shapes.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_2d.h"
 #include "engine/ui/button.h"
@@ -26,20 +27,6 @@
 
 namespace dabble {
 namespace {
-
-// Triangles are wound counter-clockwise as seen on screen from outside, which the GLES device
-// takes as front faces (it lights back faces with the normal turned round). In the left-handed
-// world that puts the cross product of the edges against the outward normal.
-void AddTriangle(Mesh& mesh, uint32_t a, uint32_t b, uint32_t c) {
-  const glm::vec3 n = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
-  const glm::vec3 cross =
-      glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
-  if (glm::dot(cross, n) <= 0) {
-    mesh.indices.insert(mesh.indices.end(), {a, b, c});
-  } else {
-    mesh.indices.insert(mesh.indices.end(), {a, c, b});
-  }
-}
 
 std::shared_ptr<Mesh> MakeCube() {
   auto mesh = std::make_shared<Mesh>();
@@ -58,34 +45,6 @@ std::shared_ptr<Mesh> MakeCube() {
     }
     AddTriangle(*mesh, base, base + 1, base + 2);
     AddTriangle(*mesh, base, base + 2, base + 3);
-  }
-  return mesh;
-}
-
-std::shared_ptr<Mesh> MakeSphere(int rings, int segments) {
-  auto mesh = std::make_shared<Mesh>();
-  mesh->name = "DemoSphere";
-  const float pi = std::numbers::pi_v<float>;
-  for (int r = 0; r <= rings; ++r) {
-    const float v = static_cast<float>(r) / static_cast<float>(rings);
-    const float polar = v * pi;
-    for (int s = 0; s <= segments; ++s) {
-      const float u = static_cast<float>(s) / static_cast<float>(segments);
-      const float azimuth = u * 2.0f * pi;
-      const glm::vec3 n(std::sin(polar) * std::cos(azimuth), -std::cos(polar),
-                        std::sin(polar) * std::sin(azimuth));
-      mesh->positions.push_back(0.5f * n);
-      mesh->normals.push_back(n);
-      mesh->uvs.push_back({u, v});
-    }
-  }
-  const auto row = static_cast<uint32_t>(segments + 1);
-  for (uint32_t r = 0; r < static_cast<uint32_t>(rings); ++r) {
-    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
-      const uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-      if (r > 0) AddTriangle(*mesh, a, b, d);
-      if (r + 1 < static_cast<uint32_t>(rings)) AddTriangle(*mesh, a, d, c);
-    }
   }
   return mesh;
 }
@@ -190,7 +149,7 @@ void BuildDemoScene(Scene& scene) {
     const auto checker = MakeChecker({240, 232, 214, 255}, {60, 130, 200, 255});
     AddSpinningMesh(scene, "Cube", MakeCube(), checker, RgbaF{1.0f, 0.85f, 0.7f, 1.0f},
                     {0.0f, 1.1f, 0.0f}, {0.0f, 1.0f, 0.0f}, 30.0f);
-    AddSpinningMesh(scene, "Sphere", MakeSphere(16, 32), checker, RgbaF{0.8f, 1.0f, 0.8f, 1.0f},
+    AddSpinningMesh(scene, "Sphere", MakeEllipsoid("DemoSphere", glm::vec3(0.5f), 16, 32), checker, RgbaF{0.8f, 1.0f, 0.8f, 1.0f},
                     {0.0f, -1.1f, 0.0f}, glm::normalize(glm::vec3(0.3f, 1.0f, 0.0f)), -20.0f);
 
     AddButton(scene);
