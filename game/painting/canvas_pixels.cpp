@@ -87,32 +87,16 @@ void CanvasPixels::Fill(Rgba32 fill) {
 bool CanvasPixels::Begin(std::span<const Rgba32> source, std::span<const Rgba32> over) {
   const size_t n = static_cast<size_t>(canvasSize) * canvasSize;
   DABBLE_ASSERT(source.size() == n, "canvas source must be canvasSize x canvasSize");
-  canvasPixels.assign(source.begin(), source.end());
-  canvasPixelsBackup.resize(canvasPixels.size());
   const bool bake = !over.empty() && FitsCanvas(over);
   if (bake) {
-    const float* lut = ByteToFloatTable().data();
-    Rgba32* px = canvasPixels.data();
-    Rgba32* bk = canvasPixelsBackup.data();
-    const Rgba32* ov = over.data();
-    const PixelLanes one = PixelLanes::Splat(1.0f);
-    for (size_t i = 0; i < canvasPixels.size(); ++i) {
-      const Rgba32 o8 = ov[i];
-      Rgba32 out;
-      if (o8.a == 0) {
-        out = px[i];  // o * 0 + p * 1 and p.alpha + 0 give p back exactly
-      } else if (o8.a == 255) {
-        out = {o8.r, o8.g, o8.b, 255};  // o * 1 + p * 0 is o; p.alpha + 1 clamps to 1
-      } else {
-        const PixelLanes o = PixelLanes::Load(o8, lut);
-        const PixelLanes p = PixelLanes::Load(px[i], lut);
-        const PixelLanes oa = o.Alpha();
-        out = (o * oa + p * (one - oa)).WithAlphaOf(p + oa).Store();
-      }
-      px[i] = out;
-      bk[i] = out;
-    }
+    // The bake reads the source directly, so the working copy is written once.
+    canvasPixels.resize(source.size());
+    canvasPixelsBackup.resize(source.size());
+    CanvasKernels::BakeOverlay(kernelPath, source.data(), over.data(), canvasPixels.data(),
+                               canvasPixelsBackup.data(), source.size());
   } else {
+    canvasPixels.assign(source.begin(), source.end());
+    canvasPixelsBackup.resize(canvasPixels.size());
     std::memcpy(canvasPixelsBackup.data(), canvasPixels.data(), n * sizeof(Rgba32));
   }
   hasCanvas = true;
@@ -201,21 +185,8 @@ bool CanvasPixels::SetAllCanvasPixels() {
       }
     }
   } else {
-    const float* lut = ByteToFloatTable().data();
-    const uint8_t* st = stencilRed.data();
-    const Rgba32* pat = patternPixels.data();
-    const PixelLanes brush = PixelLanes::Of(col.r, col.g, col.b, col.a);
-    auto run = [&]<bool kPattern>() {
-      for (size_t i = 0; i < n; ++i) {
-        if (st[i] == 0) continue;  // p + (b - p) * 0 is p again
-        const PixelLanes p = PixelLanes::Load(px[i], lut);
-        PixelLanes b = brush;
-        if constexpr (kPattern) b = b * PixelLanes::Load(pat[i], lut);
-        px[i] = (p + (b - p) * PixelLanes::Splat(lut[st[i]])).Store();
-      }
-    };
-    if (hasPattern) run.template operator()<true>();
-    else run.template operator()<false>();
+    CanvasKernels::FillThroughStencil(kernelPath, col, hasPattern ? patternPixels.data() : nullptr,
+                                      stencilRed.data(), px, n);
   }
   dirty = {};
   return true;

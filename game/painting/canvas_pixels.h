@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/math/color.h"
+#include "game/painting/canvas_kernels.h"
 #include "game/painting/pixel_rect.h"
 
 namespace dabble {
@@ -61,6 +62,11 @@ class CanvasPixels {
   // there is no working copy.
   bool SetAllCanvasPixels();
 
+  // The form of the whole-canvas loops (fill through a stencil, overlay bake); the fastest the
+  // machine supports unless a test picks another. Every form gives the same bytes.
+  void SetKernelPath(KernelPath path) { kernelPath = path; }
+  KernelPath GetKernelPath() const { return kernelPath; }
+
   // Soft disc of radius w around (cx, cy), alpha falling off from half the radius to the rim.
   // Radius 0 writes the centre once at full strength.
   void PaintSoftDisc(int cx, int cy, int w);
@@ -93,6 +99,7 @@ class CanvasPixels {
   bool hasPattern = false;
   bool hasStencil = false;
   PixelRect dirty;
+  KernelPath kernelPath = CanvasKernels::Fastest();
 };
 
 }  // namespace dabble

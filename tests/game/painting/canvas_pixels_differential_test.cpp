@@ -166,5 +166,93 @@ TEST_F(CanvasDifferential, SpillingRingsGiveIdenticalBytes) {
   }
 }
 
+// Each form of the whole-canvas loops the machine can run, against the reference.
+class CanvasKernelPathDifferential : public CanvasDifferential,
+                                     public ::testing::WithParamInterface<KernelPath> {
+ protected:
+  void SetUp() override {
+    if (!CanvasKernels::Supports(GetParam())) GTEST_SKIP() << "path not available here";
+  }
+  void FillBoth(const char* what, int c) {
+    fast.SetKernelPath(GetParam());
+    fast.SetAllCanvasPixels();
+    ref.SetAllCanvasPixels();
+    EXPECT_SAME_CANVAS(what);
+  }
+  void BakeBoth(const std::vector<Rgba32>& source, const std::vector<Rgba32>& over, int c) {
+    fast.SetKernelPath(GetParam());
+    EXPECT_TRUE(fast.Begin(source, over));
+    ref.canvasPixels = source;
+    ref.overPixels = test::AsFloats(over);
+    ref.Init();
+    EXPECT_SAME_CANVAS("bake");
+    ASSERT_EQ(test::PixelsHex(Copy(fast.Backup())), test::PixelsHex(ref.canvasPixelsBackup))
+        << "backup case " << c;
+  }
+};
+
+TEST_P(CanvasKernelPathDifferential, FillAndBakeOnRandomCanvases) {
+  // Sizes from 1 on, so that every register width leaves every possible remainder.
+  for (int c = 0; c < 1500; ++c) {
+    const int size = Int(1, 40);
+    Load(size, Byte());
+    FillBoth("fill", c);
+    // Overlays mixing alphas 0 and 255 (the whole-register shortcuts) with the rest.
+    std::vector<Rgba32> over = Pixels(size * size);
+    const int run = Int(0, 2);
+    if (run > 0) {
+      for (auto& o : over) o.a = Int(0, 5) == 0 ? Byte() : (run == 1 ? 0 : 255);
+    }
+    BakeBoth(Copy(fast.Pixels()), over, c);
+  }
+}
+
+// A 256 x 256 canvas where each row holds one stencil red (fill) or overlay alpha (bake) and each
+// channel of the other inputs runs through all 256 bytes along the row: every pair of a channel
+// byte with that byte is computed once.
+TEST_P(CanvasKernelPathDifferential, EveryByteValueOfEveryChannel) {
+  constexpr int kSize = 256;
+  auto each = [](auto f) {
+    std::vector<Rgba32> v(kSize * kSize);
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) v[x + y * kSize] = f(x, y);
+    }
+    return v;
+  };
+  // Odd multipliers make each channel a different permutation of 0..255 along a row.
+  auto perm = [](int x, int k, int y) { return static_cast<uint8_t>((x * k + y) & 255); };
+  const auto pixels = each([&](int x, int y) {
+    return Rgba32{perm(x, 37, y), perm(x, 101, 3 * y), perm(x, 59, 7 * y), perm(x, 1, 11 * y)};
+  });
+  const auto pattern = each([&](int x, int y) {
+    return Rgba32{perm(x, 5, y), perm(x, 1, 0), perm(x, 77, 5 * y), perm(x, 211, 13 * y)};
+  });
+  const auto stencil = each([](int, int y) { return Rgba32{static_cast<uint8_t>(y), 0, 0, 255}; });
+  const auto over = each([&](int x, int y) {
+    return Rgba32{perm(x, 1, 0), perm(x, 13, y), perm(x, 91, 2 * y), static_cast<uint8_t>(y)};
+  });
+  const Rgba32 colors[] = {{200, 60, 30, 230}, {255, 255, 255, 255}, {0, 0, 0, 0}, {1, 128, 254, 127}};
+  int c = 0;
+  for (const Rgba32 color : colors) {
+    for (const bool withPattern : {false, true}) {
+      test::LoadBoth(fast, ref, kSize, color, pixels, withPattern ? pattern : std::vector<Rgba32>{},
+                     stencil);
+      FillBoth("every byte fill", c++);
+    }
+  }
+  BakeBoth(pixels, over, c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CanvasKernelPathDifferential,
+                         ::testing::Values(KernelPath::Portable, KernelPath::Sse2, KernelPath::Avx2),
+                         [](const ::testing::TestParamInfo<KernelPath>& info) {
+                           switch (info.param) {
+                             case KernelPath::Portable: return "Portable";
+                             case KernelPath::Sse2: return "Sse2";
+                             case KernelPath::Avx2: return "Avx2";
+                           }
+                           return "Unknown";
+                         });
+
 }  // namespace
 }  // namespace dabble
