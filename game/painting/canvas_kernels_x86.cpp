@@ -8,10 +8,11 @@
 
 // How the vector forms stay byte-exact with the plain float formulas:
 //
-// Byte to float. For a byte b, x = b * 0x010101 is exact in float, and x + x * 2^-24 rounds to
-// exactly 2^24 * (b / 255): b / 255 is x * 2^-24 * (1 + 2^-24 + 2^-48 + ...), and both that and
-// x + x * 2^-24 lie strictly between x + ulp(x) / 2 and x + ulp(x) (b = 255 gives 2^24 in both),
-// so they round alike. The tests run every byte value through every path.
+// Byte to float. For a byte b, x = b * 0x010101 is exact in float, and 2^24 * (b / 255) =
+// x * (1 + 2^-24 + 2^-48 + ...) lies strictly between x + ulp(x) / 2 and x + ulp(x) for b > 0
+// (b = 255 reaches 2^24 = x + ulp(x) exactly), so it rounds to the float after x: the bits of x
+// plus one (the carry into the exponent is right too). The tests run every byte value through
+// every path.
 //
 // Scaled values. Every channel is carried as 2^24 (products 2^48) times its true value. Scaling by
 // a power of two commutes with IEEE rounding while nothing leaves the normal range (no value here
@@ -38,8 +39,8 @@ constexpr float kToByte48 = 255.0f * 0x1p-48f;
 
 // 2^24 * b / 255 from lanes x = b * 0x010101.
 inline __m128 Scaled4(__m128i x) {
-  const __m128 f = _mm_cvtepi32_ps(x);
-  return _mm_add_ps(f, _mm_mul_ps(f, _mm_set1_ps(kUnscale24)));
+  const __m128i f = _mm_castps_si128(_mm_cvtepi32_ps(x));
+  return _mm_castsi128_ps(_mm_sub_epi32(f, _mm_cmpgt_epi32(x, _mm_setzero_si128())));
 }
 
 // Lanes b * 0x010101 from lanes holding a byte b.
@@ -131,6 +132,20 @@ size_t Bake4(const Rgba32* source, const Rgba32* over, Rgba32* pixels, Rgba32* b
 
 // ---- AVX2: eight pixels ----
 
+// Sets "denormals are zero" in the SSE control register for its lifetime (the rest of the
+// register, rounding mode included, stays as it is) and puts the old value back.
+class ZeroSubnormals {
+ public:
+  ZeroSubnormals() : saved(_mm_getcsr()) { _mm_setcsr(saved | kDenormalsAreZero); }
+  ~ZeroSubnormals() { _mm_setcsr(saved); }
+  ZeroSubnormals(const ZeroSubnormals&) = delete;
+  ZeroSubnormals& operator=(const ZeroSubnormals&) = delete;
+
+ private:
+  static constexpr unsigned kDenormalsAreZero = 0x0040;
+  unsigned saved;
+};
+
 #define DABBLE_AVX2 __attribute__((target("avx2")))
 
 // Byte-shuffle masks that put byte c of each pixel into bytes 0..2 of its lane (b * 0x010101).
@@ -154,9 +169,11 @@ DABBLE_AVX2 inline __m256i LoadMask(const int8_t* m) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(m));
 }
 
+// As Scaled4, one step cheaper: the bits of x plus one even for x = 0, where that gives the
+// smallest subnormal, which reads as 0 under ZeroSubnormals (no true value comes near that range).
 DABBLE_AVX2 inline __m256 Scaled8(__m256i x) {
-  const __m256 f = _mm256_cvtepi32_ps(x);
-  return _mm256_add_ps(f, _mm256_mul_ps(f, _mm256_set1_ps(kUnscale24)));
+  const __m256i f = _mm256_castps_si256(_mm256_cvtepi32_ps(x));
+  return _mm256_castsi256_ps(_mm256_add_epi32(f, _mm256_set1_epi32(1)));
 }
 
 DABBLE_AVX2 inline __m256i Pack8(__m256 r, __m256 g, __m256 b, __m256 a, __m256 k,
@@ -257,6 +274,7 @@ size_t FillThroughStencilSse2(RgbaF color, const Rgba32* pattern, const uint8_t*
 
 DABBLE_AVX2 size_t FillThroughStencilAvx2(RgbaF color, const Rgba32* pattern,
                                           const uint8_t* stencil, Rgba32* pixels, size_t n) {
+  const ZeroSubnormals zero;
   return pattern ? Fill8<true>(color, pattern, stencil, pixels, n)
                  : Fill8<false>(color, pattern, stencil, pixels, n);
 }
@@ -268,6 +286,7 @@ size_t BakeOverlaySse2(const Rgba32* source, const Rgba32* over, Rgba32* pixels,
 
 DABBLE_AVX2 size_t BakeOverlayAvx2(const Rgba32* source, const Rgba32* over, Rgba32* pixels,
                                    Rgba32* backup, size_t n) {
+  const ZeroSubnormals zero;
   return Bake8(source, over, pixels, backup, n);
 }
 

@@ -191,6 +191,35 @@ void BM_InitBake_Reference(benchmark::State& state) {
 BENCHMARK(BM_InitBake_Fast)->Arg(0)->Arg(1);
 BENCHMARK(BM_InitBake_Reference)->Arg(0)->Arg(1);
 
+// The worst cases above (random stencil, random overlay) on each kernel path the machine has:
+// arg 0 portable, 1 SSE2, 2 AVX2.
+void BM_SetAllCanvasPixels_Path(benchmark::State& state) {
+  static const auto random = RandomStencil();
+  const auto path = static_cast<KernelPath>(state.range(0));
+  if (!CanvasKernels::Supports(path)) return state.SkipWithError("path not available here");
+  CanvasPixels c = FastCanvas(true, &random);
+  c.SetKernelPath(path);
+  for (auto _ : state) {
+    c.SetAllCanvasPixels();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SetAllCanvasPixels_Path)->Arg(0)->Arg(1)->Arg(2);
+
+void BM_InitBake_Path(benchmark::State& state) {
+  const auto over = Overlay(false);
+  const auto source = RandomPixels(1);
+  const auto path = static_cast<KernelPath>(state.range(0));
+  if (!CanvasKernels::Supports(path)) return state.SkipWithError("path not available here");
+  CanvasPixels c = FastCanvas(true, nullptr);
+  c.SetKernelPath(path);
+  for (auto _ : state) {
+    c.Begin(source, over);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_InitBake_Path)->Arg(0)->Arg(1)->Arg(2);
+
 // Memory of an active 1024 canvas with pattern, stencil and a pending overlay (which the canvas
 // reads from the overlay texture itself, so it adds nothing of its own).
 void BM_MemoryAllPresent(benchmark::State& state) {
