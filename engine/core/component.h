@@ -23,9 +23,7 @@ class Transform;
 class Routine;
 class ValidationReport;
 
-// Aligned to a cache line so that the dispatch loops find the vtable pointer and the flags they
-// test in one line.
-class alignas(64) Component : public Object {
+class Component : public Object {
  public:
   SceneObject& Owner() const { return *owner_; }
   Transform& GetTransform() const;
@@ -77,8 +75,8 @@ class alignas(64) Component : public Object {
     runnable_ = enabled && ownerActive && !destroying;
   }
 
-  // The flags the dispatch loops read come first, in the vtable pointer's cache line. Written
-  // only through SetFlags.
+  // The flags the dispatch loops read come first, near the vtable pointer. Written only through
+  // SetFlags.
   bool runnable_ = false;
   bool enabled_ = true;
   bool ownerActive_ = false;      // mirrors the owner's ActiveInHierarchy for the dispatch loops

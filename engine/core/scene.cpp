@@ -143,10 +143,12 @@ std::unique_ptr<SceneObject> Scene::Detach(SceneObject& object) {
   auto& siblings = object.parent_ ? object.parent_->children_
                    : object.isTemplate_ ? templates_
                                         : roots_;
-  for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+  // From the back: the newest objects are the likeliest to go, and tearing a scene down
+  // destroys its roots last first.
+  for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
     if (it->get() == &object) {
       std::unique_ptr<SceneObject> owned = std::move(*it);
-      siblings.erase(it);
+      siblings.erase(std::next(it).base());
       return owned;
     }
   }

@@ -6,38 +6,22 @@
 #include <memory>
 #include <vector>
 
+#include "bench/engine/core/frame_bench_types.h"
 #include "engine/core/scene.h"
 
-namespace dabble {
+namespace dabble::bench {
 namespace {
 
 constexpr int kCount = 10000;
-
-// A public virtual beside OnFrame, so the plain loop makes the same kind of call.
-class Callable : public Component {
- public:
-  virtual void Call() = 0;
-};
-
-class Empty final : public Callable {
- public:
-  void Call() override { benchmark::ClobberMemory(); }
-
- protected:
-  void OnFrame() override { benchmark::ClobberMemory(); }
-};
-
-// Out of line, so the compiler cannot see the objects' type and devirtualise the calls.
-__attribute__((noinline)) void CallAll(const std::vector<Callable*>& items) {
-  for (Callable* c : items) c->Call();
-}
 
 struct Fixture {
   Fixture() {
     scene.GetLog().ClearSinks();
     scene.SetClock(std::make_unique<FixedClock>(0.001));  // no physics step in the frame
     Scene::CreationBatch batch(scene);
-    for (int i = 0; i < kCount; ++i) components.push_back(&scene.CreateObject("o").AddComponent<Empty>());
+    for (int i = 0; i < kCount; ++i) {
+      components.push_back(&scene.CreateObject("o").AddComponent<EmptyFrame>());
+    }
   }
   Scene scene;
   std::vector<Callable*> components;
@@ -52,29 +36,21 @@ BENCHMARK(BM_SceneFrame10k);
 
 void BM_PlainLoopSameComponents10k(benchmark::State& state) {
   Fixture f;
-  for (auto _ : state) CallAll(f.components);
+  for (auto _ : state) {
+    for (Callable* c : f.components) c->Call();
+  }
 }
 BENCHMARK(BM_PlainLoopSameComponents10k);
 
-struct Base {
-  virtual ~Base() = default;
-  virtual void Call() = 0;
-};
-struct Impl final : Base {
-  void Call() override { benchmark::ClobberMemory(); }
-};
-
-void BM_PlainVirtualLoop10k(benchmark::State& state) {
-  std::vector<std::unique_ptr<Base>> items;
-  for (int i = 0; i < kCount; ++i) items.push_back(std::make_unique<Impl>());
-  std::vector<Base*> raw;
-  for (auto& p : items) raw.push_back(p.get());
+void BM_PlainLoopPacked10k(benchmark::State& state) {
+  std::vector<std::unique_ptr<Packed>> items;
+  for (int i = 0; i < kCount; ++i) items.push_back(MakePacked());
   for (auto _ : state) {
-    for (Base* b : raw) b->Call();
+    for (auto& p : items) p->Call();
   }
 }
-BENCHMARK(BM_PlainVirtualLoop10k);
-// Ratios: SceneFrame10k / PlainLoopSameComponents10k (target at most 2) and / PlainVirtualLoop10k.
+BENCHMARK(BM_PlainLoopPacked10k);
+// Ratios: SceneFrame10k / PlainLoopSameComponents10k (target at most 2) and / PlainLoopPacked10k.
 
 }  // namespace
-}  // namespace dabble
+}  // namespace dabble::bench
