@@ -1,6 +1,8 @@
 #include "engine/ui/canvas_group.h"
 
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/canvas_registry.h"
 
 namespace dabble {
 
@@ -12,12 +14,16 @@ void CanvasGroup::Reflect(Reflector& r) {
 }
 
 bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
+  UiComponentKinds& kinds = object.GetScene().Service<CanvasRegistry>().Kinds();
   for (const SceneObject* o = &object; o; o = o->Parent()) {
     bool stop = false;
-    for (const CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-      if (!g->IsActiveAndEnabled()) continue;
-      if (!g->interactable) return false;
-      stop = stop || g->ignoreParentGroups;
+    for (size_t i = 0; i < o->ComponentCount(); ++i) {
+      const Component& c = o->ComponentAt(i);
+      if (!c.IsAlive() || kinds.Of(c).kind != UiKind::CanvasGroup) continue;
+      const auto& g = static_cast<const CanvasGroup&>(c);
+      if (!g.IsActiveAndEnabled()) continue;
+      if (!g.interactable) return false;
+      stop = stop || g.ignoreParentGroups;
     }
     if (stop) break;
   }

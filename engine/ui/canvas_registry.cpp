@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -12,9 +15,21 @@ namespace dabble {
 
 void CanvasRegistry::Register(Canvas& canvas) { canvases_.emplace_back(&canvas); }
 
+namespace {
+
+// The local matrix in exactly the product Transform::LocalToWorld forms at each level, so that
+// parent x local down the tree gives the same bits as LocalToWorld.
+glm::mat4 LocalMatrix(const Transform& t) {
+  return glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+         glm::scale(glm::mat4(1.0f), t.LocalScale());
+}
+
+}  // namespace
+
 void CanvasRegistry::Refresh() {
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-  std::vector<Canvas*> roots;
+  std::vector<Canvas*>& roots = sortedRoots_;
+  roots.clear();
   for (const Ref<Canvas>& ref : canvases_) {
     Canvas* c = ref.Get();
     if (c->Owner().IsTemplate() || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
@@ -27,12 +42,13 @@ void CanvasRegistry::Refresh() {
   for (Canvas* root : roots) {
     root->FitToScreen();
     const size_t begin = graphics_.size();
-    Visit(root->Owner(), 1.0f, true, true);
+    Visit(root->Owner(), UiPlacement{}, 1.0f, true, true);
     roots_.push_back({root, begin, graphics_.size()});
   }
 }
 
-void CanvasRegistry::Visit(SceneObject& object, float alpha, bool blocks, bool isRoot) {
+void CanvasRegistry::Visit(SceneObject& object, const UiPlacement& parent, float alpha, bool blocks,
+                           bool isRoot) {
   if (!object.ActiveInHierarchy()) return;
   // One pass over the components sorts out what this object holds.
   RectTransform* rect = nullptr;
@@ -41,40 +57,62 @@ void CanvasRegistry::Visit(SceneObject& object, float alpha, bool blocks, bool i
   for (size_t i = 0; i < object.ComponentCount(); ++i) {
     Component& c = object.ComponentAt(i);
     if (!c.IsAlive()) continue;
-    if (auto* graphic = dynamic_cast<Graphic*>(&c)) {
-      if (c.IsEnabled()) graphics_.push_back({Ref<Graphic>(graphic), 1.0f, true});
-    } else if (auto* rt = dynamic_cast<RectTransform*>(&c)) {
-      if (!rect) rect = rt;
-    } else if (const auto* group = dynamic_cast<const CanvasGroup*>(&c)) {
-      if (!c.IsEnabled()) continue;
-      if (group->ignoreParentGroups) {
-        alpha = group->alpha;
-        blocks = group->blocksPointer;
-      } else {
-        alpha *= group->alpha;
-        blocks = blocks && group->blocksPointer;
+    switch (kinds_.Of(c).kind) {
+      case UiKind::Graphic:
+        if (c.IsEnabled()) graphics_.push_back({Ref<Graphic>(static_cast<Graphic*>(&c)), 1.0f, true, {}});
+        break;
+      case UiKind::RectTransform:
+        if (!rect) rect = static_cast<RectTransform*>(&c);
+        break;
+      case UiKind::CanvasGroup: {
+        if (!c.IsEnabled()) break;
+        const auto& group = static_cast<const CanvasGroup&>(c);
+        if (group.ignoreParentGroups) {
+          alpha = group.alpha;
+          blocks = group.blocksPointer;
+        } else {
+          alpha *= group.alpha;
+          blocks = blocks && group.blocksPointer;
+        }
+        break;
       }
-    } else if (auto* hl = dynamic_cast<HorizontalLayoutGroup*>(&c)) {
-      if (c.IsEnabled() && !layout) layout = hl;
-    } else if (!isRoot && !c.IsEnabled() && dynamic_cast<const Canvas*>(&c)) {
-      graphics_.resize(firstGraphic);  // a disabled nested canvas hides its subtree
-      return;
+      case UiKind::HorizontalLayoutGroup:
+        if (c.IsEnabled() && !layout) layout = static_cast<HorizontalLayoutGroup*>(&c);
+        break;
+      case UiKind::Canvas:
+        if (!isRoot && !c.IsEnabled()) {
+          graphics_.resize(firstGraphic);  // a disabled nested canvas hides its subtree
+          return;
+        }
+        break;
+      case UiKind::Other:
+        break;
     }
   }
-  if (!isRoot && rect) rect->SyncToParent();
+  UiPlacement here;
+  if (isRoot) {
+    here.toWorld = object.GetTransform().LocalToWorld();
+    if (rect) here.rect = rect->Rect();
+  } else {
+    if (rect) rect->SyncToParent(parent.rect);
+    here.toWorld = parent.toWorld * LocalMatrix(object.GetTransform());
+    if (rect) here.rect = rect->RectIn(parent.rect);
+  }
+  here.hasRect = rect != nullptr;
   for (size_t i = firstGraphic; i < graphics_.size(); ++i) {
     graphics_[i].alpha = alpha;  // the object's own groups apply to its graphics too
     graphics_[i].blocksPointer = blocks;
+    graphics_[i].placement = here;
   }
   if (layout) layout->ApplyLayout();
-  for (size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), alpha, blocks, false);
+  for (size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), here, alpha, blocks, false);
 }
 
 Graphic* CanvasRegistry::PointerTargetAt(Vec2 screenPoint) const {
   for (auto it = graphics_.rbegin(); it != graphics_.rend(); ++it) {
     Graphic* g = it->graphic.Get();
     if (!g || !it->blocksPointer || !g->pointerTarget || !g->IsActiveAndEnabled()) continue;
-    if (g->HitTest(screenPoint)) return g;
+    if (g->HitTestAt(screenPoint, it->placement)) return g;
   }
   return nullptr;
 }
@@ -93,7 +131,7 @@ void CanvasRegistry::DrawCanvas(const Canvas& canvas, QuadBatch2D& batch) {
     for (size_t i = root.begin; i < root.end; ++i) {
       const UiGraphicEntry& e = graphics_[i];
       if (!(e.alpha > 0.0f)) continue;
-      if (Graphic* g = e.graphic.Get()) g->Populate(batch, e.alpha);
+      if (Graphic* g = e.graphic.Get()) g->PopulateAt(batch, e.alpha, e.placement);
     }
   }
 }

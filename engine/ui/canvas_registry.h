@@ -6,14 +6,22 @@
 // canvases by sort order then creation order (the order the render world draws them in), and
 // within a canvas depth first in hierarchy order. Inactive objects, disabled canvases and
 // everything under them are left out. Each entry carries the product of the canvas group
-// alphas above it and whether the groups let pointers hit it. Pointer routing refreshes before
-// it hit-tests; drawing refreshes once per frame before the first canvas draws.
+// alphas above it, whether the groups let pointers hit it, and its placement. Pointer routing
+// refreshes before it hit-tests; drawing refreshes once per frame before the first canvas draws.
+//
+// The pass walks each canvas top-down once, so it works out every object's world matrix and
+// rectangle from its parent's on the way (instead of every graphic walking its parent chain
+// again), and hit tests and drawing use those placements: they hold until the hierarchy,
+// transforms or rect transforms change, which is why both refresh right before use. Nothing
+// about the tree is kept from one pass to the next except what each component type is.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/math/vec.h"
+#include "engine/ui/ui_component_kinds.h"
+#include "engine/ui/ui_placement.h"
 
 namespace dabble {
 
@@ -25,6 +33,7 @@ struct UiGraphicEntry {
   Ref<Graphic> graphic;
   float alpha = 1.0f;
   bool blocksPointer = true;
+  UiPlacement placement;  // as the pass found it
 };
 
 class CanvasRegistry : public SceneService {
@@ -36,8 +45,11 @@ class CanvasRegistry : public SceneService {
   // Every listed graphic, in drawing order.
   const std::vector<UiGraphicEntry>& Graphics() const { return graphics_; }
 
-  // The topmost listed graphic that takes pointers at this screen position, or nullptr.
+  // The topmost listed graphic that takes pointers at this screen position (at the placements
+  // of the last refresh), or nullptr.
   Graphic* PointerTargetAt(Vec2 screenPoint) const;
+  // What each component type is, for the toolkit's hot loops.
+  UiComponentKinds& Kinds() { return kinds_; }
   // Appends the quads of the graphics under root canvas `canvas`, refreshing first when this
   // is the first canvas drawn in this frame.
   void DrawCanvas(const Canvas& canvas, QuadBatch2D& batch);
@@ -47,10 +59,13 @@ class CanvasRegistry : public SceneService {
     const Canvas* canvas;
     size_t begin, end;  // in graphics_
   };
-  void Visit(SceneObject& object, float alpha, bool blocks, bool isRoot);
+  // `parent` is the placement of the object's parent (for a root canvas, unused).
+  void Visit(SceneObject& object, const UiPlacement& parent, float alpha, bool blocks, bool isRoot);
 
   Scene& scene_;
+  UiComponentKinds kinds_;
   std::vector<Ref<Canvas>> canvases_;  // creation order
+  std::vector<Canvas*> sortedRoots_;   // scratch of Refresh
   std::vector<UiGraphicEntry> graphics_;
   std::vector<RootRange> roots_;
   int64_t drawFrame_ = -1;

@@ -13,28 +13,28 @@ namespace {
 
 // The first active and enabled component of `object` implementing H.
 template <class H>
-H* HandlerOn(SceneObject* object) {
+H* HandlerOn(UiComponentKinds& kinds, SceneObject* object) {
   if (!object || !object->IsAlive() || !object->ActiveInHierarchy()) return nullptr;
   for (size_t i = 0; i < object->ComponentCount(); ++i) {
     Component& c = object->ComponentAt(i);
     if (!c.IsActiveAndEnabled()) continue;
-    if (auto* h = dynamic_cast<H*>(&c)) return h;
+    if (auto* h = kinds.Handler<H>(c)) return h;
   }
   return nullptr;
 }
 
 // The nearest object, from `object` up, with a handler H.
 template <class H>
-SceneObject* HandlerObject(SceneObject* object) {
+SceneObject* HandlerObject(UiComponentKinds& kinds, SceneObject* object) {
   for (SceneObject* o = object; o; o = o->Parent()) {
-    if (HandlerOn<H>(o)) return o;
+    if (HandlerOn<H>(kinds, o)) return o;
   }
   return nullptr;
 }
 
-SceneObject* HoverObject(SceneObject* object) {
+SceneObject* HoverObject(UiComponentKinds& kinds, SceneObject* object) {
   for (SceneObject* o = object; o; o = o->Parent()) {
-    if (HandlerOn<IPointerEnterHandler>(o) || HandlerOn<IPointerExitHandler>(o)) return o;
+    if (HandlerOn<IPointerEnterHandler>(kinds, o) || HandlerOn<IPointerExitHandler>(kinds, o)) return o;
   }
   return nullptr;
 }
@@ -42,7 +42,7 @@ SceneObject* HoverObject(SceneObject* object) {
 }  // namespace
 
 EventSystem::EventSystem(Scene& scene)
-    : scene_(scene), registry_(scene.Service<CanvasRegistry>()) {
+    : scene_(scene), registry_(scene.Service<CanvasRegistry>()), kinds_(registry_.Kinds()) {
   scene.AddFrameHook(FramePhase::PointerRouting, [this] { Route(); });
 }
 
@@ -59,8 +59,8 @@ void EventSystem::SetSelectedObject(SceneObject* object) {
   SceneObject* old = selected_.Get();
   if (old == object) return;
   selected_ = Ref<SceneObject>(object);
-  if (auto* h = HandlerOn<IDeselectHandler>(old)) h->OnDeselect();
-  if (auto* h = HandlerOn<ISelectHandler>(object)) h->OnSelect();
+  if (auto* h = HandlerOn<IDeselectHandler>(kinds_, old)) h->OnDeselect();
+  if (auto* h = HandlerOn<ISelectHandler>(kinds_, object)) h->OnSelect();
   stale_ = true;
 }
 
@@ -113,17 +113,17 @@ SceneObject* EventSystem::TargetAt(Vec2 position) {
 }
 
 void EventSystem::UpdateHover(PointerState& pointer, SceneObject* target) {
-  SceneObject* now = target ? HoverObject(target) : nullptr;
+  SceneObject* now = target ? HoverObject(kinds_, target) : nullptr;
   SceneObject* old = pointer.hover.Get();
   if (now == old) return;
   pointer.hover = Ref<SceneObject>(now);
   PointerEventData data{pointer.id, pointer.position, pointer.pressPosition, Vec2(0.0f), pointer.dragging,
                         pointer.press.Get(), target};
-  if (auto* h = HandlerOn<IPointerExitHandler>(old)) {
+  if (auto* h = HandlerOn<IPointerExitHandler>(kinds_, old)) {
     h->OnPointerExit(data);
     stale_ = true;
   }
-  if (auto* h = HandlerOn<IPointerEnterHandler>(now)) {
+  if (auto* h = HandlerOn<IPointerEnterHandler>(kinds_, now)) {
     h->OnPointerEnter(data);
     stale_ = true;
   }
@@ -140,16 +140,16 @@ void EventSystem::Press(int id, Vec2 position) {
     primary_.position = position;
   }
   SceneObject* target = TargetAt(position);
-  SceneObject* press = HandlerObject<IPointerDownHandler>(target);
+  SceneObject* press = HandlerObject<IPointerDownHandler>(kinds_, target);
   const bool hasDown = press != nullptr;
-  if (!press) press = HandlerObject<IPointerClickHandler>(target);
+  if (!press) press = HandlerObject<IPointerClickHandler>(kinds_, target);
   p.press = Ref<SceneObject>(press);
-  p.drag = Ref<SceneObject>(HandlerObject<IDragHandler>(target));
+  p.drag = Ref<SceneObject>(HandlerObject<IDragHandler>(kinds_, target));
   pointers_.push_back(p);
   // Pressing elsewhere than the selected object deselects it; a button selects itself.
-  if (HandlerObject<ISelectHandler>(target) != selected_.Get()) SetSelectedObject(nullptr);
+  if (HandlerObject<ISelectHandler>(kinds_, target) != selected_.Get()) SetSelectedObject(nullptr);
   if (hasDown) {
-    if (auto* h = HandlerOn<IPointerDownHandler>(press)) {
+    if (auto* h = HandlerOn<IPointerDownHandler>(kinds_, press)) {
       h->OnPointerDown({id, position, position, Vec2(0.0f), false, press, target});
       stale_ = true;
     }
@@ -172,7 +172,7 @@ void EventSystem::Move(PointerState& pointer, Vec2 position) {
     const float threshold = DragThresholdPixels();
     if (SqrMagnitude(moved) >= threshold * threshold) {
       p->dragging = true;
-      if (auto* h = HandlerOn<IBeginDragHandler>(p->drag.Get())) {
+      if (auto* h = HandlerOn<IBeginDragHandler>(kinds_, p->drag.Get())) {
         h->OnBeginDrag({p->id, p->position, p->pressPosition, delta, true, p->press.Get(), target});
         stale_ = true;
       }
@@ -180,7 +180,7 @@ void EventSystem::Move(PointerState& pointer, Vec2 position) {
   }
   p = Find(id);
   if (p && p->dragging) {
-    if (auto* h = HandlerOn<IDragHandler>(p->drag.Get())) {
+    if (auto* h = HandlerOn<IDragHandler>(kinds_, p->drag.Get())) {
       h->OnDrag({p->id, p->position, p->pressPosition, delta, true, p->press.Get(), target});
       stale_ = true;
     }
@@ -199,25 +199,25 @@ void EventSystem::Release(size_t index, Vec2 position) {
   }
   SceneObject* target = TargetAt(position);
   const PointerEventData data{p.id, position, p.pressPosition, delta, p.dragging, p.press.Get(), target};
-  if (auto* h = HandlerOn<IPointerUpHandler>(p.press.Get())) {
+  if (auto* h = HandlerOn<IPointerUpHandler>(kinds_, p.press.Get())) {
     h->OnPointerUp(data);
     stale_ = true;
   }
-  SceneObject* click = HandlerObject<IPointerClickHandler>(TargetAt(position));
+  SceneObject* click = HandlerObject<IPointerClickHandler>(kinds_, TargetAt(position));
   if (click && click == p.press.Get()) {
-    if (auto* h = HandlerOn<IPointerClickHandler>(click)) {
+    if (auto* h = HandlerOn<IPointerClickHandler>(kinds_, click)) {
       h->OnPointerClick(data);
       stale_ = true;
     }
   }
   if (p.dragging) {
-    if (auto* h = HandlerOn<IEndDragHandler>(p.drag.Get())) {
+    if (auto* h = HandlerOn<IEndDragHandler>(kinds_, p.drag.Get())) {
       h->OnEndDrag(data);
       stale_ = true;
     }
   }
   if (SceneObject* old = p.hover.Get()) {
-    if (auto* h = HandlerOn<IPointerExitHandler>(old)) {
+    if (auto* h = HandlerOn<IPointerExitHandler>(kinds_, old)) {
       h->OnPointerExit(data);
       stale_ = true;
     }

@@ -43,9 +43,13 @@ void Graphic::OnFrame() {
 
 RectTransform* Graphic::GetRectTransform() const { return Owner().GetComponent<RectTransform>(); }
 
-bool Graphic::HitTest(Vec2 screenPoint) const {
+UiPlacement Graphic::CurrentPlacement() const {
   const RectTransform* rt = GetRectTransform();
-  return rt && rt->ContainsWorldPoint(screenPoint);
+  return {GetTransform().LocalToWorld(), rt ? rt->Rect() : UiRect{}, rt != nullptr};
+}
+
+bool Graphic::HitTestAt(Vec2 screenPoint, const UiPlacement& placement) const {
+  return placement.hasRect && RectTransform::ContainsPlacedPoint(placement.toWorld, placement.rect, screenPoint);
 }
 
 RgbaF Graphic::DrawColor(float groupAlpha) const {

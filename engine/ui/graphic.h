@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/math/color.h"
 #include "engine/math/vec.h"
+#include "engine/ui/ui_placement.h"
 
 namespace dabble {
 
@@ -30,10 +31,18 @@ class Graphic : public Component {
 
   // The rect transform on this object, or nullptr.
   RectTransform* GetRectTransform() const;
+  // This graphic's placement worked out now from its transform chain.
+  UiPlacement CurrentPlacement() const;
+
   // Whether a screen point lies on this graphic.
-  virtual bool HitTest(Vec2 screenPoint) const;
+  bool HitTest(Vec2 screenPoint) const { return HitTestAt(screenPoint, CurrentPlacement()); }
   // Appends this graphic's quads; `groupAlpha` is the product of the canvas groups above.
-  virtual void Populate(QuadBatch2D& batch, float groupAlpha) = 0;
+  void Populate(QuadBatch2D& batch, float groupAlpha) { PopulateAt(batch, groupAlpha, CurrentPlacement()); }
+
+  // The same at a known placement: the canvas registry passes the one its layout pass found,
+  // which saves walking the parent chain per graphic. Subclasses implement these two.
+  virtual bool HitTestAt(Vec2 screenPoint, const UiPlacement& placement) const;
+  virtual void PopulateAt(QuadBatch2D& batch, float groupAlpha, const UiPlacement& placement) = 0;
 
  protected:
   void OnFrame() override;  // advances the tint fade; overrides call it

@@ -7,7 +7,6 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/quad_batch_2d.h"
 #include "engine/render/sprite.h"
-#include "engine/ui/rect_transform.h"
 
 namespace dabble {
 
@@ -51,12 +50,11 @@ Vec2 QuarterTurn(Vec2 d, bool cw) { return cw ? Vec2(d.y, -d.x) : Vec2(-d.y, d.x
 
 }  // namespace
 
-void Image::Populate(QuadBatch2D& batch, float groupAlpha) {
-  const RectTransform* rt = GetRectTransform();
-  if (!rt) return;
+void Image::PopulateAt(QuadBatch2D& batch, float groupAlpha, const UiPlacement& placement) {
+  if (!placement.hasRect) return;
   const RgbaF c = DrawColor(groupAlpha);
   if (!(c.a > 0.0f)) return;
-  RectMapping m{GetTransform().LocalToWorld(), rt->Rect(), {0, 0, 1, 1}, c, nullptr};
+  RectMapping m{placement.toWorld, placement.rect, {0, 0, 1, 1}, c, nullptr};
   if (sprite && sprite->texture) {
     m.texture = sprite->texture;
     m.uv = sprite->UvRect();

@@ -21,15 +21,19 @@ void Label::Reflect(Reflector& r) {
 
 const TextLayout& Label::Layout() {
   const RectTransform* rt = GetRectTransform();
-  const std::shared_ptr<FontAtlas>& f = font ? font : GetScene().Service<FontLibrary>().DefaultFont();
-  return cache_.Get(text, f, spriteSheet, {fontSize, alignment, wordWrap}, rt ? rt->Rect() : UiRect{});
+  return LayoutIn(rt ? rt->Rect() : UiRect{});
 }
 
-void Label::Populate(QuadBatch2D& batch, float groupAlpha) {
+const TextLayout& Label::LayoutIn(const UiRect& rect) {
+  const std::shared_ptr<FontAtlas>& f = font ? font : GetScene().Service<FontLibrary>().DefaultFont();
+  return cache_.Get(text, f, spriteSheet, {fontSize, alignment, wordWrap}, rect);
+}
+
+void Label::PopulateAt(QuadBatch2D& batch, float groupAlpha, const UiPlacement& placement) {
   const RgbaF c = DrawColor(groupAlpha);
   if (!(c.a > 0.0f)) return;
-  const TextLayout& layout = Layout();
-  const glm::mat4 m = GetTransform().LocalToWorld();
+  const TextLayout& layout = LayoutIn(placement.rect);
+  const glm::mat4& m = placement.toWorld;
   const auto at = [&](float x, float y) {
     const glm::vec4 w = m * glm::vec4(x, y, 0.0f, 1.0f);
     return glm::vec2(w.x, w.y);

@@ -34,9 +34,11 @@ class Label : public Graphic {
   // The layout in the label's local space (laid out now if anything changed).
   const TextLayout& Layout();
 
-  void Populate(QuadBatch2D& batch, float groupAlpha) override;
+  void PopulateAt(QuadBatch2D& batch, float groupAlpha, const UiPlacement& placement) override;
 
  private:
+  const TextLayout& LayoutIn(const UiRect& rect);
+
   TextLayoutCache cache_;
 };
 

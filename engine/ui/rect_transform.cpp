@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include <glm/matrix.hpp>
+
 #include "engine/core/scene_object.h"
 
 namespace dabble {
@@ -18,8 +20,9 @@ UiRect RectTransform::ParentRect() const {
   return rt ? rt->Rect() : UiRect{};
 }
 
-UiRect RectTransform::Rect() const {
-  const UiRect parent = ParentRect();
+UiRect RectTransform::Rect() const { return RectIn(ParentRect()); }
+
+UiRect RectTransform::RectIn(const UiRect& parent) const {
   const Vec2 size = parent.size * (anchorMax - anchorMin) + sizeDelta;
   return {-pivot * size, size};
 }
@@ -74,8 +77,13 @@ bool RectTransform::ContainsWorldPoint(Vec2 point) const {
   return Rect().Contains({local.x, local.y});
 }
 
-void RectTransform::SyncToParent() {
-  const UiRect parent = ParentRect();
+bool RectTransform::ContainsPlacedPoint(const glm::mat4& toWorld, const UiRect& rect, Vec2 point) {
+  // The world position is the matrix's translation column; the point is taken at its depth.
+  const glm::vec4 local = glm::inverse(toWorld) * glm::vec4(point.x, point.y, toWorld[3].z, 1.0f);
+  return rect.Contains({local.x, local.y});
+}
+
+void RectTransform::SyncToParent(const UiRect& parent) {
   if (synced_ && !(parent == lastParent_)) {
     Transform& t = Owner().GetTransform();
     const Vec3& local = t.LocalPosition();

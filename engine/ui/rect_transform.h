@@ -12,6 +12,8 @@
 // child's anchored position, so anchored children follow their anchors.
 #include <array>
 
+#include <glm/mat4x4.hpp>
+
 #include "engine/core/component.h"
 #include "engine/math/vec.h"
 #include "engine/ui/ui_rect.h"
@@ -32,6 +34,8 @@ class RectTransform : public Component {
   UiRect ParentRect() const;
   // This object's rectangle in its local space.
   UiRect Rect() const;
+  // This object's rectangle if its parent's were `parent` (Rect() is RectIn(ParentRect())).
+  UiRect RectIn(const UiRect& parent) const;
   Vec2 Size() const { return Rect().size; }
 
   Vec2 AnchoredPosition() const;
@@ -46,10 +50,14 @@ class RectTransform : public Component {
   std::array<Vec3, 4> WorldCorners() const;
   // Whether a world point (z ignored; on an overlay canvas a screen position) lies inside.
   bool ContainsWorldPoint(Vec2 point) const;
+  // The same test for the rectangle `rect` placed by the local-to-world matrix `toWorld`.
+  static bool ContainsPlacedPoint(const glm::mat4& toWorld, const UiRect& rect, Vec2 point);
 
   // Layout pass: if the parent's rectangle changed since the last pass, move so that the
   // anchored position is kept. Called by the canvas registry before routing and drawing.
-  void SyncToParent();
+  void SyncToParent() { SyncToParent(ParentRect()); }
+  // The same when the parent's rectangle is already known.
+  void SyncToParent(const UiRect& parent);
 
  private:
   Vec2 AnchorReference(const UiRect& parent) const;
