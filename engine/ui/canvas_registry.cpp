@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_registry.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,7 +25,22 @@ glm::mat4 LocalMatrix(const Transform& t) {
          glm::scale(glm::mat4(1.0f), t.LocalScale());
 }
 
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 }  // namespace
+
+glm::mat4 CanvasRegistry::WorldMatrix(const Transform& t, RectTransform* rect, const glm::mat4& parent) {
+  if (!rect) return parent * LocalMatrix(t);
+  RectTransform::WorldMemo& memo = rect->worldMemo_;
+  if (!memo.valid || !SameBits(memo.parent, parent) || !SameBits(memo.position, t.LocalPosition()) ||
+      !SameBits(memo.rotation, t.LocalRotation()) || !SameBits(memo.scale, t.LocalScale())) {
+    memo = {parent, t.LocalPosition(), t.LocalRotation(), t.LocalScale(), parent * LocalMatrix(t), true};
+  }
+  return memo.world;
+}
 
 void CanvasRegistry::Refresh() {
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
@@ -37,14 +53,26 @@ void CanvasRegistry::Refresh() {
   }
   std::stable_sort(roots.begin(), roots.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  graphics_.clear();
+  // Entries are overwritten in place: an entry that already refers to the same live graphic
+  // keeps its Ref, which spares the reference-count traffic of rebuilding every Ref each pass.
+  listed_ = 0;
   roots_.clear();
   for (Canvas* root : roots) {
     root->FitToScreen();
-    const size_t begin = graphics_.size();
+    const size_t begin = listed_;
     Visit(root->Owner(), UiPlacement{}, 1.0f, true, true);
-    roots_.push_back({root, begin, graphics_.size()});
+    roots_.push_back({root, begin, listed_});
   }
+  graphics_.resize(listed_);
+}
+
+void CanvasRegistry::List(Graphic& graphic) {
+  if (listed_ == graphics_.size()) {
+    graphics_.push_back({Ref<Graphic>(&graphic), 1.0f, true, {}});
+  } else if (graphics_[listed_].graphic.Get() != &graphic) {
+    graphics_[listed_].graphic = Ref<Graphic>(&graphic);
+  }
+  ++listed_;
 }
 
 void CanvasRegistry::Visit(SceneObject& object, const UiPlacement& parent, float alpha, bool blocks,
@@ -53,13 +81,13 @@ void CanvasRegistry::Visit(SceneObject& object, const UiPlacement& parent, float
   // One pass over the components sorts out what this object holds.
   RectTransform* rect = nullptr;
   HorizontalLayoutGroup* layout = nullptr;
-  const size_t firstGraphic = graphics_.size();
+  const size_t firstGraphic = listed_;
   for (size_t i = 0; i < object.ComponentCount(); ++i) {
     Component& c = object.ComponentAt(i);
     if (!c.IsAlive()) continue;
     switch (kinds_.Of(c).kind) {
       case UiKind::Graphic:
-        if (c.IsEnabled()) graphics_.push_back({Ref<Graphic>(static_cast<Graphic*>(&c)), 1.0f, true, {}});
+        if (c.IsEnabled()) List(static_cast<Graphic&>(c));
         break;
       case UiKind::RectTransform:
         if (!rect) rect = static_cast<RectTransform*>(&c);
@@ -81,7 +109,7 @@ void CanvasRegistry::Visit(SceneObject& object, const UiPlacement& parent, float
         break;
       case UiKind::Canvas:
         if (!isRoot && !c.IsEnabled()) {
-          graphics_.resize(firstGraphic);  // a disabled nested canvas hides its subtree
+          listed_ = firstGraphic;  // a disabled nested canvas hides its subtree
           return;
         }
         break;
@@ -95,11 +123,11 @@ void CanvasRegistry::Visit(SceneObject& object, const UiPlacement& parent, float
     if (rect) here.rect = rect->Rect();
   } else {
     if (rect) rect->SyncToParent(parent.rect);
-    here.toWorld = parent.toWorld * LocalMatrix(object.GetTransform());
+    here.toWorld = WorldMatrix(object.GetTransform(), rect, parent.toWorld);
     if (rect) here.rect = rect->RectIn(parent.rect);
   }
   here.hasRect = rect != nullptr;
-  for (size_t i = firstGraphic; i < graphics_.size(); ++i) {
+  for (size_t i = firstGraphic; i < listed_; ++i) {
     graphics_[i].alpha = alpha;  // the object's own groups apply to its graphics too
     graphics_[i].blocksPointer = blocks;
     graphics_[i].placement = here;

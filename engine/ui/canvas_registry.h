@@ -12,8 +12,12 @@
 // The pass walks each canvas top-down once, so it works out every object's world matrix and
 // rectangle from its parent's on the way (instead of every graphic walking its parent chain
 // again), and hit tests and drawing use those placements: they hold until the hierarchy,
-// transforms or rect transforms change, which is why both refresh right before use. Nothing
-// about the tree is kept from one pass to the next except what each component type is.
+// transforms or rect transforms change, which is why both refresh right before use. The scene
+// reports no changes, so every pass walks the whole tree again; what it reuses from earlier
+// passes is checked against the current state first: what each component type is (fixed per
+// dynamic type), each rect transform's world matrix (kept while its parent's matrix and its
+// local position, rotation and scale are unchanged to the bit) and each entry's Ref (kept while
+// it refers to the same live graphic).
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +32,7 @@ namespace dabble {
 class Canvas;
 class Graphic;
 class QuadBatch2D;
+class RectTransform;
 
 struct UiGraphicEntry {
   Ref<Graphic> graphic;
@@ -61,12 +66,17 @@ class CanvasRegistry : public SceneService {
   };
   // `parent` is the placement of the object's parent (for a root canvas, unused).
   void Visit(SceneObject& object, const UiPlacement& parent, float alpha, bool blocks, bool isRoot);
+  // Appends `graphic` at the next entry.
+  void List(Graphic& graphic);
+  // parent x the object's local matrix, reused from the rect transform's memo when unchanged.
+  static glm::mat4 WorldMatrix(const Transform& t, RectTransform* rect, const glm::mat4& parent);
 
   Scene& scene_;
   UiComponentKinds kinds_;
   std::vector<Ref<Canvas>> canvases_;  // creation order
   std::vector<Canvas*> sortedRoots_;   // scratch of Refresh
   std::vector<UiGraphicEntry> graphics_;
+  size_t listed_ = 0;  // entries of graphics_ filled by the pass running
   std::vector<RootRange> roots_;
   int64_t drawFrame_ = -1;
   std::vector<const Canvas*> drawnThisFrame_;

@@ -12,6 +12,7 @@
 // child's anchored position, so anchored children follow their anchors.
 #include <array>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/component.h"
@@ -60,10 +61,24 @@ class RectTransform : public Component {
   void SyncToParent(const UiRect& parent);
 
  private:
+  friend class CanvasRegistry;
+  // What the last layout pass multiplied to get this object's world matrix, and the result:
+  // the pass reuses it while the parent's matrix and the local placement are the same to the
+  // bit, which gives the same bits as multiplying again.
+  struct WorldMemo {
+    glm::mat4 parent{0.0f};
+    glm::vec3 position{0.0f};
+    glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{0.0f};
+    glm::mat4 world{0.0f};
+    bool valid = false;
+  };
+
   Vec2 AnchorReference(const UiRect& parent) const;
 
   UiRect lastParent_;
   bool synced_ = false;
+  WorldMemo worldMemo_;
 };
 
 }  // namespace dabble

@@ -1,6 +1,8 @@
 // The layout pass's placements against the plain per-graphic path (parent chain walked on
 // demand): same matrices, rectangles, quads and hit results, to the bit.
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "engine/render/quad_batch_2d.h"
 #include "engine/ui/button.h"
@@ -81,11 +83,33 @@ struct PlacementTest : UiTest {
 
 TEST_F(PlacementTest, PassPlacementsEqualThePlainOnes) {
   scene.Tick();
-  // The second screen makes the pass move anchored children before it places them.
-  for (const Screen screen : {Screen{719, 1283}, Screen{1000, 1500}}) {
-    scene.GetScreen() = screen;
+  // Each step changes something a placement is made from (nothing, for the first) before the
+  // next pass; the pass must notice it wherever it reuses earlier results.
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"unchanged", [] {}},
+      {"screen", [&] { scene.GetScreen() = {1000, 1500}; }},  // moves anchored children
+      {"transforms",
+       [&] {
+         SceneObject& tilted = *canvasObject->FindChild("tilted");
+         tilted.GetTransform().SetLocalRotation(glm::angleAxis(-0.2f, glm::vec3(0, 0, 1)));
+         tilted.FindChild("a")->GetTransform().SetLocalScale({0.5f, 2.0f, 1.0f});
+         tilted.FindChild("bare")->GetTransform().SetLocalPosition({3.0f, 4.0f, -1.0f});
+       }},
+      {"hierarchy",
+       [&] {
+         SceneObject& tilted = *canvasObject->FindChild("tilted");
+         scene.DestroyNow(tilted.FindChild("filled"));
+         AddImage("late", {7, 8}, {20, 30}, &tilted);
+         tilted.FindChild("bar")->GetTransform().SetParent(&canvasObject->GetTransform(), false);
+       }},
+  };
+  for (const auto& [name, change] : steps) {
+    SCOPED_TRACE(name);
+    change();
     Registry().Refresh();
-    ASSERT_EQ(Registry().Graphics().size(), 8u);
+    std::vector<Graphic*> listed;
+    for (const UiGraphicEntry& e : Registry().Graphics()) listed.push_back(e.graphic.Get());
+    EXPECT_EQ(listed, canvasObject->GetComponentsInChildren<Graphic>());
     for (const UiGraphicEntry& e : Registry().Graphics()) {
       Graphic* g = e.graphic.Get();
       ASSERT_NE(g, nullptr);
