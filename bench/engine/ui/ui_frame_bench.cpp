@@ -18,7 +18,8 @@
 namespace dabble {
 namespace {
 
-void BuildCanvas(Scene& scene) {
+// Returns the canvas object; its children are four panels.
+SceneObject& BuildCanvas(Scene& scene) {
   auto font = FontAtlas::Load(FontAtlas::kDefaultFontPath, 48, 1024);
   SceneObject& root = scene.CreateObject("Canvas");
   root.AddComponent<Canvas>();
@@ -49,6 +50,22 @@ void BuildCanvas(Scene& scene) {
       }
     }
   }
+  return root;
+}
+
+// One frame of a finger dragging across the canvas (press, moves, release every 30 frames).
+void DragFrame(Scene& scene, int frame) {
+  const int phase = frame % 30;
+  const glm::vec2 p(100.0f + static_cast<float>(phase) * 20.0f, 960.0f);
+  if (phase == 0) scene.GetInput().PushPointer({PointerAction::Down, 0, p});
+  else if (phase == 29) scene.GetInput().PushPointer({PointerAction::Up, 0, p});
+  else scene.GetInput().PushPointer({PointerAction::Move, 0, p});
+  scene.Tick();
+}
+
+void ReportQuads(benchmark::State& state, Scene& scene) {
+  const auto* device = dynamic_cast<NullRenderDevice*>(&scene.Service<RenderDevice>());
+  state.counters["quads"] = device ? static_cast<double>(device->LastFrame().overlayQuads) : 0.0;
 }
 
 void BM_UiFrame(benchmark::State& state) {
@@ -57,19 +74,30 @@ void BM_UiFrame(benchmark::State& state) {
   BuildCanvas(scene);
   scene.Tick();
   int frame = 0;
-  for (auto _ : state) {
-    const int phase = frame % 30;
-    const glm::vec2 p(100.0f + static_cast<float>(phase) * 20.0f, 960.0f);
-    if (phase == 0) scene.GetInput().PushPointer({PointerAction::Down, 0, p});
-    else if (phase == 29) scene.GetInput().PushPointer({PointerAction::Up, 0, p});
-    else scene.GetInput().PushPointer({PointerAction::Move, 0, p});
-    scene.Tick();
-    ++frame;
-  }
-  const auto* device = dynamic_cast<NullRenderDevice*>(&scene.Service<RenderDevice>());
-  state.counters["quads"] = device ? static_cast<double>(device->LastFrame().overlayQuads) : 0.0;
+  for (auto _ : state) DragFrame(scene, frame++);
+  ReportQuads(state, scene);
 }
 BENCHMARK(BM_UiFrame);
+
+// The same with the panels sliding a pixel every frame, so that no placement of an earlier
+// layout pass can be reused.
+void BM_UiFrameScrolling(benchmark::State& state) {
+  Scene scene;
+  scene.GetLog().ClearSinks();
+  SceneObject& root = BuildCanvas(scene);
+  scene.Tick();
+  int frame = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < root.ChildCount(); ++i) {
+      Transform& t = root.Child(i).GetTransform();
+      const glm::vec3 p = t.LocalPosition();
+      t.SetLocalPosition({p.x + ((frame / 50) % 2 ? -1.0f : 1.0f), p.y, p.z});
+    }
+    DragFrame(scene, frame++);
+  }
+  ReportQuads(state, scene);
+}
+BENCHMARK(BM_UiFrameScrolling);
 
 void BM_EmptySceneFrame(benchmark::State& state) {
   Scene scene;
