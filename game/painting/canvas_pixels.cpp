@@ -76,6 +76,34 @@ struct CanvasWriter {
   bool Inside(int cx, int cy, int reach) const {
     return cx - reach >= 0 && cy - reach >= 0 && cx + reach < size && cy + reach < size;
   }
+
+  // The disc walk of both stamps: for i = 0..w and j while j * j <= w * w - i * i, the writes
+  // at (cx + i, cy + j), (cx - i, cy + j), (cx + i, cy - j), (cx - i, cy - j), in this order,
+  // each with the target and strength lanesAt(i, j, target, t) gives. Pixels on the centre lines
+  // are written twice, the centre four times.
+  template <class LanesAt>
+  void WalkDisc(int cx, int cy, int w, LanesAt lanesAt) {
+    const int64_t ww = static_cast<int64_t>(w) * w;
+    const bool inside = Inside(cx, cy, w);
+    auto walk = [&]<bool P, bool S, bool kInside>() {
+      for (int i = 0; i <= w; ++i) {
+        const int64_t rest = ww - static_cast<int64_t>(i) * i;
+        for (int j = 0; static_cast<int64_t>(j) * j <= rest; ++j) {
+          PixelLanes target, t;
+          lanesAt(i, j, target, t);
+          Write<P, S, kInside>(cx + i, cy + j, target, t);
+          Write<P, S, kInside>(cx - i, cy + j, target, t);
+          Write<P, S, kInside>(cx + i, cy - j, target, t);
+          Write<P, S, kInside>(cx - i, cy - j, target, t);
+        }
+      }
+    };
+    WithFlags(c.hasPattern, c.hasStencil, [&]<bool P, bool S>() {
+      if (inside) walk.template operator()<P, S, true>();
+      else walk.template operator()<P, S, false>();
+    });
+    if (inside) c.dirty.Add(PixelRect{cx - w, cy - w, cx + w, cy + w});
+  }
 };
 
 void CanvasPixels::Fill(Rgba32 fill) {
@@ -201,30 +229,14 @@ void CanvasPixels::PaintSoftDisc(int cx, int cy, int w) {
     return;
   }
   const RgbaF col = ToRgbaF(color);
-  const int64_t ww = static_cast<int64_t>(w) * w;
   const float wf = static_cast<float>(w);
-  const bool inside = cw.Inside(cx, cy, w);
-  auto walk = [&]<bool P, bool S, bool kInside>() {
-    for (int i = 0; i <= w; ++i) {
-      const int64_t rest = ww - static_cast<int64_t>(i) * i;
-      for (int j = 0; static_cast<int64_t>(j) * j <= rest; ++j) {
-        const int d = i * i + j * j;
-        const float alpha = Clamp01(2.0f * (1.0f - std::sqrt(static_cast<float>(d)) / wf));
-        const float a = col.a * alpha;
-        const PixelLanes target = PixelLanes::Of(col.r, col.g, col.b, a);
-        const PixelLanes t = PixelLanes::Splat(Clamp01(a));
-        cw.Write<P, S, kInside>(cx + i, cy + j, target, t);
-        cw.Write<P, S, kInside>(cx - i, cy + j, target, t);
-        cw.Write<P, S, kInside>(cx + i, cy - j, target, t);
-        cw.Write<P, S, kInside>(cx - i, cy - j, target, t);
-      }
-    }
-  };
-  WithFlags(hasPattern, hasStencil, [&]<bool P, bool S>() {
-    if (inside) walk.template operator()<P, S, true>();
-    else walk.template operator()<P, S, false>();
+  cw.WalkDisc(cx, cy, w, [&](int i, int j, PixelLanes& target, PixelLanes& t) {
+    const int d = i * i + j * j;
+    const float alpha = Clamp01(2.0f * (1.0f - std::sqrt(static_cast<float>(d)) / wf));
+    const float a = col.a * alpha;
+    target = PixelLanes::Of(col.r, col.g, col.b, a);
+    t = PixelLanes::Splat(Clamp01(a));
   });
-  if (inside) dirty.Add(PixelRect{cx - w, cy - w, cx + w, cy + w});
 }
 
 void CanvasPixels::PaintHardDisc(int cx, int cy, int w, float a) {
@@ -232,24 +244,10 @@ void CanvasPixels::PaintHardDisc(int cx, int cy, int w, float a) {
   CanvasWriter cw{*this};
   PixelLanes target, t;
   cw.Prepare(a, target, t);
-  const int64_t ww = static_cast<int64_t>(w) * w;
-  const bool inside = cw.Inside(cx, cy, w);
-  auto walk = [&]<bool P, bool S, bool kInside>() {
-    for (int i = 0; i <= w; ++i) {
-      const int64_t rest = ww - static_cast<int64_t>(i) * i;
-      for (int j = 0; static_cast<int64_t>(j) * j <= rest; ++j) {
-        cw.Write<P, S, kInside>(cx + i, cy + j, target, t);
-        cw.Write<P, S, kInside>(cx - i, cy + j, target, t);
-        cw.Write<P, S, kInside>(cx + i, cy - j, target, t);
-        cw.Write<P, S, kInside>(cx - i, cy - j, target, t);
-      }
-    }
-  };
-  WithFlags(hasPattern, hasStencil, [&]<bool P, bool S>() {
-    if (inside) walk.template operator()<P, S, true>();
-    else walk.template operator()<P, S, false>();
+  cw.WalkDisc(cx, cy, w, [&](int, int, PixelLanes& pointTarget, PixelLanes& pointT) {
+    pointTarget = target;
+    pointT = t;
   });
-  if (inside) dirty.Add(PixelRect{cx - w, cy - w, cx + w, cy + w});
 }
 
 void CanvasPixels::DrawCircleOutline(int cx, int cy, int r, float a) {
