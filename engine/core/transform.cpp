@@ -89,11 +89,14 @@ void Transform::SetPositionAndRotation(const glm::vec3& world, const glm::quat& 
   SetRotation(rotation);
 }
 
+glm::mat4 Transform::LocalMatrix() const {
+  return glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+         glm::scale(glm::mat4(1.0f), localScale_);
+}
+
 glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
   const Transform* p = Parent();
-  return p ? p->LocalToWorld() * local : local;
+  return p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
 }
 
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }

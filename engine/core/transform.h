@@ -38,6 +38,8 @@ class Transform : public Object {
   void SetRotation(const glm::quat& world);
   void SetPositionAndRotation(const glm::vec3& world, const glm::quat& rotation);
 
+  // Translation x rotation x scale of the local values (this object's space to its parent's).
+  glm::mat4 LocalMatrix() const;
   glm::mat4 LocalToWorld() const;
   glm::mat4 WorldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;

@@ -18,13 +18,6 @@ void CanvasRegistry::Register(Canvas& canvas) { canvases_.emplace_back(&canvas);
 
 namespace {
 
-// The local matrix in exactly the product Transform::LocalToWorld forms at each level, so that
-// parent x local down the tree gives the same bits as LocalToWorld.
-glm::mat4 LocalMatrix(const Transform& t) {
-  return glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
-         glm::scale(glm::mat4(1.0f), t.LocalScale());
-}
-
 template <class T>
 bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
@@ -33,11 +26,12 @@ bool SameBits(const T& a, const T& b) {
 }  // namespace
 
 glm::mat4 CanvasRegistry::WorldMatrix(const Transform& t, RectTransform* rect, const glm::mat4& parent) {
-  if (!rect) return parent * LocalMatrix(t);
+  if (!rect) return parent * t.LocalMatrix();
   RectTransform::WorldMemo& memo = rect->worldMemo_;
   if (!memo.valid || !SameBits(memo.parent, parent) || !SameBits(memo.position, t.LocalPosition()) ||
       !SameBits(memo.rotation, t.LocalRotation()) || !SameBits(memo.scale, t.LocalScale())) {
-    memo = {parent, t.LocalPosition(), t.LocalRotation(), t.LocalScale(), parent * LocalMatrix(t), true};
+    memo = {parent,         t.LocalPosition(),        t.LocalRotation(),
+            t.LocalScale(), parent * t.LocalMatrix(), true};
   }
   return memo.world;
 }
