@@ -30,8 +30,8 @@ glm::mat4 CanvasRegistry::WorldMatrix(const Transform& t, RectTransform* rect, c
   RectTransform::WorldMemo& memo = rect->worldMemo_;
   if (!memo.valid || !SameBits(memo.parent, parent) || !SameBits(memo.position, t.LocalPosition()) ||
       !SameBits(memo.rotation, t.LocalRotation()) || !SameBits(memo.scale, t.LocalScale())) {
-    memo = {parent,         t.LocalPosition(),        t.LocalRotation(),
-            t.LocalScale(), parent * t.LocalMatrix(), true};
+    memo = {parent, t.LocalPosition(), t.LocalRotation(), t.LocalScale(),
+            parent * t.LocalMatrix(), true};
   }
   return memo.world;
 }
