@@ -17,8 +17,6 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/rig/virtual_camera.h"
-#include "engine/rig/virtual_camera_brain.h"
 #include "engine/ui/pointer_event_data.h"
 #include "game/casting/path_follower.h"
 #include "game/casting/tool_color.h"
@@ -31,9 +29,8 @@
 #include "game/painting/controller_paint.h"
 #include "game/painting/paint_action_circle.h"
 #include "game/painting/paint_action_circle_spilling.h"
-#include "game/steps/camera_brain.h"
-#include "game/steps/camera_object.h"
 #include "game/ui/ui_drag.h"
+#include "tests/game/steps/step_view.h"
 
 namespace dabble {
 namespace {
@@ -89,19 +86,7 @@ struct PaintFrame {
     LevelMaster* level = nullptr;
     {
       Scene::CreationBatch batch(scene);
-      SceneObject& view = scene.CreateObject("View");
-      view.GetTransform().SetPosition({0, 0, -4});
-      auto& camera = view.AddComponent<Camera>();
-      auto& vbrain = view.AddComponent<VirtualCameraBrain>();
-      vbrain.SetDefaultBlendTime(0);
-      auto& brain = view.AddComponent<CameraBrain>();
-      brain.cam = camera;
-      brain.brain = vbrain;
-      SceneObject& camObject = scene.CreateObject("Step Camera");
-      camObject.GetTransform().SetPosition({0, 0, -4});
-      auto& vcam = camObject.AddComponent<VirtualCamera>();
-      auto& cameraObject = camObject.AddComponent<CameraObject>();
-      cameraObject.cam = vcam;
+      CameraObject& cameraObject = *test::BuildStepView(scene, {0, 0, -4}).stepCamera;
 
       SceneObject& figure = scene.CreateObject("Figure");
       SceneObject& body = scene.CreateObject("Body", &figure);

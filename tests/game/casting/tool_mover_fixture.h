@@ -15,8 +15,6 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/rig/virtual_camera.h"
-#include "engine/rig/virtual_camera_brain.h"
 #include "engine/ui/pointer_event_data.h"
 #include "game/casting/path_follower.h"
 #include "game/casting/point_path.h"
@@ -26,9 +24,8 @@
 #include "game/frame/game_data.h"
 #include "game/frame/level_master.h"
 #include "game/painting/paint_canvas.h"
-#include "game/steps/camera_brain.h"
-#include "game/steps/camera_object.h"
 #include "game/ui/ui_drag.h"
+#include "tests/game/steps/step_view.h"
 
 namespace dabble::test {
 
@@ -65,19 +62,9 @@ class ToolStepFixture : public ::testing::Test {
   // Builds everything; `path` (world points, 2n + 1) puts the step in path mode.
   void Build(const std::vector<Vec3>& path = {}) {
     Scene::CreationBatch batch(scene);
-    SceneObject& view = scene.CreateObject("View");
-    view.GetTransform().SetPosition({0, 0, -5});
-    camera = &view.AddComponent<Camera>();
-    auto& vbrain = view.AddComponent<VirtualCameraBrain>();
-    vbrain.SetDefaultBlendTime(0);
-    auto& brain = view.AddComponent<CameraBrain>();
-    brain.cam = *camera;
-    brain.brain = vbrain;
-    SceneObject& camObject = scene.CreateObject("Step Camera");
-    camObject.GetTransform().SetPosition({0, 0, -5});
-    auto& vcam = camObject.AddComponent<VirtualCamera>();
-    auto& cameraObject = camObject.AddComponent<CameraObject>();
-    cameraObject.cam = vcam;
+    const StepView stepView = BuildStepView(scene, {0, 0, -5});
+    camera = stepView.camera;
+    CameraObject& cameraObject = *stepView.stepCamera;
 
     SceneObject& figure = scene.CreateObject("Figure");
     SceneObject& body = scene.CreateObject("Body", &figure);
