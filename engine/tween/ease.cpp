@@ -150,7 +150,7 @@ float EaseValue(Ease ease, float t, const EaseParams& params) {
     case Ease::InOutElastic: {
       if (t == 0.0f) return 0.0f;
       if (t == 1.0f) return 1.0f;
-      const float p = params.period > 0.0f ? params.period : 0.3f * 1.5f;
+      const float p = params.period > 0.0f ? params.period : 0.3f;
       float a, s;
       ElasticShape(params.amplitude, p, a, s);
       const float u = t * 2.0f - 1.0f;

@@ -27,8 +27,7 @@ inline constexpr float kDefaultOvershoot = 1.70158f;
 struct EaseParams {
   float overshoot = kDefaultOvershoot;  // back: how far it swings past the ends
   float amplitude = 1.0f;               // elastic: peak size; below 1 counts as 1
-  // elastic: the period as a fraction of the duration; 0 picks the default, 0.3
-  // (0.45 for in-out, the usual widening of the two-sided curve).
+  // elastic: the period as a fraction of the duration; 0 picks the default, 0.3.
   float period = 0.0f;
 };
 

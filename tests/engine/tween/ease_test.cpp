@@ -20,7 +20,7 @@ double OutBounceRef(double t) {
 double ElasticRef(double t, int kind, double a, double p) {  // kind 0 in, 1 out, 2 in-out
   if (t == 0) return 0;
   if (t == 1) return 1;
-  if (p == 0) p = kind == 2 ? 0.45 : 0.3;
+  if (p == 0) p = 0.3;
   double s;
   if (a < 1) {
     a = 1;
