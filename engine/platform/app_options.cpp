@@ -44,6 +44,7 @@ std::string_view AppUsage() {
          "  --seed N                  seed of the random source\n"
          "  --input FILE              replay a pointer script: '<frame> down|move|up <x> <y> [id]'\n"
          "  --report FILE             write a JSON summary when the run ends\n"
+         "  --audio-capture FILE      write the mixed sound to a WAV file instead of playing it\n"
          "  --help                    this text\n";
 }
 
@@ -75,7 +76,7 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
     static constexpr std::string_view kFlags[] = {"--headless"};
     static constexpr std::string_view kValued[] = {
         "--frames", "--fixed-dt", "--screenshot-dir", "--screenshot-every",
-        "--store",  "--seed",     "--input",          "--report"};
+        "--store",  "--seed",     "--input",          "--report", "--audio-capture"};
     const bool isFlag = std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
     const bool isValued =
         std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
@@ -122,7 +123,8 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
       std::filesystem::path& target = name == "--screenshot-dir" ? o.screenshotDir
                                       : name == "--store"        ? o.storePath
                                       : name == "--input"        ? o.inputFile
-                                                                 : o.reportFile;
+                                      : name == "--report"       ? o.reportFile
+                                                                 : o.audioCapture;
       target = std::filesystem::path(std::string(value));
     }
   }

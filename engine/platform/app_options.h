@@ -20,6 +20,7 @@ struct AppOptions {
   std::optional<uint64_t> seed;           // --seed N: seed of the scene's random source
   std::filesystem::path inputFile;        // --input FILE: pointer script to replay
   std::filesystem::path reportFile;       // --report FILE: JSON summary written at the end
+  std::filesystem::path audioCapture;     // --audio-capture FILE: the mixed sound as a WAV file
   bool help = false;                      // --help / -h
 
   // The clock step of this run: --fixed-dt, else 1/60 s when headless, else none (real clock).

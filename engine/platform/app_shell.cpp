@@ -184,7 +184,13 @@ int AppShell::Run(const SceneBuilder& build) {
   }
   scene->SetService<Store>(std::move(opened.store));
 
-  InstallAudioDevice(*scene);
+  AudioDeviceOptions audio;
+  audio.capturePath = o.audioCapture.string();
+  AudioDevice& sound = InstallAudioDevice(*scene, audio);
+  if (!o.audioCapture.empty() && !dynamic_cast<OpenAlDevice*>(&sound)) {
+    Fail("cannot capture the sound to " + o.audioCapture.string());
+    return kExitFailure;
+  }
 
   auto device = GlesRenderDevice::Create(*scene, surface->Window(), &error);
   if (!device) {

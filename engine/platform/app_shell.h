@@ -10,7 +10,8 @@
 //      screen size = the drawable size in pixels;
 //   5. the SQLite store at --store or the default path, as the scene's Store service (exit 1 with
 //      the store's message when it cannot be opened);
-//   6. the OpenAL audio device, or the null one with one log line;
+//   6. the OpenAL audio device (capturing to a WAV file with --audio-capture), or the null one
+//      with one log line;
 //   7. the RunReport sections "frames", "store" and "log", then `build(scene)`; a builder
 //      that returns false (content that cannot run, already reported in the log) ends the run
 //      before the first frame (exit 1).

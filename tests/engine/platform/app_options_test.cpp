@@ -38,6 +38,7 @@ TEST(AppOptionsTest, EveryOptionIsReadInBothForms) {
     add("--seed", "18446744073709551615");
     add("--input", "in.txt");
     add("--report", "r.json");
+    add("--audio-capture", "run.wav");
     std::vector<std::string_view> args(owned.begin(), owned.end());
     const auto r = ParseAppOptions(args);
     ASSERT_TRUE(r.Ok()) << r.error;
@@ -52,6 +53,7 @@ TEST(AppOptionsTest, EveryOptionIsReadInBothForms) {
     EXPECT_EQ(o.seed, 18446744073709551615ull);
     EXPECT_EQ(o.inputFile, "in.txt");
     EXPECT_EQ(o.reportFile, "r.json");
+    EXPECT_EQ(o.audioCapture, "run.wav");
   }
 }
 
@@ -100,6 +102,7 @@ TEST(AppOptionsTest, MalformedOptionsAreRefusedNamingTheOption) {
       {{"--store="}, "--store"},
       {{"--input"}, "--input"},
       {{"--report", ""}, "--report"},
+      {{"--audio-capture", ""}, "--audio-capture"},
       {{"--screenshot-dir", "out"}, "--screenshot-dir"},
       {{"--screenshot-every", "30"}, "--screenshot-every"},
       {{"--screenshot-dir", "out", "--screenshot-every", "0"}, "--screenshot-every"},

@@ -185,5 +185,26 @@ TEST_F(AppShellTest, ContentThatCannotRunEndsBeforeTheFirstFrame) {
   EXPECT_TRUE(frames.empty());
 }
 
+TEST_F(AppShellTest, AudioCaptureWritesTheRunsSoundOrRefusesToStart) {
+  for (const bool writable : {true, false}) {
+    AppOptions options;
+    options.headless = true;
+    options.frames = 30;
+    options.storePath = dir / (writable ? "a.db" : "b.db");
+    options.audioCapture = writable ? dir / "run.wav" : dir / "missing" / "run.wav";
+    bool built = false;
+    const int code = AppShell(options).Run([&](Scene& scene) {
+      scene.GetLog().ClearSinks();
+      return built = true;
+    });
+    EXPECT_EQ(code, writable ? AppShell::kExitOk : AppShell::kExitFailure);
+    EXPECT_EQ(built, writable);
+    // Half a second of 16-bit stereo at 44.1 kHz after the 44-byte header.
+    if (writable) {
+      EXPECT_EQ(fs::file_size(dir / "run.wav"), 44u + 22050u * 4u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dabble
