@@ -18,7 +18,7 @@ float ControllerPaint::Progress() const {
   if (state == ControllerState::inProcess && PathMode()) {
     // Reading stores the follower's fraction, unclamped (it runs past 1 while the follower
     // runs on), so the value a later reader sees is the last one read while processing.
-    const_cast<ControllerPaint*>(this)->progress = follower->Percent();
+    progress = follower->Percent();
   }
   return progress;
 }

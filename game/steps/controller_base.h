@@ -69,7 +69,8 @@ class ControllerBase : public Component {
   virtual bool HandleHide();
 
   ControllerState state = ControllerState::none;
-  float progress = 0;
+  // Mutable: a step kind's Progress read may record what it reports (the paint step does).
+  mutable float progress = 0;
   bool finish = false;
   float nextDelay = 0;  // game time at which the current appear or hide phase may end
   bool hasInput = false;
