@@ -21,7 +21,7 @@
 #include "game/painting/controller_paint.h"
 #include "game/painting/paint_action.h"
 #include "game/steps/controller_state_machine.h"
-#include "game/ui/ui_drag.h"
+#include "game/base/ui_drag.h"
 
 namespace dabble {
 

@@ -25,15 +25,15 @@
 #include "game/casting/point_path.h"
 #include "game/casting/tool_hit.h"
 #include "game/frame/character.h"
-#include "game/frame/game_data.h"
+#include "game/base/game_data.h"
 #include "game/frame/level_master.h"
 #include "game/painting/controller_paint.h"
 #include "game/painting/paint_action_circle.h"
 #include "game/painting/paint_action_circle_spilling.h"
-#include "game/steps/camera_brain.h"
+#include "game/base/camera_brain.h"
 #include "game/steps/camera_object.h"
 #include "game/steps/controller_state_machine.h"
-#include "game/ui/ui_drag.h"
+#include "game/base/ui_drag.h"
 
 namespace dabble {
 namespace {

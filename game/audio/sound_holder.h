@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/audio/sound_pack.h"
-#include "game/frame/data_holder.h"
+#include "game/base/data_holder.h"
 
 namespace dabble {
 

@@ -5,9 +5,9 @@
 #include "engine/core/validation_report.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "game/frame/game_data.h"
-#include "game/steps/camera_brain.h"
-#include "game/ui/ui_drag.h"
+#include "game/base/game_data.h"
+#include "game/base/camera_brain.h"
+#include "game/base/ui_drag.h"
 
 namespace dabble {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/physics.h"
-#include "game/steps/camera_brain.h"
+#include "game/base/camera_brain.h"
 
 namespace dabble {
 

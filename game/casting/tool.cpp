@@ -5,7 +5,7 @@
 #include "engine/math/move.h"
 #include "engine/math/rotation.h"
 #include "game/casting/tool_color.h"
-#include "game/frame/game_data.h"
+#include "game/base/game_data.h"
 
 namespace dabble {
 

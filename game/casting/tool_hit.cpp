@@ -1,7 +1,7 @@
 #include "game/casting/tool_hit.h"
 
 #include "engine/physics/ray_hit.h"
-#include "game/frame/game_data.h"
+#include "game/base/game_data.h"
 
 namespace dabble {
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
-#include "game/frame/singleton.h"
+#include "game/base/singleton.h"
 
 namespace dabble {
 

@@ -5,9 +5,9 @@
 #include "game/frame/character_animation.h"
 #include "game/steps/camera_system.h"
 #include "game/steps/controller_state_machine.h"
-#include "game/ui/ui_manager.h"
-#include "game/ui/ui_panel.h"
-#include "game/ui/ui_transition.h"
+#include "game/base/ui_manager.h"
+#include "game/base/ui_panel.h"
+#include "game/base/ui_transition.h"
 
 namespace dabble {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "game/frame/data_holder.h"
+#include "game/base/data_holder.h"
 
 namespace dabble {
 

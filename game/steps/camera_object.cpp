@@ -1,6 +1,6 @@
 #include "game/steps/camera_object.h"
 
-#include "game/steps/camera_brain.h"
+#include "game/base/camera_brain.h"
 
 namespace dabble {
 

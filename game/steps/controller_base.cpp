@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene.h"
-#include "game/ui/ui_drag.h"
+#include "game/base/ui_drag.h"
 
 namespace dabble {
 

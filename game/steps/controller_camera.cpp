@@ -3,9 +3,9 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/core/validation_report.h"
-#include "game/steps/camera_brain.h"
-#include "game/ui/ui_manager.h"
-#include "game/ui/ui_transition.h"
+#include "game/base/camera_brain.h"
+#include "game/base/ui_manager.h"
+#include "game/base/ui_transition.h"
 
 namespace dabble {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/steps/controller_on_action_ui_change.h"
 
-#include "game/ui/ui_manager.h"
+#include "game/base/ui_manager.h"
 
 namespace dabble {
 

@@ -1,7 +1,7 @@
 #pragma once
 // ControllerOnActionUIChange: on its step event, sets the UI manager's state to `toState`.
 #include "game/steps/controller_on_action.h"
-#include "game/ui/ui_state.h"
+#include "game/base/ui_state.h"
 
 namespace dabble {
 

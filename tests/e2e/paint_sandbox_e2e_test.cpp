@@ -11,9 +11,9 @@
 #include "engine/platform/pointer_script.h"
 #include "game/casting/point_path.h"
 #include "game/frame/character.h"
-#include "game/frame/game_data.h"
+#include "game/base/game_data.h"
 #include "game/painting/controller_paint.h"
-#include "game/steps/camera_brain.h"
+#include "game/base/camera_brain.h"
 
 namespace dabble {
 namespace {

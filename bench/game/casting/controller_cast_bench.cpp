@@ -15,9 +15,9 @@
 #include "game/casting/controller_cast.h"
 #include "game/casting/path_follower.h"
 #include "game/frame/level_master.h"
-#include "game/steps/camera_brain.h"
+#include "game/base/camera_brain.h"
 #include "game/steps/camera_object.h"
-#include "game/ui/ui_drag.h"
+#include "game/base/ui_drag.h"
 #include "tests/engine/physics/test_meshes.h"
 
 namespace dabble {

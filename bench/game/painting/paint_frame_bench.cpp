@@ -22,14 +22,14 @@
 #include "game/casting/tool_color.h"
 #include "game/casting/tool_hit.h"
 #include "game/frame/character.h"
-#include "game/frame/game_data.h"
+#include "game/base/game_data.h"
 #include "game/frame/level_master.h"
 #include "game/painting/canvas_pixels.h"
 #include "game/painting/canvas_reference.h"
 #include "game/painting/controller_paint.h"
 #include "game/painting/paint_action_circle.h"
 #include "game/painting/paint_action_circle_spilling.h"
-#include "game/ui/ui_drag.h"
+#include "game/base/ui_drag.h"
 #include "tests/game/steps/step_view.h"
 
 namespace dabble {

@@ -17,8 +17,8 @@
 #include "game/casting/controller_cast.h"
 #include "game/casting/path_follower.h"
 #include "game/casting/point_path.h"
-#include "game/frame/game_data.h"
-#include "game/ui/ui_drag.h"
+#include "game/base/game_data.h"
+#include "game/base/ui_drag.h"
 #include "tests/game/steps/camera_test_rig.h"
 
 namespace dabble::test {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/scene.h"
-#include "game/frame/game_data.h"
+#include "game/base/game_data.h"
 
 namespace dabble::test {
 

@@ -21,10 +21,10 @@
 #include "game/casting/tool_color.h"
 #include "game/casting/tool_hit.h"
 #include "game/frame/character.h"
-#include "game/frame/game_data.h"
+#include "game/base/game_data.h"
 #include "game/frame/level_master.h"
 #include "game/painting/paint_canvas.h"
-#include "game/ui/ui_drag.h"
+#include "game/base/ui_drag.h"
 #include "tests/game/steps/step_view.h"
 
 namespace dabble::test {

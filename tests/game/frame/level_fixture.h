@@ -14,7 +14,7 @@
 #include "engine/store/store.h"
 #include "game/frame/character.h"
 #include "game/frame/character_animation.h"
-#include "game/frame/game_data.h"
+#include "game/base/game_data.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/level_master.h"
 #include "game/steps/controller_state_machine.h"

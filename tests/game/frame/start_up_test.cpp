@@ -7,7 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/validation_report.h"
 #include "engine/platform/publisher_kit.h"
-#include "game/frame/game_data.h"
+#include "game/base/game_data.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/scriptable_initializer.h"
 #include "tests/game/frame/level_fixture.h"

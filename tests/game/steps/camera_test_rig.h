@@ -20,14 +20,14 @@
 #include "engine/rig/virtual_camera.h"
 #include "engine/rig/virtual_camera_brain.h"
 #include "game/frame/level_master.h"
-#include "game/steps/camera_brain.h"
+#include "game/base/camera_brain.h"
 #include "game/steps/camera_object.h"
 #include "game/steps/camera_system.h"
 #include "game/steps/controller_camera.h"
-#include "game/ui/ui_drag.h"
-#include "game/ui/ui_manager.h"
-#include "game/ui/ui_transition.h"
-#include "tests/game/ui/ui_test_scene.h"
+#include "game/base/ui_drag.h"
+#include "game/base/ui_manager.h"
+#include "game/base/ui_transition.h"
+#include "tests/game/base/ui_test_scene.h"
 
 namespace dabble::test {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/pointer_event_data.h"
-#include "game/ui/ui_drag.h"
+#include "game/base/ui_drag.h"
 #include "tests/game/steps/test_steps.h"
 
 namespace dabble::test {

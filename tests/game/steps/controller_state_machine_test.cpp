@@ -12,7 +12,7 @@
 #include "game/frame/level_master.h"
 #include "game/steps/controller_on_action.h"
 #include "game/steps/controller_state_machine.h"
-#include "game/ui/ui_drag.h"
+#include "game/base/ui_drag.h"
 #include "tests/game/steps/test_steps.h"
 
 namespace dabble::test {

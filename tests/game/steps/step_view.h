@@ -6,7 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/rig/virtual_camera.h"
 #include "engine/rig/virtual_camera_brain.h"
-#include "game/steps/camera_brain.h"
+#include "game/base/camera_brain.h"
 #include "game/steps/camera_object.h"
 
 namespace dabble::test {

@@ -1,4 +1,4 @@
-#include "game/ui/ui_element.h"
+#include "game/base/ui_element.h"
 
 #include "engine/core/assert.h"
 #include "engine/core/scene.h"

@@ -14,8 +14,8 @@
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
-#include "game/frame/singleton.h"
-#include "game/ui/ui_state.h"
+#include "game/base/singleton.h"
+#include "game/base/ui_state.h"
 
 namespace dabble {
 

@@ -1,4 +1,4 @@
-#include "game/ui/ui_manager.h"
+#include "game/base/ui_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/platform/run_report.h"
-#include "game/ui/ui_drag.h"
-#include "game/ui/ui_transition.h"
-#include "tests/game/ui/ui_rig.h"
+#include "game/base/ui_drag.h"
+#include "game/base/ui_transition.h"
+#include "tests/game/base/ui_rig.h"
 
 namespace dabble {
 namespace {

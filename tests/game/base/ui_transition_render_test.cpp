@@ -10,8 +10,8 @@
 #include "engine/render/gl_surface.h"
 #include "engine/render/gles_render_device.h"
 #include "engine/render/render_world.h"
-#include "game/ui/ui_transition.h"
-#include "tests/game/ui/ui_transition_rig.h"
+#include "game/base/ui_transition.h"
+#include "tests/game/base/ui_transition_rig.h"
 
 namespace dabble {
 namespace {

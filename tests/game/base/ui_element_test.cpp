@@ -1,8 +1,8 @@
-#include "game/ui/ui_element.h"
+#include "game/base/ui_element.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/game/ui/ui_test_scene.h"
+#include "tests/game/base/ui_test_scene.h"
 
 namespace dabble {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/frame/game_data.h"
+#include "game/base/game_data.h"
 
 #include "engine/core/assert.h"
 

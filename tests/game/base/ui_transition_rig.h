@@ -13,8 +13,8 @@
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_2d.h"
-#include "game/steps/camera_brain.h"
-#include "game/ui/ui_transition.h"
+#include "game/base/camera_brain.h"
+#include "game/base/ui_transition.h"
 
 namespace dabble::testing {
 

@@ -1,4 +1,4 @@
-#include "game/ui/ui_panel.h"
+#include "game/base/ui_panel.h"
 
 namespace dabble {
 

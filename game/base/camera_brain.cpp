@@ -1,4 +1,4 @@
-#include "game/steps/camera_brain.h"
+#include "game/base/camera_brain.h"
 
 namespace dabble {
 

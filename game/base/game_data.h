@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/math/color.h"
-#include "game/frame/data_holder.h"
+#include "game/base/data_holder.h"
 
 namespace dabble {
 

@@ -1,6 +1,6 @@
 #pragma once
 // UIPanel: a full-screen UIElement, one per UI state, that knows whether it starts hidden.
-#include "game/ui/ui_element.h"
+#include "game/base/ui_element.h"
 
 namespace dabble {
 

@@ -1,4 +1,4 @@
-#include "game/ui/ui_transition.h"
+#include "game/base/ui_transition.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_2d.h"
-#include "tests/game/ui/ui_transition_rig.h"
+#include "tests/game/base/ui_transition_rig.h"
 
 namespace dabble {
 namespace {

@@ -1,13 +1,13 @@
-#include "game/ui/ui_manager.h"
+#include "game/base/ui_manager.h"
 
 #include <utility>
 
 #include "engine/core/assert.h"
 #include "engine/core/reflect.h"
 #include "engine/platform/run_report.h"
-#include "game/ui/ui_drag.h"
-#include "game/ui/ui_panel.h"
-#include "game/ui/ui_transition.h"
+#include "game/base/ui_drag.h"
+#include "game/base/ui_panel.h"
+#include "game/base/ui_transition.h"
 
 namespace dabble {
 

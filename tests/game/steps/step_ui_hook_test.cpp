@@ -2,7 +2,7 @@
 
 #include "game/steps/controller_base.h"
 #include "game/steps/controller_on_action_ui_change.h"
-#include "tests/game/ui/ui_rig.h"
+#include "tests/game/base/ui_rig.h"
 
 namespace dabble {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "game/ui/ui_panel.h"
+#include "game/base/ui_panel.h"
 
 namespace dabble::testing {
 

@@ -1,4 +1,4 @@
-#include "game/ui/ui_drag.h"
+#include "game/base/ui_drag.h"
 
 namespace dabble {
 

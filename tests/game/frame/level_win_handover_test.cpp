@@ -9,7 +9,7 @@
 #include "game/frame/level_master.h"
 #include "game/steps/camera_system.h"
 #include "tests/game/frame/level_fixture.h"
-#include "tests/game/ui/ui_rig.h"
+#include "tests/game/base/ui_rig.h"
 
 namespace dabble {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/ui/ui_transition.h"
+#include "game/base/ui_transition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tween_shortcuts.h"
-#include "game/steps/camera_brain.h"
+#include "game/base/camera_brain.h"
 
 namespace dabble {
 

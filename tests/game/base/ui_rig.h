@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "game/ui/ui_drag.h"
-#include "game/ui/ui_manager.h"
-#include "game/ui/ui_state.h"
-#include "tests/game/ui/ui_test_scene.h"
-#include "tests/game/ui/ui_transition_rig.h"
+#include "game/base/ui_drag.h"
+#include "game/base/ui_manager.h"
+#include "game/base/ui_state.h"
+#include "tests/game/base/ui_test_scene.h"
+#include "tests/game/base/ui_transition_rig.h"
 
 namespace dabble::testing {
 
