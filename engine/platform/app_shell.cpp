@@ -177,7 +177,11 @@ int AppShell::Run(const SceneBuilder& build) {
     return kExitFailure;
   }
   Log& log = scene->GetLog();
-  auto opened = SqliteStore::Open(storePath, [&log](std::string_view line) { log.Warn(line); });
+  // Only the game writes at its default place; a path the user names may hold anything.
+  const auto foreign = o.storePath.empty() ? SqliteStore::ForeignFile::setAside
+                                           : SqliteStore::ForeignFile::refuse;
+  auto opened =
+      SqliteStore::Open(storePath, [&log](std::string_view line) { log.Warn(line); }, foreign);
   if (!opened.store) {
     Fail(opened.error);
     return kExitFailure;

@@ -1,5 +1,7 @@
 #include "engine/store/sqlite_connection.h"
 
+#include "engine/store/store_file_kind.h"
+
 namespace dabble {
 
 namespace {
@@ -98,6 +100,15 @@ SqliteConnection::Result SqliteConnection::Open(const std::filesystem::path& pat
       if ((rc & 0xff) == SQLITE_ERROR) result.status = Status::damaged;
       return result;
     }
+  }
+
+  // Marks the file as ours, so it is never mistaken for another program's (or they for ours).
+  rc = QueryText(db, "PRAGMA application_id", text);
+  if (rc != SQLITE_OK) return Fail(db, rc, "application id");
+  if (text != std::to_string(kStoreApplicationId)) {
+    const std::string mark = "PRAGMA application_id=" + std::to_string(kStoreApplicationId);
+    rc = sqlite3_exec(db, mark.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(db, rc, "application id");
   }
 
   rc = QueryText(db, "PRAGMA journal_mode=WAL", text);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/store/sqlite_connection.h"
+#include "engine/store/store_file_kind.h"
 
 namespace dabble {
 
@@ -99,55 +100,99 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& 
   return aside;
 }
 
+// Sets a damaged or foreign file aside and says where it went; false with error set if it could not.
+bool SetAside(const std::filesystem::path& path, std::string_view what, const StoreLogSink& log,
+              std::string& error) {
+  std::string moveError;
+  std::filesystem::path aside = MoveAside(path, moveError);
+  if (aside.empty()) {
+    error = "store: " + path.string() + " is " + std::string(what) +
+            " and could not be set aside: " + moveError;
+    return false;
+  }
+  if (log) {
+    log("store: " + path.string() + " was " + std::string(what) + "; moved it to " +
+        aside.string() + " and started a fresh store");
+  }
+  return true;
+}
+
+// Removes the lock file again when this open created it and then failed, so a refused path
+// leaves nothing behind.
+class LockFileCleanup {
+ public:
+  explicit LockFileCleanup(std::filesystem::path lockPath) : path_(std::move(lockPath)) {
+    std::error_code ec;
+    created_ = !std::filesystem::exists(path_, ec) && !ec;
+  }
+  ~LockFileCleanup() {
+    std::error_code ec;
+    if (created_ && !kept_) std::filesystem::remove(path_, ec);
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::filesystem::path path_;
+  bool created_ = false;
+  bool kept_ = false;
+};
+
+SqliteStore::OpenResult Refuse(std::string error) {
+  SqliteStore::OpenResult result;
+  result.error = std::move(error);
+  return result;
+}
+
 }  // namespace
 
-SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& path, StoreLogSink log) {
-  OpenResult result;
-  if (path.empty()) {
-    result.error = "store: no file path given";
-    return result;
-  }
+SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, StoreLogSink log,
+                                          ForeignFile foreign) {
+  if (given.empty()) return Refuse("store: no file path given");
   std::error_code ec;
+  // The lock must name the file itself: two links to one store are one store.
+  std::filesystem::path path = std::filesystem::weakly_canonical(given, ec);
+  if (ec) path = given;
   if (path.has_parent_path()) {
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
-      result.error =
-          "store: cannot create folder " + path.parent_path().string() + ": " + ec.message();
-      return result;
+      return Refuse("store: cannot create folder " + path.parent_path().string() + ": " +
+                    ec.message());
     }
   }
 
-  FileLock::Result locked = FileLock::Acquire(WithSuffix(path, ".lock"));
-  if (locked.status == FileLock::Result::Status::heldElsewhere) {
-    result.error =
-        "store: " + path.string() + " is in use by another running game (" + locked.error + ")";
-    return result;
+  StoreFileKind kind = InspectStoreFile(path);
+  if (kind.kind == StoreFileKind::Kind::notRegular || kind.kind == StoreFileKind::Kind::unreadable) {
+    return Refuse("store: cannot open " + given.string() + ": " + kind.why);
   }
-  if (locked.status != FileLock::Result::Status::locked) {
-    result.error = "store: " + locked.error;
-    return result;
+  if (kind.kind == StoreFileKind::Kind::foreign && foreign == ForeignFile::refuse) {
+    return Refuse("store: " + given.string() + " is not a game store (" + kind.why +
+                  "); it was left untouched: choose another file");
   }
 
+  LockFileCleanup cleanup(WithSuffix(path, ".lock"));
+  FileLock::Result locked = FileLock::Acquire(WithSuffix(path, ".lock"));
+  if (locked.status == FileLock::Result::Status::heldElsewhere) {
+    return Refuse("store: " + given.string() + " is in use by another running game (" +
+                  locked.error + ")");
+  }
+  if (locked.status != FileLock::Result::Status::locked) return Refuse("store: " + locked.error);
+
+  OpenResult result;
+  if (kind.kind == StoreFileKind::Kind::foreign &&
+      !SetAside(path, "not a game store (" + kind.why + ")", log, result.error)) {
+    return result;
+  }
   SqliteConnection::Result opened = SqliteConnection::Open(path);
   if (opened.status == Status::damaged) {
     opened.connection.reset();
-    std::string moveError;
-    std::filesystem::path aside = MoveAside(path, moveError);
-    if (aside.empty()) {
-      result.error = "store: " + path.string() + " is damaged (" + opened.error +
-                     ") and could not be set aside: " + moveError;
-      return result;
-    }
-    if (log) {
-      log("store: " + path.string() + " was damaged (" + opened.error + "); moved it to " +
-          aside.string() + " and started a fresh store");
-    }
+    if (!SetAside(path, "damaged (" + opened.error + ")", log, result.error)) return result;
     opened = SqliteConnection::Open(path);
   }
   if (opened.status != Status::ok) {
-    result.error = "store: cannot open " + path.string() + ": " + opened.error;
+    result.error = "store: cannot open " + given.string() + ": " + opened.error;
     return result;
   }
+  cleanup.Keep();
   result.store = std::make_unique<SqliteStore>(Token{}, std::move(locked.lock),
                                                std::move(opened.connection), std::move(log));
   return result;

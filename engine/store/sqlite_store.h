@@ -22,7 +22,15 @@ using StoreLogSink = std::function<void(std::string_view)>;
 // parameters.
 //
 // Opening:
-// - the file's folder is created if missing;
+// - the path is resolved through symbolic links first, so the lock and every check below apply to
+//   the file itself, whatever link names it;
+// - the file's folder is created if missing; a path naming anything but a regular file (a folder,
+//   a device, a FIFO) is refused before any file is created beside it;
+// - our stores carry an application id in the SQLite header. A file that is not recognisably one
+//   of ours (not SQLite, another program's database) is refused and left untouched when the
+//   caller chose the path (ForeignFile::refuse); at the game's own default place, where only the
+//   game writes, it is set aside like a damaged file (ForeignFile::setAside). A store written
+//   before the id existed (our one table, id 0) is recognised and marked;
 // - an exclusive lock on "<file>.lock" (flock, see FileLock) is taken first: a second game on
 //   the same file gets an error naming it instead of writes that interleave with the first.
 //   The lock sits in its own file so that it is held before SQLite touches the database, and so
@@ -30,6 +38,7 @@ using StoreLogSink = std::function<void(std::string_view)>;
 // - a file that is not an SQLite database, fails its integrity check or cannot hold the store's
 //   table is renamed to "<file>.damaged-<UTC yyyymmddThhmmssZ>" (its WAL beside it with "-wal"),
 //   one line saying where it went goes to the log sink, and a fresh store starts;
+// - a failed open leaves no lock file that it created behind;
 // - failures that say nothing about the file's content (no permission, I/O error, disk full, the
 //   folder cannot be created) leave the file alone and return an error.
 // Errors come back in the result, never as exceptions: a player's session goes on without a store
@@ -41,7 +50,11 @@ class SqliteStore final : public Store {
     std::string error;                   // one line, naming the path, on failure
   };
 
-  static OpenResult Open(const std::filesystem::path& path, StoreLogSink log);
+  // What to do with a file at the path that is not one of our stores.
+  enum class ForeignFile { setAside, refuse };
+
+  static OpenResult Open(const std::filesystem::path& path, StoreLogSink log,
+                         ForeignFile foreign = ForeignFile::setAside);
 
   ~SqliteStore() override;
 

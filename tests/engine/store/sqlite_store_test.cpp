@@ -186,6 +186,97 @@ TEST_F(SqliteStoreTest, UnusablePathsReturnAnErrorAndTouchNothing) {
   EXPECT_TRUE(log_.empty());
 }
 
+// At a path the user chose, only our own stores are opened: anything else is refused and left
+// exactly as it was, with no lock or journal file beside it. A store of ours that is damaged is
+// still set aside, as at the default place.
+TEST_F(SqliteStoreTest, AChosenPathHoldingSomeoneElsesFileIsRefusedAndLeftUntouched) {
+  const DamageCase foreignFiles[] = {
+      {"a pointer script", [](const fs::path& p) { WriteBytes(p, "0 down 10 10\n5 up 10 10\n"); }},
+      {"wrong header", kDamage[1].damage},
+      {"another program's database", WriteForeignDatabase},
+      {"another program's database with an id", [](const fs::path& p) {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+         EXPECT_EQ(sqlite3_exec(db, "PRAGMA application_id=7; CREATE TABLE entries(key, value)",
+                                nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+       }},
+  };
+  for (const DamageCase& c : foreignFiles) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::path path = dir.Path() / "chosen.db";
+    c.damage(path);
+    if (::testing::Test::HasFatalFailure()) return;
+    const std::string before = ReadBytes(path);
+    auto namesInDir = [&dir] {
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<std::string> namesBefore = namesInDir();
+    auto opened = SqliteStore::Open(path, nullptr, SqliteStore::ForeignFile::refuse);
+    EXPECT_FALSE(opened.store);
+    EXPECT_NE(opened.error.find("is not a game store"), std::string::npos) << opened.error;
+    EXPECT_NE(opened.error.find(path.string()), std::string::npos) << opened.error;
+    EXPECT_TRUE(ReadBytes(path) == before) << "the refused file was changed";
+    EXPECT_EQ(namesInDir(), namesBefore) << "files were left beside it";
+  }
+
+  TempDir dir;
+  fs::path damaged = dir.Path() / "ours.db";
+  kDamage[2].damage(damaged);  // our own store with a page overwritten
+  std::vector<std::string> log;
+  auto opened = SqliteStore::Open(
+      damaged, [&log](std::string_view line) { log.emplace_back(line); },
+      SqliteStore::ForeignFile::refuse);
+  ASSERT_TRUE(opened.store) << opened.error;
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("damaged"), std::string::npos) << log[0];
+}
+
+// A store written before stores carried their id is recognised by its one table and marked.
+TEST_F(SqliteStoreTest, AStoreWithoutTheIdIsStillOursAndGetsMarked) {
+  {
+    auto opened = Open(path_);
+    ASSERT_TRUE(opened.store) << opened.error;
+    ASSERT_TRUE(opened.store->SetInt("CurrentLevelCount", 3));
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA application_id=0", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  {
+    auto reopened = SqliteStore::Open(path_, nullptr, SqliteStore::ForeignFile::refuse);
+    ASSERT_TRUE(reopened.store) << reopened.error;
+    EXPECT_EQ(reopened.store->GetInt("CurrentLevelCount", 0), 3);
+  }
+  const std::string header = ReadBytes(path_).substr(68, 4);
+  EXPECT_EQ(header, "DBBL");
+}
+
+// The lock belongs to the file, not to the name: a link to a store in use is the same store.
+TEST_F(SqliteStoreTest, ALinkToAStoreInUseIsRefusedAndNothingIsCreatedForDevices) {
+  auto first = Open(path_);
+  ASSERT_TRUE(first.store) << first.error;
+  fs::path link = dir_.Path() / "link.db";
+  fs::create_symlink(path_, link);
+  auto second = Open(link);
+  EXPECT_FALSE(second.store);
+  EXPECT_NE(second.error.find("in use by another running game"), std::string::npos)
+      << second.error;
+
+  auto device = SqliteStore::Open("/dev/null", nullptr, SqliteStore::ForeignFile::refuse);
+  EXPECT_FALSE(device.store);
+  EXPECT_NE(device.error.find("not a regular file"), std::string::npos) << device.error;
+  EXPECT_FALSE(fs::exists("/dev/null.lock"));
+  EXPECT_FALSE(fs::exists("/dev/null-journal"));
+}
+
 TEST(DefaultStorePathTest, PrefersAnAbsoluteXdgDataHomeThenHome) {
   struct {
     const char* xdg;
