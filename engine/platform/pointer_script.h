@@ -28,8 +28,13 @@ class PointerScript {
   // a finite number, a negative pointer id, `down` for a pointer that is already down, and
   // `move`/`up` for a pointer that is not down.
   static ParseResult Parse(std::string_view text);
-  // Reads and parses a file; an unreadable file is refused with a message naming it.
+  // Reads and parses a file; an unreadable file, a folder, a device, a FIFO and a file larger
+  // than kMaxScriptBytes are refused, before reading, with a message naming it. A UTF-8
+  // byte-order mark at the start is skipped. Messages quote at most a short, escaped prefix of
+  // a bad field.
   static ParseResult Load(const std::filesystem::path& path);
+
+  static constexpr uintmax_t kMaxScriptBytes = uintmax_t{256} << 20;
 
   const std::vector<ScriptedPointer>& Events() const { return events_; }
   // Pushes the events of `frame` into `input`, in script order. Frames must be asked for in

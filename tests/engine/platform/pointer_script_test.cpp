@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace dabble {
 namespace {
 
@@ -70,6 +72,64 @@ TEST(PointerScriptTest, BadLinesAreRefusedNamingTheLine) {
     EXPECT_EQ(r.error.rfind(c.prefix, 0), 0u) << c.text << " -> " << r.error;
     EXPECT_TRUE(r.script.Events().empty());
   }
+}
+
+// What a message says about a bad field: what kind of fault, and never the raw bytes of a
+// hostile or huge field.
+TEST(PointerScriptTest, MessagesSayWhatIsWrongAndQuoteFieldsSafely) {
+  using namespace std::string_literals;
+  const std::string longWord(5000, 'z');
+  struct Case {
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"99999999999999999999 down 1 2", "frame '99999999999999999999' is too large"},
+      {"0 down 1 2 99999999999", "pointer id '99999999999' is too large"},
+      {"0 down 1e99 2", "x '1e99' is too large"},
+      {"0 \x1b[2Jclear 1 2", "action '\\x1b[2Jclear' is not"},
+      {"0 do\0wn 1 2"s, "action 'do\\x00wn' is not"},
+      {"0 " + longWord + " 1 2", "action 'zzzzzzzzzzzzzzzzzzzzzzzz...' is not"},
+  };
+  for (const Case& c : cases) {
+    const auto r = PointerScript::Parse(c.text);
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+    EXPECT_LT(r.error.size(), 200u);
+    for (char ch : r.error) EXPECT_TRUE(ch >= 0x20 && ch != 0x7f) << r.error;
+  }
+  const auto bom = PointerScript::Parse("\xEF\xBB\xBF" "0 down 1 2\n1 up 1 2\n");
+  ASSERT_TRUE(bom.Ok()) << bom.error;
+  EXPECT_EQ(bom.script.Events().size(), 2u);
+}
+
+// Only regular files of a sane size are read: a device or FIFO could feed bytes for ever, and a
+// folder would replay nothing without a word.
+TEST(PointerScriptTest, LoadRefusesWhatIsNotAScriptFileBeforeReading) {
+  const auto dir = std::filesystem::path(DABBLE_BINARY_DIR) / "pointer_script_refusals";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto huge = dir / "huge.txt";
+  std::ofstream(huge) << "0 down 1 2\n";
+  std::filesystem::resize_file(huge, PointerScript::kMaxScriptBytes + 1);  // sparse: no disk used
+  struct Case {
+    std::filesystem::path path;
+    const char* says;
+  };
+  const Case cases[] = {
+      {dir, "is not a regular file"},
+      {fifo, "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {huge, "is larger than 256 MiB"},
+  };
+  for (const Case& c : cases) {
+    const auto r = PointerScript::Load(c.path);
+    EXPECT_FALSE(r.Ok()) << c.path;
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(c.path.string()), std::string::npos) << r.error;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(PointerScriptTest, PushFrameQueuesEachFramesEventsInOrder) {
