@@ -3,9 +3,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <fcntl.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -161,15 +164,47 @@ struct OpenAlDevice::Impl {
   }
 };
 
+namespace {
+
+// Sends this process's stderr to /dev/null while it lives. Probing for an output device makes the
+// sound libraries print their own complaints (a machine without a sound card gets a screenful);
+// the device's caller says what happened in one line of its own instead.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
 OpenAlDevice::OpenAlDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 OpenAlDevice::~OpenAlDevice() = default;
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenOutput(std::string* error) {
   auto impl = std::make_unique<Impl>();
-  impl->device = alcOpenDevice(nullptr);
+  {
+    QuietStderr quiet;
+    impl->device = alcOpenDevice(nullptr);
+  }
   if (!impl->device) {
-    if (error) *error = "no OpenAL output device could be opened";
+    if (error) *error = "no sound output device could be opened";
     return nullptr;
   }
   if (!impl->MakeContext(nullptr, error)) return nullptr;
@@ -231,7 +266,8 @@ void OpenAlDevice::Update(const AudioMix& mix) {
 
 std::string OpenAlDevice::Name() const { return impl_->name; }
 
-AudioDevice& InstallAudioDevice(Scene& scene, const AudioDeviceOptions& options) {
+AudioDevice& InstallAudioDevice(Scene& scene, const AudioDeviceOptions& options,
+                                std::string* captureError) {
   std::string error;
   std::unique_ptr<OpenAlDevice> device =
       options.capturePath.empty()
@@ -240,7 +276,11 @@ AudioDevice& InstallAudioDevice(Scene& scene, const AudioDeviceOptions& options)
   if (device) {
     scene.SetService<AudioDevice>(std::move(device));
   } else {
-    scene.GetLog().Info("audio: " + error + "; sounds run silently on game time");
+    if (captureError && !options.capturePath.empty()) {
+      *captureError = error;
+    } else {
+      scene.GetLog().Info("audio: " + error + "; sounds run silently on game time");
+    }
     scene.SetService<AudioDevice>(std::make_unique<NullAudioDevice>());
   }
   scene.Service<AudioSystem>();

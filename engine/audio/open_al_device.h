@@ -39,7 +39,9 @@ class OpenAlDevice final : public AudioDevice {
 // Installs on `scene` the device the options ask for (OpenAL output or capture) or, when it
 // cannot be opened, the null device, with one log line saying so; also creates the scene's
 // AudioSystem, so that source clocks run from the first frame. The platform calls it at
-// start-up, before anything plays.
-AudioDevice& InstallAudioDevice(Scene& scene, const AudioDeviceOptions& options = {});
+// start-up, before anything plays. With `captureError`, a capture that cannot be opened writes
+// its reason there instead of logging (the caller refuses to run and says so itself).
+AudioDevice& InstallAudioDevice(Scene& scene, const AudioDeviceOptions& options = {},
+                                std::string* captureError = nullptr);
 
 }  // namespace dabble

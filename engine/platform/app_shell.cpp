@@ -1,6 +1,7 @@
 #include "engine/platform/app_shell.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,10 @@
 #include <string>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/reflect.h"
 #include "engine/audio/open_al_device.h"
+#include "engine/platform/output_file.h"
+#include "engine/platform/output_guard.h"
 #include "engine/platform/pointer_mapper.h"
 #include "engine/platform/pointer_script.h"
 #include "engine/platform/run_report.h"
@@ -40,9 +44,10 @@ bool HasDisplay() {
   return false;
 }
 
-constexpr const char* kHeadlessHint =
-    "run headless instead: dabble --headless --frames 180 --screenshot-dir out/play "
-    "--screenshot-every 60";
+// scripts/play runs headless on a store of its own, so following the hint never touches the
+// player's progress.
+constexpr const char* kHeadlessHint = "run headless instead: scripts/play (without a display it "
+                                      "plays headless on a store of its own)";
 
 std::string ScreenshotPath(const std::filesystem::path& dir, int64_t frame) {
   char name[32];
@@ -55,7 +60,7 @@ class EventPump {
  public:
   EventPump(Scene& scene, SDL_Window* window) : scene_(scene), window_(window) { SyncSize(); }
 
-  // False when the player closed the window.
+  // False when the player closed the window or pressed Esc (the phone's back key).
   bool Poll() {
     bool running = true;
     SDL_Event e;
@@ -87,6 +92,10 @@ class EventPump {
           break;
         }
         case SDL_KEYDOWN:
+          if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+            running = false;
+            break;
+          }
           // Printable keys and the ASCII controls (escape, return, ...) keep their ASCII codes.
           if (!e.key.repeat && e.key.keysym.sym >= 0 && e.key.keysym.sym < 128) {
             scene_.GetInput().PushKey(e.key.keysym.sym);
@@ -115,145 +124,271 @@ class EventPump {
   PointerMapper mapper_;
 };
 
-}  // namespace
+// SIGINT and SIGTERM are held back while the shell runs and read once a frame, so a run that is
+// asked to stop ends between frames, writes its report marked interrupted and says so in its
+// exit code; no handler and no global flag are needed.
+class StopSignals {
+ public:
+  StopSignals() {
+    sigemptyset(&set_);
+    sigaddset(&set_, SIGINT);
+    sigaddset(&set_, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set_, &previous_);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  ~StopSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
-int AppShell::Run(const SceneBuilder& build) {
-  const AppOptions& o = options_;
+  // The signal received since the last call, or 0.
+  int Pending() {
+    const timespec now{0, 0};
+    const int signal = sigtimedwait(&set_, nullptr, &now);
+    return signal > 0 ? signal : 0;
+  }
 
-  PointerScript script;
-  if (!o.inputFile.empty()) {
-    auto loaded = PointerScript::Load(o.inputFile);
+ private:
+  sigset_t set_;
+  sigset_t previous_;
+};
+
+// One run of the shell, in named steps. Each step returns an exit code to stop with, or nothing
+// to go on.
+class ShellRun {
+ public:
+  explicit ShellRun(const AppOptions& options) : o_(options) {}
+
+  int Run(const SceneBuilder& build) {
+    for (auto step : {&ShellRun::LoadScript, &ShellRun::CheckDisplay, &ShellRun::CheckOutputs,
+                      &ShellRun::OpenSurface, &ShellRun::MakeScene, &ShellRun::OpenStore,
+                      &ShellRun::OpenAudio, &ShellRun::OpenRenderer}) {
+      if (const auto code = (this->*step)()) return *code;
+    }
+    AddReportSections();
+    if (!build(*scene_)) {
+      std::fprintf(stderr, "dabble: the content has errors (see above); not starting\n");
+      return AppShell::kExitFailure;
+    }
+    RunFrames();
+    const int code = Finish();
+    scene_.reset();
+    return code;
+  }
+
+ private:
+  using Step = std::optional<int>;
+
+  Step LoadScript() {
+    if (o_.inputFile.empty()) return {};
+    auto loaded = PointerScript::Load(o_.inputFile);
     if (!loaded.Ok()) {
       Fail(loaded.error);
-      return kExitUsage;
+      return AppShell::kExitUsage;
     }
-    script = std::move(loaded.script);
+    script_ = std::move(loaded.script);
+    return {};
   }
 
-  if (!o.headless && !HasDisplay()) {
+  Step CheckDisplay() {
+    if (o_.headless || HasDisplay()) return {};
     Fail(std::string("no display (DISPLAY and WAYLAND_DISPLAY are unset); ") + kHeadlessHint);
-    return kExitFailure;
+    return AppShell::kExitFailure;
   }
 
-  if (!o.screenshotDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(o.screenshotDir, ec);
-    if (ec) {
-      Fail("cannot create the screenshot folder " + o.screenshotDir.string() + ": " + ec.message());
-      return kExitFailure;
+  // Every output is refused if it would overwrite what the run reads or keeps, and the report is
+  // opened now, so that a path that cannot be written fails before the first frame.
+  Step CheckOutputs() {
+    storePath_ = o_.storePath.empty() ? DefaultStorePath() : o_.storePath;
+    if (storePath_.empty()) {
+      Fail("no store file: neither $XDG_DATA_HOME nor $HOME gives a folder; pass --store PATH");
+      return AppShell::kExitFailure;
+    }
+    std::vector<std::filesystem::path> keep = StoreFiles(storePath_);
+    keep.push_back(o_.inputFile);
+    const struct {
+      const char* option;
+      const std::filesystem::path& path;
+    } outputs[] = {{"--report", o_.reportFile}, {"--audio-capture", o_.audioCapture}};
+    for (const auto& output : outputs) {
+      if (output.path.empty()) continue;
+      if (auto clash = ProtectedFileAt(output.path, keep); !clash.empty()) {
+        Fail(std::string(output.option) + " " + output.path.string() + " would overwrite " +
+             clash.string() + ", which this run reads or keeps; choose another path");
+        return AppShell::kExitUsage;
+      }
+    }
+    if (!o_.screenshotDir.empty()) {
+      if (auto clash = ProtectedFileInFrames(o_.screenshotDir, keep); !clash.empty()) {
+        Fail("--screenshot-dir " + o_.screenshotDir.string() + " would overwrite " +
+             clash.string() + ", which this run reads or keeps; choose another folder");
+        return AppShell::kExitUsage;
+      }
+      std::error_code ec;
+      std::filesystem::create_directories(o_.screenshotDir, ec);
+      if (ec) {
+        Fail("cannot create the screenshot folder " + o_.screenshotDir.string() + ": " +
+             ec.message());
+        return AppShell::kExitFailure;
+      }
+    }
+    if (!o_.reportFile.empty()) {
+      std::string error;
+      reportFile_ = OutputFile::Open(o_.reportFile, error);
+      if (!reportFile_) {
+        Fail("cannot write the run report: " + error);
+        return AppShell::kExitFailure;
+      }
+    }
+    return {};
+  }
+
+  Step OpenSurface() {
+    // SDL's own mouse events made from touches are dropped (the pump maps touches itself).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    GlSurface::Options options;
+    options.width = kWindowWidth;
+    options.height = kWindowHeight;
+    options.offscreen = o_.headless;
+    options.resizable = !o_.headless;
+    options.vsync = !o_.headless;
+    std::string error;
+    surface_ = GlSurface::Create(options, &error);
+    if (!surface_) {
+      Fail("cannot open " + std::string(o_.headless ? "the offscreen surface" : "a window") +
+           ": " + error + (o_.headless ? "" : std::string("; ") + kHeadlessHint));
+      return AppShell::kExitFailure;
+    }
+    paceByHand_ = !o_.headless && SDL_GL_GetSwapInterval() == 0;
+    return {};
+  }
+
+  Step MakeScene() {
+    scene_ = std::make_unique<Scene>();
+    if (const auto step = o_.ClockStep()) {
+      scene_->SetClock(std::make_unique<FixedClock>(*step));
+    } else {
+      scene_->SetClock(std::make_unique<RealClock>());
+    }
+    if (o_.seed) scene_->GetRandom().Seed(*o_.seed);
+    scene_->GetScreen() = Screen{surface_->Width(), surface_->Height()};
+    return {};
+  }
+
+  Step OpenStore() {
+    Log& log = scene_->GetLog();
+    // Only the game writes at its default place; a path the user names may hold anything.
+    const auto foreign = o_.storePath.empty() ? SqliteStore::ForeignFile::setAside
+                                              : SqliteStore::ForeignFile::refuse;
+    auto opened =
+        SqliteStore::Open(storePath_, [&log](std::string_view line) { log.Warn(line); }, foreign);
+    if (!opened.store) {
+      Fail(opened.error);
+      return AppShell::kExitFailure;
+    }
+    scene_->SetService<Store>(std::move(opened.store));
+    return {};
+  }
+
+  Step OpenAudio() {
+    AudioDeviceOptions audio;
+    audio.capturePath = o_.audioCapture.string();
+    std::string error;
+    InstallAudioDevice(*scene_, audio, &error);
+    if (!o_.audioCapture.empty() && !error.empty()) {
+      Fail("cannot capture the sound to " + o_.audioCapture.string() + ": " + error);
+      return AppShell::kExitFailure;
+    }
+    return {};
+  }
+
+  Step OpenRenderer() {
+    std::string error;
+    auto device = GlesRenderDevice::Create(*scene_, surface_->Window(), &error);
+    if (!device) {
+      Fail("cannot start the renderer: " + error);
+      return AppShell::kExitFailure;
+    }
+    scene_->GetLog().Info("render: " + device->Description() + (o_.headless ? " (offscreen)" : ""));
+    scene_->SetService<RenderDevice>(std::move(device));
+    return {};
+  }
+
+  void AddReportSections() {
+    RunReport& report = scene_->Service<RunReport>();
+    report.AddSection("frames", [this](std::string& out) { out += std::to_string(framesRun_); });
+    report.AddSection("interrupted", [this](std::string& out) {
+      if (interruptedBy_ == 0) out += "false";
+      else AppendJsonString(out, interruptedBy_ == SIGINT ? "SIGINT" : "SIGTERM");
+    });
+    Scene& s = *scene_;
+    report.AddSection("store", [&s](std::string& out) { AppendStoreJson(out, s.Service<Store>()); });
+    report.AddSection("log", [&s](std::string& out) { AppendLogJson(out, s.GetLog()); });
+  }
+
+  void RunFrames() {
+    RenderWorld& world = scene_->Service<RenderWorld>();
+    Log& log = scene_->GetLog();
+    EventPump pump(*scene_, surface_->Window());
+    while (!o_.frames || framesRun_ < *o_.frames) {
+      if ((interruptedBy_ = signals_.Pending()) != 0) break;
+      const Uint32 frameStart = SDL_GetTicks();
+      if (!pump.Poll()) break;
+      script_.PushFrame(framesRun_, scene_->GetInput());
+      if (o_.screenshotEvery > 0 && (framesRun_ + 1) % o_.screenshotEvery == 0) {
+        const std::string path = ScreenshotPath(o_.screenshotDir, framesRun_ + 1);
+        world.RequestCapture(path, [this, &log, path](bool ok) {
+          ++(ok ? screenshots_ : failedScreenshots_);
+          if (!ok) log.Error("cannot write the screenshot " + path);
+        });
+      }
+      scene_->Tick(1);
+      ++framesRun_;
+      if (paceByHand_) {
+        const Uint32 spent = SDL_GetTicks() - frameStart;
+        if (spent < kFallbackFrameMs) SDL_Delay(kFallbackFrameMs - spent);
+      }
     }
   }
 
-  // SDL's own mouse events made from touches are dropped (the pump maps touches itself).
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  GlSurface::Options surfaceOptions;
-  surfaceOptions.width = kWindowWidth;
-  surfaceOptions.height = kWindowHeight;
-  surfaceOptions.offscreen = o.headless;
-  surfaceOptions.resizable = !o.headless;
-  surfaceOptions.vsync = !o.headless;
-  std::string error;
+  int Finish() {
+    int code = AppShell::kExitOk;
+    Log& log = scene_->GetLog();
+    if (interruptedBy_ != 0) {
+      log.Warn(std::string("stopped by ") + (interruptedBy_ == SIGINT ? "SIGINT" : "SIGTERM") +
+               " after " + std::to_string(framesRun_) + " frame(s)");
+      code = 128 + interruptedBy_;
+    }
+    if (!o_.screenshotDir.empty()) {
+      log.Info("wrote " + std::to_string(screenshots_) + " PNG frame(s) to " +
+               std::filesystem::absolute(o_.screenshotDir).string());
+      if (failedScreenshots_ > 0 && code == AppShell::kExitOk) code = AppShell::kExitFailure;
+    }
+    if (reportFile_) {
+      std::string error;
+      if (!reportFile_->Commit(scene_->Service<RunReport>().ToJson(), error)) {
+        Fail("cannot write the run report: " + error);
+        if (code == AppShell::kExitOk) code = AppShell::kExitFailure;
+      }
+    }
+    return code;
+  }
+
+  const AppOptions& o_;
+  StopSignals signals_;
+  PointerScript script_;
+  std::filesystem::path storePath_;
+  std::unique_ptr<OutputFile> reportFile_;
   // Declared before the scene: the render device in the scene needs the context until its end.
-  std::unique_ptr<GlSurface> surface = GlSurface::Create(surfaceOptions, &error);
-  if (!surface) {
-    Fail("cannot open " + std::string(o.headless ? "the offscreen surface" : "a window") + ": " +
-         error + (o.headless ? "" : std::string("; ") + kHeadlessHint));
-    return kExitFailure;
-  }
-  const bool paceByHand = !o.headless && SDL_GL_GetSwapInterval() == 0;
+  std::unique_ptr<GlSurface> surface_;
+  std::unique_ptr<Scene> scene_;
+  bool paceByHand_ = false;
+  int64_t framesRun_ = 0;
+  int64_t screenshots_ = 0;
+  int64_t failedScreenshots_ = 0;
+  int interruptedBy_ = 0;
+};
 
-  auto scene = std::make_unique<Scene>();
-  if (const auto step = o.ClockStep()) {
-    scene->SetClock(std::make_unique<FixedClock>(*step));
-  } else {
-    scene->SetClock(std::make_unique<RealClock>());
-  }
-  if (o.seed) scene->GetRandom().Seed(*o.seed);
-  scene->GetScreen() = Screen{surface->Width(), surface->Height()};
+}  // namespace
 
-  const std::filesystem::path storePath = o.storePath.empty() ? DefaultStorePath() : o.storePath;
-  if (storePath.empty()) {
-    Fail("no store file: neither $XDG_DATA_HOME nor $HOME gives a folder; pass --store PATH");
-    return kExitFailure;
-  }
-  Log& log = scene->GetLog();
-  // Only the game writes at its default place; a path the user names may hold anything.
-  const auto foreign = o.storePath.empty() ? SqliteStore::ForeignFile::setAside
-                                           : SqliteStore::ForeignFile::refuse;
-  auto opened =
-      SqliteStore::Open(storePath, [&log](std::string_view line) { log.Warn(line); }, foreign);
-  if (!opened.store) {
-    Fail(opened.error);
-    return kExitFailure;
-  }
-  scene->SetService<Store>(std::move(opened.store));
-
-  AudioDeviceOptions audio;
-  audio.capturePath = o.audioCapture.string();
-  AudioDevice& sound = InstallAudioDevice(*scene, audio);
-  if (!o.audioCapture.empty() && !dynamic_cast<OpenAlDevice*>(&sound)) {
-    Fail("cannot capture the sound to " + o.audioCapture.string());
-    return kExitFailure;
-  }
-
-  auto device = GlesRenderDevice::Create(*scene, surface->Window(), &error);
-  if (!device) {
-    Fail("cannot start the renderer: " + error);
-    return kExitFailure;
-  }
-  log.Info("render: " + device->Description() + (o.headless ? " (offscreen)" : ""));
-  scene->SetService<RenderDevice>(std::move(device));
-  RenderWorld& world = scene->Service<RenderWorld>();
-
-  int64_t framesRun = 0;
-  RunReport& report = scene->Service<RunReport>();
-  report.AddSection("frames", [&framesRun](std::string& out) { out += std::to_string(framesRun); });
-  Scene& s = *scene;
-  report.AddSection("store", [&s](std::string& out) {
-    AppendStoreJson(out, s.Service<Store>());
-  });
-  report.AddSection("log", [&s](std::string& out) { AppendLogJson(out, s.GetLog()); });
-
-  if (!build(*scene)) {
-    std::fprintf(stderr, "dabble: the content has errors (see above); not starting\n");
-    return kExitFailure;
-  }
-
-  EventPump pump(*scene, surface->Window());
-  int64_t screenshots = 0, failedScreenshots = 0;
-  while (!o.frames || framesRun < *o.frames) {
-    const Uint32 frameStart = SDL_GetTicks();
-    if (!pump.Poll()) break;
-    script.PushFrame(framesRun, scene->GetInput());
-    if (o.screenshotEvery > 0 && (framesRun + 1) % o.screenshotEvery == 0) {
-      world.RequestCapture(ScreenshotPath(o.screenshotDir, framesRun + 1),
-                           [&, path = ScreenshotPath(o.screenshotDir, framesRun + 1)](bool ok) {
-                             ++(ok ? screenshots : failedScreenshots);
-                             if (!ok) log.Error("cannot write the screenshot " + path);
-                           });
-    }
-    scene->Tick(1);
-    ++framesRun;
-    if (paceByHand) {
-      const Uint32 spent = SDL_GetTicks() - frameStart;
-      if (spent < kFallbackFrameMs) SDL_Delay(kFallbackFrameMs - spent);
-    }
-  }
-
-  int code = kExitOk;
-  if (!o.screenshotDir.empty()) {
-    log.Info("wrote " + std::to_string(screenshots) + " PNG frame(s) to " +
-             std::filesystem::absolute(o.screenshotDir).string());
-    if (failedScreenshots > 0) code = kExitFailure;
-  }
-  if (!o.reportFile.empty()) {
-    if (!report.WriteFile(o.reportFile.string(), error)) {
-      Fail(error);
-      code = kExitFailure;
-    }
-  }
-  scene.reset();
-  return code;
-}
+int AppShell::Run(const SceneBuilder& build) { return ShellRun(options_).Run(build); }
 
 }  // namespace dabble

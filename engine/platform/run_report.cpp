@@ -1,8 +1,6 @@
 #include "engine/platform/run_report.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/core/reflect.h"
 
@@ -40,21 +38,6 @@ std::string RunReport::ToJson() const {
   }
   out += first ? "}\n" : "\n}\n";
   return out;
-}
-
-bool RunReport::WriteFile(const std::string& path, std::string& error) const {
-  const std::filesystem::path file(path);
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  const std::string json = ToJson();
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << json;
-  out.close();
-  if (!out) {
-    error = "cannot write the run report " + path;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace dabble

@@ -41,8 +41,6 @@ class RunReport final : public SceneService {
 
   // The report: {"<name>": <value>, ...} in registration order, one section per line.
   std::string ToJson() const;
-  // Writes ToJson() to `path` (creating its folder); false, with `error` set, on failure.
-  bool WriteFile(const std::string& path, std::string& error) const;
 
  private:
   struct Section {

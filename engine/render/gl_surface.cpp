@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace dabble {
 
 std::unique_ptr<GlSurface> GlSurface::Create(const Options& options, std::string* error) {
@@ -13,6 +15,19 @@ std::unique_ptr<GlSurface> GlSurface::Create(const Options& options, std::string
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     return fail("SDL video");
+  }
+  if (!options.offscreen) {
+    // With no reachable display SDL falls back to drawing nowhere; a window nobody sees is not a
+    // window, so say so rather than run blind.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      if (error) {
+        *error = std::string("no display could be reached (SDL fell back to its ") +
+                 (driver ? driver : "no") + " video driver)";
+      }
+      return nullptr;
+    }
   }
   std::unique_ptr<GlSurface> surface(new GlSurface());
   surface->offscreen_ = options.offscreen;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -98,8 +100,142 @@ TEST_F(AppShellTest, WithoutADisplayAWindowedRunStopsAtOnce) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, AppShell::kExitFailure);
   EXPECT_FALSE(built);
-  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+  EXPECT_NE(err.find("scripts/play"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// A display that cannot be reached must not turn into a run that draws nowhere for ever.
+TEST_F(AppShellTest, AnUnreachableDisplayIsRefusedWithTheHeadlessHint) {
+  ScopedUnsetEnv wayland("WAYLAND_DISPLAY");
+  ScopedUnsetEnv display("DISPLAY");
+  setenv("DISPLAY", ":987", 1);  // no X server answers there
+  AppOptions options;
+  options.frames = 2;
+  options.storePath = dir / "store.db";
+  bool built = false;
+  testing::internal::CaptureStderr();
+  const int code = AppShell(options).Run([&](Scene&) { return built = true; });
+  const std::string err = testing::internal::GetCapturedStderr();
+  unsetenv("DISPLAY");
+  EXPECT_EQ(code, AppShell::kExitFailure);
+  EXPECT_FALSE(built);
+  EXPECT_NE(err.find("cannot open a window"), std::string::npos) << err;
+  EXPECT_NE(err.find("scripts/play"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "store.db")) << "the store was opened for a run that never ran";
+}
+
+// Outputs that would land on what the run reads or keeps are refused before anything starts,
+// and the player's store is left byte for byte as it was.
+TEST_F(AppShellTest, OutputsOverThePlayersFilesAreRefusedBeforeTheFirstFrame) {
+  const fs::path store = dir / "store.db";
+  {
+    AppOptions first;
+    first.headless = true;
+    first.frames = 1;
+    first.storePath = store;
+    ASSERT_EQ(AppShell(first).Run([](Scene& scene) {
+      scene.GetLog().ClearSinks();
+      return scene.Service<Store>().SetInt("CurrentLevelCount", 4);
+    }), AppShell::kExitOk);
+  }
+  const std::string storeBytes = ReadFile(store);
+  const fs::path script = Write("script.txt", "0 down 1 1\n1 up 1 1\n");
+  fs::create_symlink(store, dir / "link.json");
+  fs::create_directories(dir / "frames");
+  struct Case {
+    const char* name;
+    std::function<void(AppOptions&)> set;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"report on the store", [&](AppOptions& o) { o.reportFile = store; }, "--report"},
+      {"report through a link", [&](AppOptions& o) { o.reportFile = dir / "link.json"; },
+       "--report"},
+      {"report on the store's log", [&](AppOptions& o) { o.reportFile = dir / "store.db-wal"; },
+       "--report"},
+      {"report on the script", [&](AppOptions& o) { o.reportFile = script; }, "--report"},
+      {"capture on the store", [&](AppOptions& o) { o.audioCapture = store; }, "--audio-capture"},
+      {"capture on the lock", [&](AppOptions& o) { o.audioCapture = dir / "store.db.lock"; },
+       "--audio-capture"},
+      {"frames into the store", [&](AppOptions& o) {
+         o.screenshotDir = store;
+         o.screenshotEvery = 1;
+       }, "--screenshot-dir"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppOptions options;
+    options.headless = true;
+    options.frames = 3;
+    options.storePath = store;
+    options.inputFile = script;
+    c.set(options);
+    bool built = false;
+    testing::internal::CaptureStderr();
+    const int code = AppShell(options).Run([&](Scene&) { return built = true; });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, AppShell::kExitUsage);
+    EXPECT_FALSE(built);
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_NE(err.find("would overwrite"), std::string::npos) << err;
+    EXPECT_TRUE(ReadFile(store) == storeBytes) << "the store was changed";
+  }
+}
+
+// An unwritable report fails at start-up with the reason, not after the whole run.
+TEST_F(AppShellTest, AReportThatCannotBeWrittenFailsAtOnceWithTheReason) {
+  fs::create_directories(dir / "taken.json");
+  AppOptions options;
+  options.headless = true;
+  options.frames = 3;
+  options.storePath = dir / "store.db";
+  options.reportFile = dir / "taken.json";
+  bool built = false;
+  testing::internal::CaptureStderr();
+  const int code = AppShell(options).Run([&](Scene&) { return built = true; });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, AppShell::kExitFailure);
+  EXPECT_FALSE(built);
+  EXPECT_NE(err.find("cannot write the run report"), std::string::npos) << err;
+  EXPECT_NE(err.find("it is a folder"), std::string::npos) << err;
+}
+
+// Asked to stop by a signal, a run ends between frames, marks its report and says so in its
+// exit code, so a script can tell a cut-short run from a finished one.
+class RaiseAtFrame : public Component {
+ public:
+  int signal = 0;
+  int64_t frame = 0;
+
+ protected:
+  void OnFrame() override {
+    if (GetScene().GetTime().frameCount == frame) ::raise(signal);
+  }
+};
+
+TEST_F(AppShellTest, AStopSignalEndsTheRunMarkedInterruptedWithANonZeroCode) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    AppOptions options;
+    options.headless = true;
+    options.frames = 50;
+    options.storePath = dir / "store.db";
+    options.reportFile = dir / "report.json";
+    const int code = AppShell(options).Run([&](Scene& scene) {
+      scene.GetLog().ClearSinks();
+      auto& raiser = scene.CreateObject("raiser").AddComponent<RaiseAtFrame>();
+      raiser.signal = signal;
+      raiser.frame = 3;
+      return true;
+    });
+    EXPECT_EQ(code, 128 + signal);
+    const std::string report = ReadFile(dir / "report.json");
+    EXPECT_NE(report.find("\"frames\": 3"), std::string::npos) << report;
+    EXPECT_NE(report.find(signal == SIGTERM ? "\"interrupted\": \"SIGTERM\""
+                                            : "\"interrupted\": \"SIGINT\""),
+              std::string::npos)
+        << report;
+  }
 }
 
 TEST_F(AppShellTest, UnopenableStoreIsAnError) {
@@ -193,12 +329,18 @@ TEST_F(AppShellTest, AudioCaptureWritesTheRunsSoundOrRefusesToStart) {
     options.storePath = dir / (writable ? "a.db" : "b.db");
     options.audioCapture = writable ? dir / "run.wav" : dir / "missing" / "run.wav";
     bool built = false;
+    testing::internal::CaptureStderr();
     const int code = AppShell(options).Run([&](Scene& scene) {
       scene.GetLog().ClearSinks();
       return built = true;
     });
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, writable ? AppShell::kExitOk : AppShell::kExitFailure);
     EXPECT_EQ(built, writable);
+    if (!writable) {  // one message, with the reason
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      EXPECT_NE(err.find("cannot capture the sound to"), std::string::npos) << err;
+    }
     // Half a second of 16-bit stereo at 44.1 kHz after the 44-byte header.
     if (writable) {
       EXPECT_EQ(fs::file_size(dir / "run.wav"), 44u + 22050u * 4u);

@@ -1,10 +1,13 @@
 #include "engine/platform/run_report.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "engine/platform/output_file.h"
 
 #include "engine/core/reflect.h"
 #include "engine/platform/shell_report_sections.h"
@@ -59,19 +62,42 @@ TEST_F(RunReportTest, StoreAndLogSectionsKeepValuesExact) {
   EXPECT_EQ(out, "[]");
 }
 
-TEST_F(RunReportTest, WriteFileCreatesTheFolderAndReportsFailure) {
-  const auto dir = std::filesystem::path(DABBLE_BINARY_DIR) / "run_report_test" / "sub";
-  std::filesystem::remove_all(dir);
-  report.AddSection("frames", [](std::string& out) { out += "3"; });
+// The report file is made before the run and written by rename at its end: the target holds its
+// old content until then, and a path that cannot be written fails at once with the reason.
+TEST(OutputFileTest, OpensUpFrontCommitsByRenameAndSaysWhyItCannot) {
+  const auto dir = std::filesystem::path(DABBLE_BINARY_DIR) / "output_file_test" / "sub";
+  std::filesystem::remove_all(dir.parent_path());
+  const auto target = dir / "r.json";
   std::string error;
-  ASSERT_TRUE(report.WriteFile((dir / "r.json").string(), error)) << error;
-  std::ifstream in(dir / "r.json");
+  {
+    auto file = OutputFile::Open(target, error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_FALSE(std::filesystem::exists(target));
+    ASSERT_TRUE(file->Commit("{\"frames\": 3}", error)) << error;
+  }
+  std::ifstream in(target);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), report.ToJson());
-  // A folder where the file should be cannot be written.
-  EXPECT_FALSE(report.WriteFile(dir.string(), error));
-  EXPECT_NE(error.find(dir.string()), std::string::npos);
+  EXPECT_EQ(text.str(), "{\"frames\": 3}");
+  {
+    auto abandoned = OutputFile::Open(target, error);
+    ASSERT_TRUE(abandoned) << error;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1)
+      << "an uncommitted temporary was left behind";
+
+  EXPECT_FALSE(OutputFile::Open(dir, error));
+  EXPECT_NE(error.find("it is a folder"), std::string::npos) << error;
+  const auto readOnly = dir / "ro";
+  std::filesystem::create_directories(readOnly);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_exec);
+  if (::geteuid() != 0) {  // root writes anywhere
+    EXPECT_FALSE(OutputFile::Open(readOnly / "r.json", error));
+    EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+  }
+  EXPECT_FALSE(OutputFile::Open("/proc/no-such-folder/r.json", error));
+  EXPECT_NE(error.find("/proc/no-such-folder/r.json"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "engine/platform/output_guard.h"
+
+#include <regex>
+
+namespace dabble {
+
+namespace {
+
+std::filesystem::path Resolved(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+  return ec ? std::filesystem::absolute(path, ec).lexically_normal() : resolved;
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  if (Resolved(a) == Resolved(b)) return true;
+  std::error_code ec;
+  return std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec) &&
+         std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> StoreFiles(const std::filesystem::path& store) {
+  std::vector<std::filesystem::path> files{store};
+  for (const char* suffix : {"-wal", "-shm", "-journal", ".lock"}) {
+    std::filesystem::path companion = store;
+    companion += suffix;
+    files.push_back(companion);
+  }
+  return files;
+}
+
+std::filesystem::path ProtectedFileAt(const std::filesystem::path& output,
+                                      const std::vector<std::filesystem::path>& protectedFiles) {
+  for (const auto& file : protectedFiles) {
+    if (!file.empty() && SameFile(output, file)) return file;
+  }
+  return {};
+}
+
+std::filesystem::path ProtectedFileInFrames(const std::filesystem::path& folder,
+                                            const std::vector<std::filesystem::path>& protectedFiles) {
+  if (auto clash = ProtectedFileAt(folder, protectedFiles); !clash.empty()) return clash;
+  static const std::regex kFrameName("frame_[0-9]{6,}\\.png");
+  const std::filesystem::path resolvedFolder = Resolved(folder);
+  for (const auto& file : protectedFiles) {
+    if (file.empty()) continue;
+    const std::filesystem::path resolved = Resolved(file);
+    if (resolved.parent_path() == resolvedFolder &&
+        std::regex_match(resolved.filename().string(), kFrameName)) {
+      return file;
+    }
+  }
+  return {};
+}
+
+}  // namespace dabble
