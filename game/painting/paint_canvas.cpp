@@ -51,7 +51,10 @@ void PaintCanvas::OnFirstFrame() {
   if (material) {
     if (auto found = material->GetTexture(canvasPropertyName)) {
       if (IsSquare(*found, canvasSize)) {
-        canvas = std::move(found);
+        // Every copy of a level paints its own texture: the authored one is a shared asset
+        // that the next copy, and a replay, must find untouched.
+        canvas = CopyTexture(*found);
+        material->SetTexture(canvasPropertyName, canvas);
         pixels_.SetCanvasSize(canvasSize);
         return;
       }
@@ -61,6 +64,17 @@ void PaintCanvas::OnFirstFrame() {
   }
   canvas = CreateTexture(canvasSize, ToRgbaF(intColor));
   if (material) material->SetTexture(canvasPropertyName, canvas);
+}
+
+std::shared_ptr<Texture2D> PaintCanvas::CopyTexture(const Texture2D& authored) const {
+  auto texture = std::make_shared<Texture2D>(authored.Width(), authored.Height(),
+                                             authored.HasMipChain());
+  texture->name = authored.name;
+  texture->filter = authored.filter;
+  texture->wrap = authored.wrap;
+  texture->Write(authored.Pixels());
+  texture->Upload();
+  return texture;
 }
 
 std::shared_ptr<Texture2D> PaintCanvas::CreateTexture(int size, RgbaF fill) {

@@ -88,12 +88,15 @@ class PaintCanvas : public Component {
   int ExecutionOrder() const override { return ExecutionOrder::Late; }
 
  protected:
-  // Start-up: takes the material instance and finds or creates the canvas texture.
+  // Start-up: takes the material instance and gives it the canvas's own texture, a copy of
+  // the authored one or, without one, a new texture filled with intColor.
   void OnFirstFrame() override;
   // The upload of the pixels changed this frame.
   void OnLateFrame() override;
 
  private:
+  // The canvas's own texture, initialised from the authored one (which is never written).
+  std::shared_ptr<Texture2D> CopyTexture(const Texture2D& authored) const;
   void SetCollider(bool enabled);
   void SetMaterialFloat(const char* property, float value);
   void StartFade(float from, float to);

@@ -18,14 +18,25 @@ bool LoggedDebug(Scene& scene, const std::string& word) {
   return false;
 }
 
-TEST(PaintCanvasStartUp, AuthoredTextureIsKeptAndNothingIsCreated) {
+TEST(PaintCanvasStartUp, AuthoredTextureIsCopiedAndNeverWritten) {
   auto authored = test::UniformTexture(kSize, {1, 2, 3, 4});
+  authored->filter = FilterMode::Point;
   test::PaintScene s(kSize, authored, {200, 100, 50, 255});
   s.scene.Tick();
-  EXPECT_EQ(s.canvas->Canvas(), authored);
-  EXPECT_EQ(s.Shown().GetTexture("_MainTex"), authored);
-  EXPECT_EQ(s.InTexture(), std::vector<Rgba32>(kSize * kSize, {1, 2, 3, 4}));
+  ASSERT_TRUE(s.canvas->Canvas());
+  EXPECT_NE(s.canvas->Canvas(), authored);
+  EXPECT_EQ(s.Shown().GetTexture("_MainTex"), s.canvas->Canvas());
+  EXPECT_EQ(s.shared->GetTexture("_MainTex"), authored) << "the shared material is not touched";
+  EXPECT_EQ(s.canvas->Canvas()->filter, FilterMode::Point);
+  EXPECT_EQ(s.InTexture(), std::vector<Rgba32>(kSize * kSize, {1, 2, 3, 4})) << "not intColor";
   EXPECT_FALSE(s.canvas->HasCanvas());
+  s.canvas->Init();
+  s.canvas->SetColor({255, 0, 0, 255});
+  s.canvas->SetAllCanvasPixels();
+  s.canvas->SetCanvasPixel(1, 1, 1.0f);
+  s.scene.Tick();
+  EXPECT_EQ(s.InTexture(), std::vector<Rgba32>(kSize * kSize, {255, 0, 0, 255}));
+  EXPECT_EQ(test::Copy(authored->Pixels()), std::vector<Rgba32>(kSize * kSize, {1, 2, 3, 4}));
 }
 
 TEST(PaintCanvasStartUp, CreatedCanvasIsIntColorOnTheInstanceOnly) {
