@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/validation_report.h"
 #include "engine/physics/mesh_skinning.h"
+#include "engine/physics/mesh_winding.h"
 #include "engine/physics/ray_triangle.h"
 
 namespace dabble {
@@ -31,12 +32,21 @@ struct MeshCollider::Nearest {
 MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
 
-void MeshCollider::Reflect(Reflector& r) { r.Field("sharedMesh", sharedMesh_); }
+void MeshCollider::Reflect(Reflector& r) {
+  r.Field("sharedMesh", sharedMesh_);
+  r.Field("twoSided", twoSided);
+}
 
 void MeshCollider::Validate(ValidationReport& report) const {
   if (!sharedMesh_) return;
   const std::string problem = MeshProblem(*sharedMesh_);
-  if (!problem.empty()) report.Error(*this, "sharedMesh", problem);
+  if (!problem.empty()) {
+    report.Error(*this, "sharedMesh", problem);
+    return;
+  }
+  if (twoSided) return;
+  const std::string winding = WindingProblem(*sharedMesh_);
+  if (!winding.empty()) report.Warning(*this, "sharedMesh", winding);
 }
 
 std::string MeshCollider::MeshProblem(const Mesh& mesh) {
@@ -154,7 +164,7 @@ void MeshCollider::TestTriangle(const Vec3& origin, const Vec3& direction, float
   const std::vector<Vec3>& p = geometry_->positions;
   TriangleHit hit;
   if (!IntersectRayTriangle(origin, direction, p[corner[0]], p[corner[1]], p[corner[2]],
-                            maxDistance, hit)) {
+                            maxDistance, twoSided, hit)) {
     return;
   }
   // Nearest first; of equal distances the lower triangle index, whatever the visiting order.
@@ -172,7 +182,7 @@ LocalRayHit MeshCollider::Describe(const Nearest& nearest) const {
   const std::vector<Vec3>& p = geometry_->positions;
   LocalRayHit out;
   out.distance = nearest.hit.distance;
-  out.normal = glm::cross(p[corner[1]] - p[corner[0]], p[corner[2]] - p[corner[0]]);
+  out.normal = glm::cross(p[corner[2]] - p[corner[0]], p[corner[1]] - p[corner[0]]);
   out.triangleIndex = static_cast<int>(nearest.triangle);
   if (!mesh.uvs.empty()) {
     const float u = nearest.hit.u;

@@ -1,7 +1,12 @@
 #pragma once
 // MeshCollider: a triangle mesh in its object's local space, kept in a bounding volume tree
 // for ray casts. Hits report the triangle index and the texture coordinate interpolated from
-// that triangle's vertex UVs with the hit point's barycentric weights. Triangles are two-sided.
+// that triangle's vertex UVs with the hit point's barycentric weights.
+//
+// A ray meets only front faces, as a solid body is expected to behave: a ray that starts inside
+// a closed mesh passes out through its far wall. The front of a triangle is the side from which
+// its corners run counter-clockwise, the render device's front face (see ray_triangle.h);
+// `twoSided` lets rays meet both faces, for open surfaces such as a cloth or a leaf.
 //
 // A skinned mesh collides in its bind pose until Bake poses it: Bake skins the positions with
 // the bones' current local-to-world matrices (see SkinPositions) into this object's local space
@@ -24,6 +29,9 @@ class MeshCollider final : public Collider {
   MeshCollider();
   ~MeshCollider() override;
 
+  // Setting: rays meet both faces of every triangle.
+  bool twoSided = false;
+
   const std::shared_ptr<const Mesh>& SharedMesh() const { return sharedMesh_; }
   // Collides with `mesh` as it is; null clears the geometry. A malformed mesh is logged as an
   // error and collides with nothing.
@@ -36,6 +44,7 @@ class MeshCollider final : public Collider {
   const std::vector<Vec3>& Positions() const;
 
   void Reflect(Reflector& r) override;
+  // Errors for a malformed mesh; a warning when a one-sided mesh is not consistently wound.
   void Validate(ValidationReport& report) const override;
 
   // Through the bounding volume tree, front to back.
@@ -60,6 +69,7 @@ class MeshCollider final : public Collider {
   void Install(std::shared_ptr<const Mesh> mesh, std::vector<Vec3> positions);
   void TestTriangle(const Vec3& origin, const Vec3& direction, float maxDistance,
                     uint32_t triangle, Nearest& nearest) const;
+  // The hit's record; its normal is the triangle's outward normal, of any length.
   LocalRayHit Describe(const Nearest& nearest) const;
 
   std::shared_ptr<const Mesh> sharedMesh_;

@@ -16,14 +16,18 @@ struct TriangleHit {
   float v;         // weight of the third vertex
 };
 
-// Two-sided. Edges and vertices count as inside; the distance must lie in [0, maxDistance].
+// Winding: a triangle's front is the side from which its corners a, b, c run counter-clockwise
+// (the render device's front face), so in the left-handed world its outward normal is
+// cross(c - a, b - a). One-sided, a ray meets only a front face, one whose outward normal points
+// against the ray; `twoSided` accepts both faces. Edges and vertices count as inside; the
+// distance must lie in [0, maxDistance].
 // The arithmetic runs in double precision with a tiny allowance at the edges: in single
 // precision a ray through a shared edge can be refused by both of its triangles and slip
 // through the surface. The weights are divided, not multiplied by a reciprocal, so a ray
 // through a vertex gets weights of exactly 0 and 1 whenever the arithmetic allows it.
 inline bool IntersectRayTriangle(const Vec3& origin, const Vec3& direction, const Vec3& a,
                                  const Vec3& b, const Vec3& c, float maxDistance,
-                                 TriangleHit& hit) {
+                                 bool twoSided, TriangleHit& hit) {
   constexpr double kEdge = 1e-9;
   const glm::dvec3 d(direction);
   const glm::dvec3 corner(a);
@@ -32,6 +36,8 @@ inline bool IntersectRayTriangle(const Vec3& origin, const Vec3& direction, cons
   const glm::dvec3 p = glm::cross(d, e2);
   const double det = glm::dot(e1, p);
   if (det == 0.0 || !std::isfinite(det)) return false;  // parallel, or a degenerate triangle
+  // det = dot(direction, cross(e2, e1)), the outward normal: negative when facing the ray.
+  if (det > 0.0 && !twoSided) return false;
   // Rejections compare the numerators with the determinant, so only hits pay for divisions;
   // flipping signs is exact, so u = U / |det| equals the quotient by det.
   const double sign = det > 0.0 ? 1.0 : -1.0;

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/validation_report.h"
+#include "engine/render/mesh_shapes.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace dabble::test {
@@ -50,13 +51,122 @@ TEST_F(MeshColliderTest, QuadTextureCoordsAtVerticesEdgeMidpointsAndCentres) {
   }
 }
 
-TEST_F(MeshColliderTest, QuadIsHitFromBehindWithTheNormalFacingTheRay) {
-  AddQuad({0, 0, 0});
-  const auto hit = Cast({0.5f, 0.5f, 5}, {0, 0, -1});
-  ASSERT_TRUE(hit);
-  EXPECT_EQ(hit->normal, Vec3(0, 0, 1));
-  EXPECT_NEAR(hit->textureCoord.x, 0.75f, 1e-6f);
-  EXPECT_NEAR(hit->textureCoord.y, 0.75f, 1e-6f);
+TEST_F(MeshColliderTest, OneSidedQuadIsHitOnlyFromTheFrontTwoSidedFromBothSides) {
+  MeshCollider& quad = AddQuad({0, 0, 0});
+  struct Case {
+    const char* what;
+    bool twoSided;
+    Vec3 origin, direction;
+    bool hits;
+    Vec3 normal;  // facing the ray
+  };
+  const Case cases[] = {
+      {"front, one-sided", false, {0.5f, 0.5f, -5}, {0, 0, 1}, true, {0, 0, -1}},
+      {"behind, one-sided", false, {0.5f, 0.5f, 5}, {0, 0, -1}, false, {}},
+      {"front, two-sided", true, {0.5f, 0.5f, -5}, {0, 0, 1}, true, {0, 0, -1}},
+      {"behind, two-sided", true, {0.5f, 0.5f, 5}, {0, 0, -1}, true, {0, 0, 1}},
+      {"slanted behind, one-sided", false, {0.5f, 0.5f, 5}, {0.1f, 0, -1}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    quad.twoSided = c.twoSided;
+    const auto hit = Cast(c.origin, c.direction);
+    ASSERT_EQ(hit.has_value(), c.hits);
+    if (!hit) continue;
+    EXPECT_EQ(hit->normal, c.normal);
+    EXPECT_NEAR(hit->textureCoord.x, 0.75f, 1e-6f);
+    EXPECT_NEAR(hit->textureCoord.y, 0.75f, 1e-6f);
+  }
+  // The setting travels with a copy.
+  quad.twoSided = true;
+  SceneObject* copy = scene.Copy(&quad.Owner(), nullptr, {10, 0, 0}, Quat(1, 0, 0, 0));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->GetComponent<MeshCollider>()->twoSided);
+  EXPECT_TRUE(Cast({10.5f, 0.5f, 5}, {0, 0, -1}));
+}
+
+// A closed sphere of radius 1 at the origin in front of a quad at z = 3: a ray from inside the
+// sphere passes out through its far wall and meets the quad; from outside it meets the near side.
+TEST_F(MeshColliderTest, RayFromInsideAClosedMeshPassesOutThroughItsWall) {
+  SceneObject& object = scene.CreateObject("sphere");
+  MeshCollider& sphere = object.AddComponent<MeshCollider>();
+  sphere.SetSharedMesh(MakeUvSphere(24, 12));
+  MeshCollider& behind = AddQuad({0, 0, 3}, "behind");
+  struct Case {
+    const char* what;
+    Vec3 scale;  // a mirrored placement keeps the mesh's outside outside
+    Vec3 origin;
+    const Collider* expected;
+    float distance;
+  };
+  const Case cases[] = {
+      {"from the centre", {1, 1, 1}, {0.1f, 0.1f, 0}, &behind, 3.0f},
+      {"just under the near surface", {1, 1, 1}, {0.1f, 0.1f, -0.97f}, &behind, 3.97f},
+      {"from outside", {1, 1, 1}, {0.1f, 0.1f, -5}, &sphere, 4.0f},
+      {"from outside, mirrored", {-1, 1, 1}, {0.1f, 0.1f, -5}, &sphere, 4.0f},
+      {"from the centre, mirrored", {1, 1, -1}, {0.1f, 0.1f, 0}, &behind, 3.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    object.GetTransform().SetLocalScale(c.scale);
+    const auto hit = Cast(c.origin, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider.Get(), c.expected);
+    EXPECT_NEAR(hit->distance, c.distance, 0.03f);
+    EXPECT_LT(hit->normal.z, 0.0f) << "the outward normal faces the ray";
+  }
+  // Alone, the sphere is not hit from inside at all.
+  behind.SetEnabled(false);
+  object.GetTransform().SetLocalScale({1, 1, 1});
+  EXPECT_FALSE(Cast({0.1f, 0.1f, 0}, {0, 0, 1}));
+  sphere.twoSided = true;
+  const auto inside = Cast({0.1f, 0.1f, 0}, {0, 0, 1});
+  ASSERT_TRUE(inside);
+  EXPECT_NEAR(inside->distance, 1.0f, 0.03f);
+  EXPECT_LT(inside->normal.z, 0.0f) << "turned toward the ray";
+}
+
+TEST_F(MeshColliderTest, ValidationWarnsAboutInconsistentOrInsideOutWinding) {
+  auto flipped = [](std::shared_ptr<Mesh> mesh, size_t triangle) {
+    std::swap(mesh->indices[3 * triangle + 1], mesh->indices[3 * triangle + 2]);
+    return mesh;
+  };
+  auto insideOut = [](std::shared_ptr<Mesh> mesh) {
+    for (size_t t = 0; t < mesh->TriangleCount(); ++t) {
+      std::swap(mesh->indices[3 * t + 1], mesh->indices[3 * t + 2]);
+    }
+    return mesh;
+  };
+  struct Case {
+    const char* what;
+    std::shared_ptr<Mesh> mesh;
+    bool twoSided;
+    bool warns;
+  };
+  const Case cases[] = {
+      {"quad", MakeUvQuad(), false, false},
+      {"quad with one triangle turned", flipped(MakeUvQuad(), 1), false, true},
+      {"the same, two-sided", flipped(MakeUvQuad(), 1), true, false},
+      {"sphere with a seam and poles", MakeUvSphere(16, 8), false, false},
+      {"sphere with one triangle turned", flipped(MakeUvSphere(16, 8), 37), false, true},
+      {"sphere inside out", insideOut(MakeUvSphere(16, 8)), false, true},
+      {"open inside-out quad", insideOut(MakeUvQuad()), false, false},
+      {"engine ellipsoid", MakeEllipsoid("e", {0.02f, 0.5f, 3}, 10, 24), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MeshCollider& collider = scene.CreateObject(c.what).AddComponent<MeshCollider>();
+    collider.SetSharedMesh(c.mesh);
+    collider.twoSided = c.twoSided;
+    ValidationReport report;
+    collider.Validate(report);
+    EXPECT_FALSE(report.HasErrors());
+    ASSERT_EQ(report.Issues().size(), c.warns ? 1u : 0u) << report.Text();
+    if (c.warns) {
+      EXPECT_EQ(report.Issues()[0].severity, Severity::Warning);
+      EXPECT_NE(report.Issues()[0].where.find("sharedMesh"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(MeshColliderTest, SingleTriangleMeshIsATreeOfOneLeaf) {
@@ -125,11 +235,14 @@ bool SameBytes(const LocalRayHit& a, const LocalRayHit& b) {
          bits(a.textureCoord.y) == bits(b.textureCoord.y) && a.triangleIndex == b.triangleIndex;
 }
 
-TEST_F(MeshColliderTest, TreeCastMatchesEveryTriangleCastOnRandomRays) {
+class TreeCastTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TreeCastTest, TreeCastMatchesEveryTriangleCastOnRandomRays) {
   const auto mesh = MakeUvSphere(40, 30);
   SceneObject& object = scene.CreateObject("sphere");
   MeshCollider& collider = object.AddComponent<MeshCollider>();
   collider.SetSharedMesh(mesh);
+  collider.twoSided = GetParam();
 
   std::mt19937 random(1234);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
@@ -157,8 +270,11 @@ TEST_F(MeshColliderTest, TreeCastMatchesEveryTriangleCastOnRandomRays) {
     const Vec3 origin = mesh->positions[v] * 2.5f + randomVector() * 0.01f;
     check(origin, (mesh->positions[v] - origin) * 0.37f, INFINITY);
   }
-  EXPECT_GT(hits, cases / 3);
+  EXPECT_GT(hits, cases / 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, TreeCastTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "TwoSided" : "OneSided"; });
 
 TEST_F(MeshColliderTest, BakePosesASkinnedMeshInTheColliderSpace) {
   auto mesh = MakeUvQuad();

@@ -8,7 +8,9 @@
 
 namespace dabble::test {
 
-// The square (-1..1, -1..1) in the plane z = 0; uv = ((x + 1) / 2, (y + 1) / 2).
+// Meshes are wound as the engine's front faces are: counter-clockwise seen from outside.
+
+// The square (-1..1, -1..1) in the plane z = 0, facing -Z; uv = ((x + 1) / 2, (y + 1) / 2).
 // Triangle 0 is the lower-right half, triangle 1 the upper-left.
 inline std::shared_ptr<Mesh> MakeUvQuad() {
   auto mesh = std::make_shared<Mesh>();
@@ -21,7 +23,7 @@ inline std::shared_ptr<Mesh> MakeUvQuad() {
 
 // A UV sphere of `slices` x `stacks`, radius `radius`, centred at the origin: u runs with the
 // longitude (a seam of doubled vertices at u = 0 and 1), v from the south pole (0) to the north
-// pole (1). It has 2 x slices x (stacks - 1) triangles, none degenerate.
+// pole (1). It has 2 x slices x (stacks - 1) triangles, none degenerate, facing outward.
 inline std::shared_ptr<Mesh> MakeUvSphere(int slices, int stacks, float radius = 1.0f) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "sphere";
@@ -43,8 +45,8 @@ inline std::shared_ptr<Mesh> MakeUvSphere(int slices, int stacks, float radius =
       const uint32_t c = a + row;
       const uint32_t d = c + 1;
       // The pole rows keep only the triangle that does not collapse onto the pole.
-      if (i != stacks - 1) mesh->indices.insert(mesh->indices.end(), {a, c, d});
-      if (i != 0) mesh->indices.insert(mesh->indices.end(), {a, d, b});
+      if (i != stacks - 1) mesh->indices.insert(mesh->indices.end(), {a, d, c});
+      if (i != 0) mesh->indices.insert(mesh->indices.end(), {a, b, d});
     }
   }
   return mesh;

@@ -1,0 +1,82 @@
+// The paint step together with its neighbours over many frames: rays on a closed body, the
+// spilling brush around the step's end and restart, and the level outcome when a paint step is
+// the last one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/painting/controller_paint.h"
+#include "game/painting/paint_action_circle_spilling.h"
+#include "game/steps/controller_state_machine.h"
+#include "tests/game/casting/closed_box_mesh.h"
+#include "tests/game/casting/tool_mover_fixture.h"
+
+namespace dabble {
+namespace {
+
+class PaintInteractionTest : public test::ToolStepFixture<ControllerPaint> {
+ protected:
+  void ConfigureStep(ControllerPaint& s) override {
+    brush = &s.Owner().AddComponent<PaintActionCircleSpilling>();
+    s.action = *brush;
+    s.radius = 8.0f / kCanvasSize;
+  }
+  // A path across the middle of the body at depth z.
+  void BuildPath(float z) { Build({{-0.5f, 0, z}, {0, 0.1f, z}, {0.5f, 0, z}}); }
+
+  // Holds the finger until the follower passes 90 % and lifts it: the follower completes the
+  // path by itself and the step starts hiding.
+  void StrokeToTheEnd() {
+    Press({10, 10});
+    for (int i = 0; i < 600 && follower->Percent() <= 0.9f; ++i) HeldFrame();
+    Release();
+    for (int i = 0; i < 600 && step->State() == ControllerState::inProcess; ++i) scene.Tick();
+    ASSERT_EQ(step->State(), ControllerState::inHide);
+  }
+
+  // Pixels that differ from the undo copy, in the lower (v < 0.5) and upper halves.
+  std::pair<int, int> ChangedHalves() const {
+    const auto now = canvas->Pixels().Pixels();
+    const auto backup = canvas->Pixels().Backup();
+    std::pair<int, int> out{0, 0};
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (now[i].r == backup[i].r && now[i].g == backup[i].g && now[i].b == backup[i].b) continue;
+      (i / kCanvasSize < kCanvasSize / 2 ? out.first : out.second) += 1;
+    }
+    return out;
+  }
+
+  PaintActionCircleSpilling* brush = nullptr;
+};
+
+// A path authored a little under the surface of a closed body starts its rays inside it: they
+// pass out through the back wall, which must stay unpainted.
+struct DepthCase {
+  const char* what;
+  float pathDepth;
+  bool paintsFront;
+};
+
+class PaintPathDepthTest : public PaintInteractionTest,
+                           public ::testing::WithParamInterface<DepthCase> {};
+
+TEST_P(PaintPathDepthTest, PathUnderTheSurfaceOfAClosedBodyPaintsNothingBehind) {
+  const DepthCase& c = GetParam();
+  BuildPath(c.pathDepth);
+  collider->SetSharedMesh(test::MakeClosedBox());
+  StartStep();
+  StrokeToTheEnd();
+  const auto [front, back] = ChangedHalves();
+  EXPECT_EQ(back, 0) << "paint went through the body";
+  EXPECT_EQ(front > 0, c.paintsFront);
+  EXPECT_EQ(actions > 0, c.paintsFront);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, PaintPathDepthTest,
+                         ::testing::Values(DepthCase{"before", -0.02f, true},
+                                           DepthCase{"under", 0.02f, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace dabble
