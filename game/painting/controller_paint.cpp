@@ -62,6 +62,10 @@ void ControllerPaint::OnRayHit(const Ray& ray, const RayHit& hit) {
 }
 
 bool ControllerPaint::HandleProcess() {
+  // Reading the progress stores the follower's fraction. Read it every processed frame, so that
+  // the value the step machine reads once the step has finished is the fraction it finished at,
+  // whether or not anything else looked at the progress meanwhile.
+  Progress();
   if (!ControllerToolMover::HandleProcess()) return false;
   if (PathMode()) return true;
   if (PaintAction* a = action.Get()) a->Stop();

@@ -9,7 +9,8 @@
 // lastPixelPosition starts at (0, 0) and is never reset, not even by a restart.
 //
 // Path mode (the follower has a path): progress follows the follower (unclamped, it may read
-// above 1); at the end the action runs on and the canvas stays active, collider on.
+// above 1), refreshed in every processed frame, so a finished step keeps the fraction it ended
+// at; at the end the action runs on and the canvas stays active, collider on.
 // Free mode: progress stays where it was; at the end the action stops, the canvas is filled
 // when autoFinish is set, and cleared.
 // Appear initialises the canvas (its undo copy) and gives the tool the brush colour; Restart

@@ -78,5 +78,106 @@ INSTANTIATE_TEST_SUITE_P(Depths, PaintPathDepthTest,
                                            DepthCase{"under", 0.02f, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// The spilling brush's rings grow on after a path-mode step has ended (the path end stops no
+// action), and stop when the step restarts or a free-mode step ends.
+enum class RingEnd { PathEnd, Restart, FreeEnd };
+
+std::string RingEndName(RingEnd end) {
+  switch (end) {
+    case RingEnd::PathEnd: return "PathEnd";
+    case RingEnd::Restart: return "Restart";
+    case RingEnd::FreeEnd: return "FreeEnd";
+  }
+  return {};
+}
+
+class PaintRingsTest : public PaintInteractionTest,
+                       public ::testing::WithParamInterface<RingEnd> {};
+
+TEST_P(PaintRingsTest, RingsGrowOnOnlyAfterAPathEnd) {
+  const RingEnd end = GetParam();
+  if (end == RingEnd::PathEnd) {
+    BuildPath(-1);
+  } else {
+    Build();
+  }
+  StartStep();
+  if (end == RingEnd::PathEnd) {
+    StrokeToTheEnd();
+  } else {
+    Press({10, 10});  // drag mode: the ray from the view meets the body's centre
+    HeldFrame();
+    ASSERT_GT(actions, 0);
+    ASSERT_FALSE(brush->Spillings().empty());
+    if (end == RingEnd::Restart) {
+      ASSERT_TRUE(step->Restart());
+    } else {
+      step->Finish();
+      scene.Tick();
+      ASSERT_EQ(step->State(), ControllerState::inHide);
+    }
+  }
+  const bool growing = end == RingEnd::PathEnd;
+  ASSERT_EQ(!brush->Spillings().empty(), growing);
+  EXPECT_EQ(brush->IsEnabled(), growing);
+  if (!growing) return;
+  const int radius = brush->Spillings().back().Radius();
+  const std::vector<Rgba32> atTheEnd(canvas->Pixels().Pixels().begin(),
+                                     canvas->Pixels().Pixels().end());
+  scene.Tick(20);
+  ASSERT_FALSE(brush->Spillings().empty());
+  EXPECT_GT(brush->Spillings().back().Radius(), radius);
+  const std::vector<Rgba32> later(canvas->Pixels().Pixels().begin(),
+                                  canvas->Pixels().Pixels().end());
+  EXPECT_NE(later, atTheEnd) << "the rings still paint";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, PaintRingsTest,
+                         ::testing::Values(RingEnd::PathEnd, RingEnd::Restart, RingEnd::FreeEnd),
+                         [](const auto& info) { return RingEndName(info.param); });
+
+// A level whose last step paints: the step machine reads the step's progress once it has
+// finished. A completed path is a win; a free-mode step, which has no progress of its own, ends
+// the level as a fail. Nothing but the machine reads the progress here.
+class PaintOutcomeTest : public PaintInteractionTest,
+                         public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PaintOutcomeTest, LastPaintStepDecidesTheOutcome) {
+  const bool pathMode = GetParam();
+  if (pathMode) {
+    BuildPath(-1);
+  } else {
+    Build();
+  }
+  // The machine drives the step instead of the fixture's executor.
+  level->Owner().GetComponent<test::StepExecutor>()->step = Ref<ControllerBase>();
+  SceneObject& machineObject = scene.CreateObject("Machine", &level->Owner());
+  auto& machine = machineObject.AddComponent<ControllerStateMachine>();
+  machine.controllers.emplace_back(step);
+  std::vector<std::string> outcome;
+  machine.OnWin.Add([&outcome] { outcome.emplace_back("win"); });
+  machine.OnFail.Add([&outcome] { outcome.emplace_back("fail"); });
+  scene.Tick();
+  machine.Init(*level);
+  machine.Execute();
+  for (int i = 0; i < 600 && step->State() != ControllerState::inProcess; ++i) scene.Tick();
+  ASSERT_EQ(step->State(), ControllerState::inProcess);
+  if (pathMode) {
+    StrokeToTheEnd();
+  } else {
+    Press({10, 10});
+    HeldFrame();
+    Release();
+    step->Finish();
+  }
+  for (int i = 0; i < 600 && outcome.empty(); ++i) scene.Tick();
+  const std::vector<std::string> expected{pathMode ? "win" : "fail"};
+  EXPECT_EQ(outcome, expected);
+  EXPECT_EQ(step->State(), ControllerState::finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PaintOutcomeTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Path" : "Free"; });
+
 }  // namespace
 }  // namespace dabble
