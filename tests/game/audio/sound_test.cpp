@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "game/audio/music.h"
@@ -154,6 +155,28 @@ TEST_F(MusicTest, TwoTracksAlternateAndFadeAfterTheirShare) {
   EXPECT_TRUE(source.IsPlaying());
   for (int i = 0; i < 70 && music.Current() != first; ++i) scene.Tick();
   EXPECT_EQ(music.Current(), first);
+}
+
+// With three tracks a repeat is not drawn again: it becomes the next index, wrapping after the
+// last, so the track after k is k + 1 twice as often as any other.
+TEST_F(MusicTest, RepeatedDrawTakesTheNextIndexWrappingAfterTheLast) {
+  holder->soundPacks = {{"Music", {{Clip("t0", 1), 1}, {Clip("t1", 1), 1}, {Clip("t2", 1), 1}}}};
+  Music& music = MakeMusic();
+  scene.Tick();  // the first track
+  scene.GetRandom().Seed(2024);
+  Random draws(2024);  // the same draws the music makes
+  int replaced = 0, wrapped = 0;
+  for (int i = 0; i < 300; ++i) {
+    const int previous = music.Current();
+    const int drawn = draws.Range(0, 3);
+    music.Play();
+    const int expected = drawn != previous ? drawn : (drawn + 1) % 3;
+    ASSERT_EQ(music.Current(), expected) << "play " << i;
+    replaced += drawn == previous;
+    wrapped += drawn == previous && drawn == 2;
+  }
+  EXPECT_GT(replaced, 50);
+  EXPECT_GT(wrapped, 10);
 }
 
 TEST_F(MusicTest, LongTrackHandsOverWhenTheFadeReachesOnePercent) {
