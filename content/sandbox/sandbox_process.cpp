@@ -23,36 +23,23 @@ ControllerStateMachine* SandboxProcess::Machine() const {
   return l ? l->Controllers() : nullptr;
 }
 
+ControllerBase* SandboxProcess::ActiveStep() const {
+  ControllerStateMachine* m = Machine();
+  return m && m->IsEnabled() ? m->Current() : nullptr;
+}
+
 void SandboxProcess::OnCreate() {
-  if (UIDrag* t = touch.Get()) {
-    t->PointerDown.Add(this, &SandboxProcess::Press);
-    t->PointerUp.Add(this, &SandboxProcess::Release);
-  }
+  if (UIDrag* t = touch.Get()) relay.Attach(*this, *t);
   if (ControllerPaint* s = step.Get()) s->OnAppear.Add(this, &SandboxProcess::StepAppeared);
   if (ControllerStateMachine* m = Machine()) m->OnFinish.Add(this, &SandboxProcess::MachineFinished);
 }
 
 void SandboxProcess::OnDestroyed() {
-  if (UIDrag* t = touch.Get()) {
-    t->PointerDown.Remove(this, &SandboxProcess::Press);
-    t->PointerUp.Remove(this, &SandboxProcess::Release);
-  }
+  relay.Detach();
   if (ControllerPaint* s = step.Get()) s->OnAppear.Remove(this, &SandboxProcess::StepAppeared);
   if (ControllerStateMachine* m = Machine()) {
     m->OnFinish.Remove(this, &SandboxProcess::MachineFinished);
   }
-}
-
-void SandboxProcess::Press(Vec3) {
-  UIDrag* t = touch.Get();
-  ControllerStateMachine* m = Machine();
-  if (t && m) m->InputDown(*t);
-}
-
-void SandboxProcess::Release(Vec3) {
-  UIDrag* t = touch.Get();
-  ControllerStateMachine* m = Machine();
-  if (t && m) m->InputUp(*t);
 }
 
 void SandboxProcess::OnFrame() {
@@ -69,11 +56,7 @@ void SandboxProcess::OnFrame() {
   HandleKeys();
 }
 
-void SandboxProcess::OnLateFrame() {
-  UIDrag* t = touch.Get();
-  ControllerStateMachine* m = Machine();
-  if (t && m && m->IsEnabled() && t->Has()) m->InputDown(*t);
-}
+void SandboxProcess::OnLateFrame() { relay.Held(); }
 
 void SandboxProcess::HandleKeys() {
   const Input& input = GetScene().GetInput();

@@ -3,8 +3,8 @@
 // plus keyboard controls for trying brushes:
 //   - starts the level in its first frame (after every first-frame handler, so the canvas has
 //     its texture) and starts the step machine again whenever it has finished;
-//   - passes the touch surface's press and release to the current step (InputDown / InputUp),
-//     and InputDown again late in every frame while the finger stays down;
+//   - carries the touch surface's finger to the current step through the game's relay
+//     (StepTouchRelay), as the in-level panel does;
 //   - keys: 1-4 brush colours, 5 soft brush, 6 spilling brush, 7 stripes on/off,
 //     8 heart stencil on/off, R restarts the step (the canvas returns to its state at the
 //     step's start), F finishes it (filling the canvas in free mode).
@@ -22,6 +22,7 @@
 #include "game/painting/paint_action.h"
 #include "game/steps/controller_state_machine.h"
 #include "game/base/ui_drag.h"
+#include "game/ui/step_touch_relay.h"
 
 namespace dabble {
 
@@ -53,18 +54,19 @@ class SandboxProcess : public Component {
   void OnDestroyed() override;
 
  private:
-  void Press(Vec3 position);
-  void Release(Vec3 position);
   void StepAppeared();
   void MachineFinished() { machineFinished = true; }
   void ApplyPatternAndStencil();
   void HandleKeys();
   ControllerStateMachine* Machine() const;
+  // The current step while the machine runs.
+  ControllerBase* ActiveStep() const;
 
   bool started = false;
   bool machineFinished = false;
   bool patternOn = false;
   bool stencilOn = false;
+  StepTouchRelay relay{[this] { return ActiveStep(); }};
 };
 
 }  // namespace dabble

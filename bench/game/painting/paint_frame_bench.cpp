@@ -30,6 +30,7 @@
 #include "game/painting/paint_action_circle.h"
 #include "game/painting/paint_action_circle_spilling.h"
 #include "game/base/ui_drag.h"
+#include "tests/game/casting/held_touch_delivery.h"
 #include "tests/game/steps/step_view.h"
 
 namespace dabble {
@@ -138,7 +139,12 @@ struct PaintFrame {
       step->action = *action;
       step->localViewToolPos = {0.5f, -0.5f, 2.0f};
       levelObject.AddComponent<Executor>().step = *step;
-      touch = &scene.CreateObject("Touch").AddComponent<UIDrag>();
+      SceneObject& touchObject = scene.CreateObject("Touch");
+      touch = &touchObject.AddComponent<UIDrag>();
+      // The finger reaches the step through the game's relay, as in play.
+      auto& delivery = touchObject.AddComponent<test::HeldTouchDelivery>();
+      delivery.step = *step;
+      delivery.Attach(*touch);
     }
     scene.Tick();
     step->Init(*level);
@@ -147,7 +153,6 @@ struct PaintFrame {
     PointerEventData data;
     data.position = data.pressPosition = {540, 960};
     touch->OnPointerDown(data);
-    step->InputDown(*touch);
   }
   ~PaintFrame() {
     CameraBrain::ResetDefault();
@@ -163,7 +168,6 @@ struct PaintFrame {
     data.position = {static_cast<float>(x), static_cast<float>(y)};
     touch->OnDrag(data);
     scene.Tick();
-    step->InputDown(*touch);
   }
 };
 

@@ -19,6 +19,7 @@
 #include "game/casting/point_path.h"
 #include "game/base/game_data.h"
 #include "game/base/ui_drag.h"
+#include "tests/game/casting/held_touch_delivery.h"
 #include "tests/game/steps/camera_test_rig.h"
 
 namespace dabble::test {
@@ -63,21 +64,6 @@ class RecordingCast final : public ControllerCast {
   }
 };
 
-// Late in every frame, while the touch surface holds a touch, tells the step the finger is
-// down (the process panel's delivery).
-class HeldTouchDelivery final : public Component {
- public:
-  Ref<UIDrag> touch;
-  Ref<ControllerBase> step;
-
- protected:
-  void OnLateFrame() override {
-    UIDrag* t = touch.Get();
-    ControllerBase* s = step.Get();
-    if (t && s && t->Has()) s->InputDown(*t);
-  }
-};
-
 class CastRig : public CameraRig {
  protected:
   static constexpr int kCharacterLayer = 3;
@@ -92,7 +78,7 @@ class CastRig : public CameraRig {
     collider->SetSharedMesh(Quad(10.0f));
     touch = &scene.CreateObject("Surface").AddComponent<UIDrag>();
     delivery = &scene.CreateObject("Delivery").AddComponent<HeldTouchDelivery>();
-    delivery->touch = touch;
+    delivery->Attach(*touch);
   }
   ~CastRig() override { GameData::ResetDefault(); }
 
@@ -133,15 +119,15 @@ class CastRig : public CameraRig {
     e.pressPosition = position;
     return e;
   }
-  // The finger goes down: the surface records it and the step hears it at once.
+  // The finger goes down: the surface records it and the step (the delivery's) hears it at once.
   void Press(ControllerBase& step, Vec2 position) {
+    EXPECT_EQ(delivery->step.Get(), &step);
     touch->OnPointerDown(At(position));
-    step.InputDown(*touch);
   }
   void Drag(Vec2 position) { touch->OnDrag(At(position)); }
   void Release(ControllerBase& step) {
+    EXPECT_EQ(delivery->step.Get(), &step);
     touch->OnPointerUp(At(touch->Position()));
-    step.InputUp(*touch);
   }
 
   std::shared_ptr<GameData> data;

@@ -3,7 +3,8 @@
 // (0, 0, -5) with its brain (cuts) and the step's camera object at the same place, a character
 // whose paintable body is a 2 x 2 quad at z = 0 on layer 8 (texture coordinate ((x + 1) / 2,
 // (y + 1) / 2) at world (x, y)) with a 256 square canvas, a ToolHit with its colour part, a
-// level, and a driver that executes the step once per frame as the step machine does.
+// level, a driver that executes the step once per frame as the step machine does, and the
+// game's relay from the touch surface to the step.
 // Registered defaults are reset before and after.
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "game/frame/level_master.h"
 #include "game/painting/paint_canvas.h"
 #include "game/base/ui_drag.h"
+#include "tests/game/casting/held_touch_delivery.h"
 #include "tests/game/steps/step_view.h"
 
 namespace dabble::test {
@@ -133,6 +135,9 @@ class ToolStepFixture : public ::testing::Test {
 
     SceneObject& touchObject = scene.CreateObject("Touch");
     touch = &touchObject.AddComponent<UIDrag>();
+    delivery = &touchObject.AddComponent<HeldTouchDelivery>();
+    delivery->step = *step;
+    delivery->Attach(*touch);
   }
 
   virtual void ConfigureStep(Step&) {}
@@ -147,22 +152,18 @@ class ToolStepFixture : public ::testing::Test {
     ASSERT_EQ(step->State(), ControllerState::inProcess);
   }
 
+  // The surface's events reach the step through the relay.
   void Press(Vec2 at) {
     PointerEventData data;
     data.position = data.pressPosition = at;
     touch->OnPointerDown(data);
-    step->InputDown(*touch);
   }
   void Release() {
     PointerEventData data;
     touch->OnPointerUp(data);
-    step->InputUp(*touch);
   }
   // One frame with the finger held: the step sees it in its Execute, then late in the frame.
-  void HeldFrame() {
-    scene.Tick();
-    step->InputDown(*touch);
-  }
+  void HeldFrame() { scene.Tick(); }
 
   Scene scene;
   std::shared_ptr<GameData> data;
@@ -174,6 +175,7 @@ class ToolStepFixture : public ::testing::Test {
   PathFollower* follower = nullptr;
   Step* step = nullptr;
   UIDrag* touch = nullptr;
+  HeldTouchDelivery* delivery = nullptr;
   int selects = 0, deselects = 0, actions = 0;
 };
 
