@@ -164,7 +164,7 @@ void MeshCollider::TestTriangle(const Vec3& origin, const Vec3& direction, float
   const std::vector<Vec3>& p = geometry_->positions;
   TriangleHit hit;
   if (!IntersectRayTriangle(origin, direction, p[corner[0]], p[corner[1]], p[corner[2]],
-                            maxDistance, twoSided, hit)) {
+                            maxDistance, hit, twoSided)) {
     return;
   }
   // Nearest first; of equal distances the lower triangle index, whatever the visiting order.

@@ -18,16 +18,16 @@ struct TriangleHit {
 
 // Winding: a triangle's front is the side from which its corners a, b, c run counter-clockwise
 // (the render device's front face), so in the left-handed world its outward normal is
-// cross(c - a, b - a). One-sided, a ray meets only a front face, one whose outward normal points
-// against the ray; `twoSided` accepts both faces. Edges and vertices count as inside; the
-// distance must lie in [0, maxDistance].
+// cross(c - a, b - a). Unless `twoSided`, a ray meets only a front face, one whose outward normal
+// points against the ray. Edges and vertices count as inside; the distance must lie in
+// [0, maxDistance].
 // The arithmetic runs in double precision with a tiny allowance at the edges: in single
 // precision a ray through a shared edge can be refused by both of its triangles and slip
 // through the surface. The weights are divided, not multiplied by a reciprocal, so a ray
 // through a vertex gets weights of exactly 0 and 1 whenever the arithmetic allows it.
 inline bool IntersectRayTriangle(const Vec3& origin, const Vec3& direction, const Vec3& a,
                                  const Vec3& b, const Vec3& c, float maxDistance,
-                                 bool twoSided, TriangleHit& hit) {
+                                 TriangleHit& hit, bool twoSided = true) {
   constexpr double kEdge = 1e-9;
   const glm::dvec3 d(direction);
   const glm::dvec3 corner(a);
