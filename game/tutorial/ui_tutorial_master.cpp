@@ -78,14 +78,6 @@ void UITutorialMaster::OnFirstFrame() {
   SetEnabled(false);
 }
 
-void UITutorialMaster::ShowActive() {
-  UITutorialBase* step = Active();
-  if (!step) return;
-  step->Select();
-  step->SetEnabled(true);
-  step->Show();
-}
-
 void UITutorialMaster::OnLevelStarted(LevelMaster* level) {
   if (ended) return;
   started = true;
@@ -97,7 +89,11 @@ void UITutorialMaster::OnLevelStarted(LevelMaster* level) {
     level->OnChangeState.Add(this, &UITutorialMaster::OnLevelStateChanged);
   }
   SetEnabled(true);
-  ShowActive();
+  if (UITutorialBase* step = Active()) {
+    step->Select();
+    step->SetEnabled(true);
+    step->Show();
+  }
 }
 
 void UITutorialMaster::OnLateFrame() {
@@ -116,7 +112,11 @@ void UITutorialMaster::Next() {
     step->Hide();
   }
   ++activeTutorial;
-  ShowActive();
+  if (UITutorialBase* step = Active()) {
+    step->SetEnabled(true);
+    step->Select();
+    step->Show();
+  }
 }
 
 void UITutorialMaster::OnLevelPreLoad(bool had, LevelMaster*) {

@@ -52,9 +52,6 @@ class UITutorialMaster : public Component {
   bool ShouldRun() const;
   UITutorialBase* StepAt(int index) const;
   int StepCount() const { return static_cast<int>(tutorials.size()); }
-  // Enables, selects and shows the active step.
-  void ShowActive();
-
   void OnLevelStarted(LevelMaster* level);
   void OnLevelPreLoad(bool had, LevelMaster* previous);
   void OnLevelStateChanged(LevelState from, LevelState to);

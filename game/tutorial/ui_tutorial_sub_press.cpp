@@ -39,7 +39,8 @@ bool UITutorialSubPress::PressReachesDrawingStep() {
   const ControllerStateMachine* machine = level ? level->Controllers() : nullptr;
   if (!machine || !machine->IsEnabled()) return false;
   const auto* step = dynamic_cast<const ControllerCast*>(machine->Current());
-  return step && step->State() == ControllerState::inProcess;
+  // A path step completing by itself ignores the finger.
+  return step && step->State() == ControllerState::inProcess && !step->AutoMove();
 }
 
 void UITutorialSubPress::OnPress(Vec3) {
