@@ -1,0 +1,34 @@
+#include "game/ui/ui_text_level.h"
+
+#include <string>
+
+#include "engine/core/assert.h"
+#include "game/base/ui_panel.h"
+#include "game/frame/level_manager.h"
+
+namespace dabble {
+
+void UITextLevel::Reflect(Reflector& r) {
+  UIText::Reflect(r);
+  r.Field("panel", panel, FieldFlags::Required);
+}
+
+void UITextLevel::OnCreate() {
+  UIPanel* p = panel.Get();
+  DABBLE_ASSERT(p, "UITextLevel needs its panel");
+  if (p) p->OnShow.Add(this, &UITextLevel::Refresh);
+}
+
+void UITextLevel::OnFirstFrame() { Refresh(); }
+
+void UITextLevel::OnDestroyed() {
+  if (UIPanel* p = panel.Get()) p->OnShow.Remove(this, &UITextLevel::Refresh);
+}
+
+void UITextLevel::Refresh() {
+  const LevelManager* levels = LevelManager::Default();
+  DABBLE_ASSERT(levels, "UITextLevel needs the level manager");
+  if (levels) SetText(std::to_string(levels->CurrentLevelCount() + 1));
+}
+
+}  // namespace dabble

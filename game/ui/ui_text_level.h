@@ -1,0 +1,27 @@
+#pragma once
+// UITextLevel: shows the number of the level being played (levels completed + 1, so a fresh
+// installation shows 1) on its first frame and whenever `panel` is shown.
+#include "engine/core/ref.h"
+#include "game/ui/ui_text.h"
+
+namespace dabble {
+
+class UIPanel;
+
+class UITextLevel : public UIText {
+ public:
+  // Settings.
+  Ref<UIPanel> panel;
+
+  void Reflect(Reflector& r) override;
+
+ protected:
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnDestroyed() override;
+
+ private:
+  void Refresh();
+};
+
+}  // namespace dabble
