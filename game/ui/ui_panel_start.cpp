@@ -1,0 +1,47 @@
+#include "game/ui/ui_panel_start.h"
+
+#include "game/frame/level_manager.h"
+#include "game/ui/level_move_on.h"
+#include "game/ui/ui_button.h"
+#include "game/ui/ui_target_image.h"
+
+namespace dabble {
+
+void UIPanelStart::Reflect(Reflector& r) {
+  UIPanel::Reflect(r);
+  r.Field("button", button, FieldFlags::Required);
+  r.Field("skip", skip, FieldFlags::Required);
+  r.Field("target", target, FieldFlags::Required);
+}
+
+void UIPanelStart::OnCreate() {
+  if (UIButton* b = button.Get()) b->AddListener(this, &UIPanelStart::StartClick);
+  if (UIButton* b = skip.Get()) b->AddListener(this, &UIPanelStart::SkipClick);
+}
+
+void UIPanelStart::Show(bool animate) {
+  UIPanel::Show(animate);
+  if (UITargetImage* t = target.Get()) t->Show();
+}
+
+void UIPanelStart::Hide(bool animate) {
+  UIPanel::Hide(animate);
+  if (UITargetImage* t = target.Get()) t->Hide();
+}
+
+void UIPanelStart::StartClick() {
+  Hide(true);
+  if (LevelManager* levels = LevelManager::Default()) levels->StartLevel();
+}
+
+void UIPanelStart::SkipClick() {
+  // Only one move-on at a time: a second press while the view closes would skip two levels.
+  if (skipping) return;
+  skipping = true;
+  Ref<UIPanelStart> self(this);
+  ExecuteMoveOn([self] {
+    if (UIPanelStart* panel = self.Get()) panel->skipping = false;
+  });
+}
+
+}  // namespace dabble
