@@ -1,13 +1,30 @@
-// dabble: the app. Parses the shell's options, builds the chosen scene (app/scene_choice.h),
-// checks its content and runs it.
+// dabble: the app. Parses the shell's options, loads and checks the content folder (every
+// problem listed; exit 1 before anything is opened for writing), then runs it: the scene file
+// is built again in the shell's scene, and the content validation runs on it. With
+// --save-scene the checked scene is written back to a file instead of running.
 #include <cstdio>
+#include <fstream>
 #include <string_view>
 #include <vector>
 
 #include "app/scene_choice.h"
+#include "content/canvas_report.h"
+#include "content/component_types.h"
 #include "engine/platform/app_options.h"
 #include "engine/platform/app_shell.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_writer.h"
 #include "game/frame/content_validation.h"
+
+namespace {
+
+constexpr std::string_view kSceneFile = "scene.json";
+
+void PrintProblems(const dabble::SceneProblems& problems) {
+  for (const auto& p : problems.All()) std::fprintf(stderr, "dabble: %s\n", p.Format().c_str());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace dabble;
@@ -21,8 +38,46 @@ int main(int argc, char** argv) {
     std::fputs(AppUsage().data(), stdout);
     return AppShell::kExitOk;
   }
-  return AppShell(std::move(parsed.options)).Run([](Scene& scene) {
-    BuildScene(scene);
+
+  const SceneTypes types = ContentSceneTypes();
+  const std::filesystem::path folder =
+      parsed.options.contentDir.empty() ? DefaultContentFolder() : parsed.options.contentDir;
+  SceneLoader loader(types, folder);
+  loader.LoadAssetFiles();
+  // The check: the whole scene built as templates, where no handler runs.
+  Scene check;
+  const std::vector<SceneObject*> roots = loader.LoadScene(check, kSceneFile, true);
+  if (!loader.Problems().Empty()) {
+    PrintProblems(loader.Problems());
+    std::fprintf(stderr, "dabble: %zu problem(s) in the content at %s\n",
+                 loader.Problems().Count(), folder.string().c_str());
+    return AppShell::kExitFailure;
+  }
+
+  if (!parsed.options.saveScene.empty()) {
+    SceneProblems problems;
+    const std::string text = WriteScene(roots, loader, kSceneFile, problems);
+    if (!problems.Empty()) {
+      PrintProblems(problems);
+      return AppShell::kExitFailure;
+    }
+    std::ofstream out(parsed.options.saveScene, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+      std::fprintf(stderr, "dabble: cannot write %s\n", parsed.options.saveScene.string().c_str());
+      return AppShell::kExitFailure;
+    }
+    return AppShell::kExitOk;
+  }
+
+  return AppShell(std::move(parsed.options)).Run([&loader](Scene& scene) {
+    loader.LoadScene(scene, kSceneFile);
+    if (!loader.Problems().Empty()) {
+      PrintProblems(loader.Problems());
+      return false;
+    }
+    RegisterCanvasReport(scene);
     return !ValidateContent(scene);
   });
 }

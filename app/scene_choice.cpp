@@ -1,9 +1,10 @@
 #include "app/scene_choice.h"
 
-#include "content/sandbox/sandbox_scene.h"
-
 namespace dabble {
 
-void BuildScene(Scene& scene) { BuildPaintSandboxScene(scene); }
+// The paint sandbox, until the game's own content folder lands.
+std::filesystem::path DefaultContentFolder() {
+  return std::filesystem::path(DABBLE_CONTENT_DIR) / "sandbox";
+}
 
 }  // namespace dabble

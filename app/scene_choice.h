@@ -1,10 +1,10 @@
 #pragma once
-// The one place that picks what the app runs.
+// The one place that picks what the app runs when no --content folder is given.
+#include <filesystem>
+
 namespace dabble {
 
-class Scene;
-
-// Fills the scene the shell runs. Swapping the demo for the game's scene changes only its body.
-void BuildScene(Scene& scene);
+// The shipped content folder the app runs by default.
+std::filesystem::path DefaultContentFolder();
 
 }  // namespace dabble

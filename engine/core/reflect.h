@@ -4,10 +4,12 @@
 // references into the copied tree), the state dump and the validation of content.
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/field_codec.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
@@ -33,6 +36,9 @@ struct FieldOps {
   void (*remap)(void* field, const ObjectRemap& map);  // null when the type holds no reference
   bool (*isEmpty)(const void* field);                  // null when the type can't be empty
   void (*dump)(const void* field, std::string& out);   // appends a JSON value
+  // To and from scene files; null when the format cannot hold the type.
+  void (*write)(const void* field, FieldWriter& out);
+  void (*read)(void* field, FieldReader& in);
 };
 
 class Reflector;
@@ -57,6 +63,10 @@ void AppendJsonNumber(std::string& out, double value);
 
 template <class T>
 concept Reflectable = requires(T& t, Reflector& r) { t.Reflect(r); };
+// A settings struct that cannot list itself (an engine data type, say) is listed by a free
+// function ReflectFields(T&, Reflector&) found next to it.
+template <class T>
+concept ExternallyReflectable = requires(T& t, Reflector& r) { ReflectFields(t, r); };
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -185,6 +195,154 @@ void RemapValue(T& v, const ObjectRemap& map) {
   }
 }
 
+
+// ---- scene file codec ----------------------------------------------------------------------
+
+template <class T>
+struct IsCodecVec : std::false_type {};
+template <glm::length_t N, class E, glm::qualifier Q>
+struct IsCodecVec<glm::vec<N, E, Q>> : std::true_type {};
+
+template <class T>
+constexpr bool HasCodec() {
+  if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_enum_v<T> ||
+                std::is_same_v<T, std::string> || std::is_same_v<T, glm::quat> ||
+                std::is_same_v<T, RgbaF> || std::is_same_v<T, Rgba32> || IsRef<T>::value ||
+                IsSharedPtr<T>::value || Reflectable<T> || ExternallyReflectable<T>) {
+    return true;
+  } else if constexpr (IsCodecVec<T>::value) {
+    return std::is_same_v<typename T::value_type, float> ||
+           std::is_same_v<typename T::value_type, int>;
+  } else if constexpr (IsVector<T>::value) {
+    return HasCodec<typename T::value_type>();
+  } else {
+    return false;
+  }
+}
+
+template <class T>
+void ReflectNested(void* value, Reflector& r) {
+  if constexpr (Reflectable<T>) static_cast<T*>(value)->Reflect(r);
+  else ReflectFields(*static_cast<T*>(value), r);
+}
+
+template <class T>
+void WriteValue(const T& v, FieldWriter& out) {
+  if constexpr (std::is_same_v<T, bool>) {
+    out.Bool(v);
+  } else if constexpr (std::is_enum_v<T>) {
+    out.Enum(typeid(T), static_cast<int64_t>(v));
+  } else if constexpr (std::is_same_v<T, float>) {
+    out.Float(v);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    out.Double(static_cast<double>(v));
+  } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+    out.Int(static_cast<int64_t>(v));
+  } else if constexpr (std::is_integral_v<T>) {
+    out.UInt(static_cast<uint64_t>(v));
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    out.String(v);
+  } else if constexpr (IsCodecVec<T>::value) {
+    out.BeginArray();
+    for (int i = 0; i < T::length(); ++i) WriteValue(v[i], out);
+    out.EndArray();
+  } else if constexpr (std::is_same_v<T, glm::quat>) {
+    out.BeginArray();
+    out.Float(v.x); out.Float(v.y); out.Float(v.z); out.Float(v.w);
+    out.EndArray();
+  } else if constexpr (std::is_same_v<T, RgbaF> || std::is_same_v<T, Rgba32>) {
+    out.BeginArray();
+    WriteValue(v.r, out); WriteValue(v.g, out); WriteValue(v.b, out); WriteValue(v.a, out);
+    out.EndArray();
+  } else if constexpr (IsRef<T>::value) {
+    using Target = std::remove_cv_t<std::remove_pointer_t<decltype(v.Raw())>>;
+    out.Reference(static_cast<const Object*>(v.Get()),
+                  [](const Object* o) { return dynamic_cast<const Target*>(o) != nullptr; });
+  } else if constexpr (IsSharedPtr<T>::value) {
+    out.Asset(AssetTypeKey<typename T::element_type>(), v.get());
+  } else if constexpr (IsVector<T>::value) {
+    out.BeginArray();
+    for (const auto& e : v) WriteValue(static_cast<const typename T::value_type&>(e), out);
+    out.EndArray();
+  } else if constexpr (Reflectable<T> || ExternallyReflectable<T>) {
+    out.Struct(const_cast<T*>(&v), &ReflectNested<T>);
+  } else {
+    static_assert(HasCodec<T>(), "no scene file codec for this type");
+  }
+}
+
+template <class T>
+void ReadValue(T& v, FieldReader& in) {
+  if constexpr (std::is_same_v<T, bool>) {
+    in.Bool(v);
+  } else if constexpr (std::is_enum_v<T>) {
+    int64_t raw;
+    if (in.Enum(typeid(T), raw)) v = static_cast<T>(raw);
+  } else if constexpr (std::is_same_v<T, float>) {
+    in.Float(v);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    double d;
+    if (in.Double(d)) v = static_cast<T>(d);
+  } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+    int64_t raw;
+    if (in.Int(raw, std::numeric_limits<T>::min(), std::numeric_limits<T>::max())) {
+      v = static_cast<T>(raw);
+    }
+  } else if constexpr (std::is_integral_v<T>) {
+    uint64_t raw;
+    if (in.UInt(raw, std::numeric_limits<T>::max())) v = static_cast<T>(raw);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    in.String(v);
+  } else if constexpr (IsCodecVec<T>::value) {
+    typename T::value_type values[T::length()];
+    bool ok;
+    if constexpr (std::is_same_v<typename T::value_type, float>) ok = in.Floats(values, T::length());
+    else ok = in.Ints(values, T::length());
+    if (ok) for (int i = 0; i < T::length(); ++i) v[i] = values[i];
+  } else if constexpr (std::is_same_v<T, glm::quat>) {
+    float q[4];
+    if (in.Rotation(q)) v = glm::quat(q[3], q[0], q[1], q[2]);  // w, x, y, z
+  } else if constexpr (std::is_same_v<T, RgbaF>) {
+    float c[4];
+    if (in.Floats(c, 4)) v = RgbaF{c[0], c[1], c[2], c[3]};
+  } else if constexpr (std::is_same_v<T, Rgba32>) {
+    uint8_t c[4];
+    if (in.Bytes(c, 4)) v = Rgba32{c[0], c[1], c[2], c[3]};
+  } else if constexpr (IsRef<T>::value) {
+    using Target = std::remove_pointer_t<decltype(v.Raw())>;
+    Object* target = nullptr;
+    if (in.Reference(target, [](const Object* o) { return dynamic_cast<const Target*>(o) != nullptr; },
+                     typeid(std::remove_cv_t<Target>))) {
+      v = T(dynamic_cast<Target*>(target));
+    }
+  } else if constexpr (IsSharedPtr<T>::value) {
+    std::shared_ptr<void> asset;
+    if (in.Asset(asset, AssetTypeKey<typename T::element_type>())) {
+      v = std::static_pointer_cast<typename T::element_type>(asset);
+    }
+  } else if constexpr (IsVector<T>::value) {
+    size_t count;
+    if (!in.BeginArray(count)) return;
+    T values(count);
+    for (size_t i = 0; i < count; ++i) {
+      in.Element(i);
+      if constexpr (std::is_same_v<typename T::value_type, bool>) {
+        bool b = false;
+        ReadValue(b, in);
+        values[i] = b;
+      } else {
+        ReadValue(values[i], in);
+      }
+    }
+    in.EndArray();
+    v = std::move(values);
+  } else if constexpr (Reflectable<T> || ExternallyReflectable<T>) {
+    in.Struct(&v, &ReflectNested<T>);
+  } else {
+    static_assert(HasCodec<T>(), "no scene file codec for this type");
+  }
+}
+
 template <class T>
 const FieldOps& OpsFor() {
   static const FieldOps ops = [] {
@@ -197,6 +355,10 @@ const FieldOps& OpsFor() {
       o.isEmpty = [](const void* f) { return !*static_cast<const T*>(f); };
     }
     o.dump = [](const void* f, std::string& out) { DumpValue(*static_cast<const T*>(f), out); };
+    if constexpr (HasCodec<T>()) {
+      o.write = [](const void* f, FieldWriter& out) { WriteValue(*static_cast<const T*>(f), out); };
+      o.read = [](void* f, FieldReader& in) { ReadValue(*static_cast<T*>(f), in); };
+    }
     return o;
   }();
   return ops;

@@ -45,6 +45,8 @@ std::string_view AppUsage() {
          "  --input FILE              replay a pointer script: '<frame> down|move|up <x> <y> [id]'\n"
          "  --report FILE             write a JSON summary when the run ends\n"
          "  --audio-capture FILE      write the mixed sound to a WAV file instead of playing it\n"
+         "  --content DIR             run the content folder DIR (default: the shipped content)\n"
+         "  --save-scene FILE         load and check the content, write its scene to FILE, exit\n"
          "  --help                    this text\n";
 }
 
@@ -76,7 +78,8 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
     static constexpr std::string_view kFlags[] = {"--headless"};
     static constexpr std::string_view kValued[] = {
         "--frames", "--fixed-dt", "--screenshot-dir", "--screenshot-every",
-        "--store",  "--seed",     "--input",          "--report", "--audio-capture"};
+        "--store",  "--seed",     "--input",          "--report", "--audio-capture",
+        "--content", "--save-scene"};
     const bool isFlag = std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
     const bool isValued =
         std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
@@ -124,6 +127,8 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
                                       : name == "--store"        ? o.storePath
                                       : name == "--input"        ? o.inputFile
                                       : name == "--report"       ? o.reportFile
+                                      : name == "--content"      ? o.contentDir
+                                      : name == "--save-scene"   ? o.saveScene
                                                                  : o.audioCapture;
       target = std::filesystem::path(std::string(value));
     }

@@ -21,6 +21,8 @@ struct AppOptions {
   std::filesystem::path inputFile;        // --input FILE: pointer script to replay
   std::filesystem::path reportFile;       // --report FILE: JSON summary written at the end
   std::filesystem::path audioCapture;     // --audio-capture FILE: the mixed sound as a WAV file
+  std::filesystem::path contentDir;       // --content DIR; empty: the shipped content
+  std::filesystem::path saveScene;        // --save-scene FILE: write the loaded scene, then exit
   bool help = false;                      // --help / -h
 
   // The clock step of this run: --fixed-dt, else 1/60 s when headless, else none (real clock).

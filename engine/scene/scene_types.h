@@ -1,0 +1,26 @@
+#pragma once
+// SceneTypes: everything content registers so that its files can be read: component types,
+// enum names, asset types and generators. WithEngineTypes() starts from the engine's own.
+#include "engine/scene/asset_types.h"
+#include "engine/scene/component_types.h"
+#include "engine/scene/enum_names.h"
+
+namespace dabble {
+
+struct SceneTypes {
+  ComponentTypes components;
+  EnumNames enums;
+  AssetTypes assets;
+
+  // The engine's component types (renderers, cameras, colliders, UI, audio, animation, rigs,
+  // particles), its enums, and its asset types: Texture2D (PNG "file"), Material, Sprite,
+  // AudioClip (sound "file" or "tone"), AnimationClip, AnimatorController, Curve, Gradient,
+  // Mesh (generators only).
+  static SceneTypes WithEngineTypes();
+};
+
+void RegisterEngineComponentTypes(ComponentTypes& types);
+void RegisterEngineEnums(EnumNames& enums);
+void RegisterEngineAssetTypes(AssetTypes& assets);
+
+}  // namespace dabble
