@@ -1,7 +1,8 @@
 # dabble_game_layers(<layer> ...): the game's folders from the bottom up. A folder's files may
 # include engine headers, their own folder's and those of folders listed before it; configuring
 # stops at an include that climbs up a layer, naming the file and the include.
-# DABBLE_LAYER_EXCEPTIONS holds "<file>|<included header>" pairs that are allowed to climb.
+# DABBLE_LAYER_EXCEPTIONS holds "<file>|<included header>" or "<folder>|<included header>" pairs
+# that are allowed to climb.
 function(dabble_game_layers)
   set(rank 0)
   foreach(layer ${ARGN})
@@ -20,7 +21,9 @@ function(dabble_game_layers)
         list(GET parts 1 target)
         if(NOT DEFINED rank_${target})
           string(APPEND problems "\n  ${rel}: includes ${header} from a folder with no layer")
-        elseif(rank_${target} GREATER rank_${layer} AND NOT "${rel}|${header}" IN_LIST DABBLE_LAYER_EXCEPTIONS)
+        elseif(rank_${target} GREATER rank_${layer}
+               AND NOT "${rel}|${header}" IN_LIST DABBLE_LAYER_EXCEPTIONS
+               AND NOT "${layer}|${header}" IN_LIST DABBLE_LAYER_EXCEPTIONS)
           string(APPEND problems "\n  ${rel}: includes ${header}, a layer above game/${layer}")
         endif()
       endforeach()
