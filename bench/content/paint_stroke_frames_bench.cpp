@@ -1,0 +1,113 @@
+// Frame times of a scripted 600-frame stroke on the paint sandbox, headless on the real GLES
+// device (SDL's offscreen driver; llvmpipe here). Every frame of the stroke stamps and uploads
+// the changed rectangle of the canvas while earlier frames that read the canvas texture may still
+// be in flight, so a device that writes into storage still being read shows it as slow frames.
+// Reported per run: the median and 99th percentile of the whole frame (Scene::Tick: logic,
+// painting, upload, draw, present) and their ratio. Compare the ratio within one run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "content/sandbox/sandbox_scene.h"
+#include "engine/core/input.h"
+#include "engine/core/scene.h"
+#include "engine/render/gl_surface.h"
+#include "engine/render/gles_render_device.h"
+#include "game/base/camera_brain.h"
+#include "game/base/game_data.h"
+
+namespace dabble {
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr int kStrokeFrames = 600;
+constexpr int kSettleFrames = 60;  // the camera blend and the level start come first
+
+// Where the finger is in frame k of the stroke: loops over the figure's belly and chest, fast
+// enough for a stamp every frame.
+glm::vec2 FingerAt(int k) {
+  const float t = static_cast<float>(k) / 120.0f * 2.0f * std::numbers::pi_v<float>;
+  return {270.0f + 110.0f * std::sin(t), 430.0f + 70.0f * std::sin(2.0f * t + 0.5f)};
+}
+
+struct StrokeRun {
+  std::vector<double> frameMs;
+  bool gles = false;
+  std::string error;
+};
+
+StrokeRun RunStroke() {
+  StrokeRun run;
+  auto surface = GlSurface::Create({.width = kWidth, .height = kHeight, .offscreen = true},
+                                   &run.error);
+  if (!surface) return run;
+  {
+    CameraBrain::ResetDefault();
+    Scene scene;
+    scene.GetLog().ClearSinks();
+    scene.GetScreen() = {kWidth, kHeight};
+    auto device = GlesRenderDevice::Create(scene, surface->Window(), &run.error);
+    if (!device) return run;
+    scene.SetService<RenderDevice>(std::unique_ptr<RenderDevice>(std::move(device)));
+    run.gles = true;
+    PaintSandboxOptions options;
+    options.keyHelp = false;
+    BuildPaintSandbox(scene, options);
+    for (int f = 0; f < kSettleFrames; ++f) scene.Tick();
+    Input& input = scene.GetInput();
+    input.PushPointer({PointerAction::Down, 0, FingerAt(0)});
+    scene.Tick();
+    run.frameMs.reserve(kStrokeFrames);
+    for (int k = 1; k <= kStrokeFrames; ++k) {
+      input.PushPointer({PointerAction::Move, 0, FingerAt(k)});
+      const auto start = std::chrono::steady_clock::now();
+      scene.Tick();
+      const auto end = std::chrono::steady_clock::now();
+      run.frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    input.PushPointer({PointerAction::Up, 0, FingerAt(kStrokeFrames)});
+    scene.Tick();
+  }
+  CameraBrain::ResetDefault();
+  GameData::ResetDefault();
+  return run;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * v.size())) - 1);
+  return v[i];
+}
+
+void BM_PaintStrokeFrames(benchmark::State& state) {
+  StrokeRun last;
+  for (auto _ : state) {
+    last = RunStroke();
+    if (!last.gles) return state.SkipWithError(("no GLES device: " + last.error).c_str());
+    double total = 0;
+    for (double ms : last.frameMs) total += ms;
+    state.SetIterationTime(total / 1000.0);
+  }
+  const double median = Percentile(last.frameMs, 0.5);
+  const double p99 = Percentile(last.frameMs, 0.99);
+  state.counters["median_ms"] = median;
+  state.counters["p99_ms"] = p99;
+  state.counters["max_ms"] = Percentile(last.frameMs, 1.0);
+  state.counters["p99_over_median"] = p99 / median;
+  state.SetLabel("600-frame stroke, sandbox, GLES offscreen 540x960");
+}
+BENCHMARK(BM_PaintStrokeFrames)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace dabble
