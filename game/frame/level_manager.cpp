@@ -8,6 +8,7 @@
 #include "engine/platform/run_report.h"
 #include "engine/store/store.h"
 #include "game/frame/level_master.h"
+#include "game/pooling/pool_manager.h"
 #include "game/steps/controller_base.h"
 #include "game/steps/controller_state_machine.h"
 
@@ -103,6 +104,8 @@ int LevelManager::GetCorrectedIndex(int levelIndex) {
 
 void LevelManager::SpawnLevel(LevelMaster& levelTemplate) {
   OnLevelPreLoad.Raise(hasLevel, CurrentLevel());
+  // Pooled objects go back to their pools, so nothing handed out in the old level stays out.
+  if (PoolManager* pools = PoolManager::Default()) pools->LevelPreLoad(hasLevel);
   // Every child goes now, not at the end of the frame, so the previous level's destroy
   // handlers have run before the new copy exists.
   std::vector<Ref<SceneObject>> children;
