@@ -11,14 +11,15 @@ void MoveOnToNextLevel() {
   if (UIManager* ui = UIManager::Default()) ui->SetCurentState(UIState::Start);
 }
 
-void ExecuteMoveOn(std::function<void()> done) {
+bool ExecuteMoveOn(std::function<void()> done) {
   UIManager* ui = UIManager::Default();
   UITransition* transition = ui ? ui->Transition() : nullptr;
-  if (!transition) return;
+  if (!transition) return false;
   transition->Execute([done = std::move(done)] {
     MoveOnToNextLevel();
     if (done) done();
   });
+  return true;
 }
 
 }  // namespace dabble

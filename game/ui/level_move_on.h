@@ -8,7 +8,7 @@ namespace dabble {
 // The action itself: the level manager's NextLevel, then UI state Start.
 void MoveOnToNextLevel();
 // Runs the move-on behind the UI manager's transition; `done` runs right after it, while the
-// view is still covered.
-void ExecuteMoveOn(std::function<void()> done = nullptr);
+// view is still covered. False (and nothing runs) without a transition.
+bool ExecuteMoveOn(std::function<void()> done = nullptr);
 
 }  // namespace dabble

@@ -37,9 +37,8 @@ void UIPanelStart::StartClick() {
 void UIPanelStart::SkipClick() {
   // Only one move-on at a time: a second press while the view closes would skip two levels.
   if (skipping) return;
-  skipping = true;
   Ref<UIPanelStart> self(this);
-  ExecuteMoveOn([self] {
+  skipping = ExecuteMoveOn([self] {
     if (UIPanelStart* panel = self.Get()) panel->skipping = false;
   });
 }
