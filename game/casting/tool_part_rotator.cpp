@@ -1,0 +1,59 @@
+#include "game/casting/tool_part_rotator.h"
+
+#include <cmath>
+
+#include "engine/core/scene.h"
+#include "engine/math/move.h"
+#include "engine/math/rotation.h"
+
+namespace dabble {
+
+void ToolPartRotator::Reflect(Reflector& r) {
+  r.Field("tool", tool, FieldFlags::Required);
+  r.Field("target", target, FieldFlags::Required);
+  r.Field("angular", angular);
+  r.Field("riseSpeed", riseSpeed);
+  r.Field("fadeSpeed", fadeSpeed);
+  r.Field("axis", axis);
+}
+
+void ToolPartRotator::OnSelect() {
+  isActive = true;
+  SetEnabled(true);
+}
+
+void ToolPartRotator::OnDeselect() {
+  isActive = false;
+  SetEnabled(true);
+}
+
+void ToolPartRotator::OnCreate() {
+  subscribed = tool;
+  if (Tool* t = subscribed.Get()) {
+    t->OnSelect.Add(this, &ToolPartRotator::OnSelect);
+    t->OnDeselect.Add(this, &ToolPartRotator::OnDeselect);
+  }
+}
+
+void ToolPartRotator::OnDestroyed() {
+  if (Tool* t = subscribed.Get()) {
+    t->OnSelect.Remove(this, &ToolPartRotator::OnSelect);
+    t->OnDeselect.Remove(this, &ToolPartRotator::OnDeselect);
+  }
+}
+
+void ToolPartRotator::OnLateFrame() {
+  const float dt = GetScene().GetTime().deltaTime;
+  if (isActive) {
+    momentum = MoveTowards(momentum, angular, riseSpeed * dt);
+  } else if (std::fabs(momentum) <= fadeSpeed * dt) {
+    momentum = 0;
+    SetEnabled(false);
+  } else {
+    momentum = MoveTowards(momentum, 0.0f, fadeSpeed * dt);
+    if (momentum <= 0.0f) SetEnabled(false);
+  }
+  if (Transform* t = target.Get()) t->SetRotation(t->Rotation() * AngleAxis(momentum * dt, axis));
+}
+
+}  // namespace dabble

@@ -1,0 +1,41 @@
+#include "game/casting/tool_part_shake.h"
+
+#include "engine/core/scene.h"
+#include "engine/math/vec.h"
+
+namespace dabble {
+
+void ToolPartShake::Reflect(Reflector& r) {
+  r.Field("tool", tool, FieldFlags::Required);
+  r.Field("target", target, FieldFlags::Required);
+  r.Field("speed", speed);
+  r.Field("distance", distance);
+}
+
+void ToolPartShake::OnCreate() {
+  if (const Transform* t = target.Get()) startPos = t->LocalPosition();
+  subscribed = tool;
+  if (Tool* t = subscribed.Get()) {
+    t->OnSelect.Add(this, &ToolPartShake::OnSelect);
+    t->OnDeselect.Add(this, &ToolPartShake::OnDeselect);
+  }
+}
+
+void ToolPartShake::OnDestroyed() {
+  if (Tool* t = subscribed.Get()) {
+    t->OnSelect.Remove(this, &ToolPartShake::OnSelect);
+    t->OnDeselect.Remove(this, &ToolPartShake::OnDeselect);
+  }
+}
+
+void ToolPartShake::OnLateFrame() {
+  Transform* t = target.Get();
+  if (!isActive || !t) return;
+  Scene& scene = GetScene();
+  const Vec3 goal = startPos + scene.GetRandom().InsideUnitSphere() * distance;
+  const float k = Clamp01(scene.GetTime().deltaTime * speed);
+  const Vec3 local = t->LocalPosition();
+  t->SetLocalPosition(local + (goal - local) * k);
+}
+
+}  // namespace dabble
