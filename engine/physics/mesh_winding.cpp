@@ -73,8 +73,9 @@ std::string WindingProblem(const Mesh& mesh) {
     if (a == b || b == c || c == a) continue;  // collapsed: no edges to agree on
     for (const uint64_t edge : {key(a, b), key(b, c), key(c, a)}) {
       if (++edges[edge] > 1) {
-        return "triangles that share an edge are wound against each other; rays meet only "
-               "front faces (set twoSided for an open surface)";
+        return "triangles that share an edge run along it the same way (wound against each "
+               "other, or folded over each other); rays meet only front faces (set twoSided "
+               "for an open surface)";
       }
     }
     const glm::dvec3 pa(mesh.positions[a]), pb(mesh.positions[b]), pc(mesh.positions[c]);
