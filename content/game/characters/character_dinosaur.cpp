@@ -107,10 +107,11 @@ Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSetti
   SceneObject& face = scene.CreateObject("Face", &turn);
   FaceLayout layout;
   layout.view = Euler(0.0f, 35.0f, 0.0f);  // straight at the viewer, through the turn
-  layout.eyes = {{-0.86f, 1.93f}, {-0.64f, 1.95f}};
-  layout.eyeSize = 0.085f;
-  layout.cheeks = {{-0.78f, 1.76f}};
-  layout.smileCentre = {-0.95f, 1.75f};
+  // Seen from the side: one eye, the cheek behind the smile at the snout.
+  layout.eyes = {{-0.6f, 1.88f}};
+  layout.eyeSize = 0.1f;
+  layout.cheeks = {{-0.47f, 1.74f}};
+  layout.smileCentre = {-0.74f, 1.72f};
   layout.smileWidth = 0.07f;
   layout.smileDepth = 0.03f;
   layout.dotRadius = 0.016f;
@@ -123,7 +124,7 @@ Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSetti
     idle.Scale(name, [size, i](float t) { return Vec3(size * (1.0f + 0.08f * Wave(t, 1.0f, -0.12f * static_cast<float>(i)))); });
   }
   idle.Position("Face", [](float t) { return Vec3(0.0f, 0.01f * Wave(t, 2.0f), 0.0f); });
-  BlinkEyes(idle, 2, 0.6f);
+  BlinkEyes(idle, 1, 0.6f);
   ClipBuilder pose("Pose", 1.6f, true);
   for (int i = 0; i < 4; ++i) {
     const std::string name = "Leg" + std::to_string(i);
@@ -132,7 +133,7 @@ Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSetti
       return Vec3(x, 0.04f * std::fmax(0.0f, Wave(t, 1.0f, 0.5f * static_cast<float>(i % 2 ^ i / 2))), z);
     });
   }
-  BlinkEyes(pose, 2, 0.3f);
+  BlinkEyes(pose, 1, 0.3f);
   ClipBuilder shot("Shot", 1.0f, true);
   shot.Position("Rig", [](float t) { return Vec3(0.0f, 0.28f * HopHeight(t), 0.0f); });
   shot.Rotation("Rig", [](float t) { return Euler(0.0f, 0.0f, -6.0f * HopHeight(t)); });

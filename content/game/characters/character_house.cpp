@@ -47,6 +47,7 @@ float WindowDistance(Vec3 p) {
     if (std::fabs(p.x) > halfX - 0.05f) {
       for (const float z : {-0.25f, 0.25f}) d = std::fmin(d, Box({p.z, p.y}, {z, y}, {0.13f, 0.15f}, 0.05f));
     }
+    if (p.z < 0.0f && p.y > kEaves) d = std::fmin(d, std::hypot(p.x, p.y - 1.4f) - 0.11f);  // attic
     if (p.z > halfZ - 0.05f) {
       for (const float x : {-0.35f, 0.35f}) d = std::fmin(d, Box({p.x, p.y}, {x, y}, {0.14f, 0.15f}, 0.05f));
     }
