@@ -33,4 +33,13 @@ const EnumNames::Table* EnumNames::Find(std::type_index type) const {
   return it == tables_.end() ? nullptr : &it->second;
 }
 
+std::vector<const EnumNames::Table*> EnumNames::TablesNaming(std::string_view name) const {
+  std::vector<const Table*> out;
+  int64_t value;
+  for (const auto& [type, table] : tables_) {
+    if (table.ValueOf(name, value)) out.push_back(&table);
+  }
+  return out;
+}
+
 }  // namespace dabble

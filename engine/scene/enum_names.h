@@ -29,6 +29,8 @@ class EnumNames {
   }
 
   const Table* Find(std::type_index type) const;
+  // The tables that have a value of this name.
+  std::vector<const Table*> TablesNaming(std::string_view name) const;
 
  private:
   std::unordered_map<std::type_index, Table> tables_;

@@ -102,12 +102,15 @@ struct SceneLoader::Impl {
     file->name = name;
     SourceFile* f = file.get();
     files.emplace(name, std::move(file));
-    std::ifstream in(folder / name, std::ios::binary);
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(folder / name, ec);
+    const bool regular = std::filesystem::is_regular_file(folder / name, ec);
+    std::ifstream in;
+    if (regular) in.open(folder / name, std::ios::binary);
     std::stringstream text;
     if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-      const std::string why = std::filesystem::exists(folder / name) ? "cannot read the file \""
-                                                                     : "no such file \"";
+    if (!regular || !in || in.bad()) {
+      const std::string why = exists ? "cannot read the file \"" : "no such file \"";
       if (from) Problem(*from, offset, object, field, why + name + "\"");
       else problems.Add({name, 0, 0, {}, {}, why + name + "\""});
       return nullptr;
@@ -363,6 +366,7 @@ class ValueReader final : public FieldReader {
 
   static std::string Describe(const JsonValue& v) {
     if (v.kind == Kind::String) return "\"" + v.text + "\"";
+    if (v.kind == Kind::Array) return "an array of " + std::to_string(v.items.size());
     return v.KindName();
   }
   bool Expected(const std::string& what) {
@@ -543,8 +547,13 @@ bool ValueReader::Reference(Object*& out, RefMatch match, const std::type_info& 
   }
   size_t pick = 0;
   if (index) {
-    if (index->kind != Kind::Int || index->integer < 0) return Fail("\"index\" must be 0 or more"), false;
-    pick = static_cast<size_t>(index->integer);
+    if (index->kind == Kind::UInt) {
+      pick = static_cast<size_t>(index->unsignedInteger);
+    } else if (index->kind == Kind::Int && index->integer >= 0) {
+      pick = static_cast<size_t>(index->integer);
+    } else {
+      return Fail("\"index\" must be 0 or more"), false;
+    }
   }
   if (candidates.empty()) {
     return Fail("no " + typeLabel + " on \"" + path + "\""), false;

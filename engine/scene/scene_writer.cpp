@@ -178,7 +178,7 @@ void DomWriter::Reference(const Object* target, RefMatch match) {
     for (const Object* c : candidates) {
       if (std::type_index(typeid(*c)) == std::type_index(typeid(*target))) same.push_back(c);
     }
-    if (entry) {
+    if (entry && same.size() < candidates.size()) {
       ref.Add("component", JsonValue::MakeString(entry->name));
     } else {
       same = candidates;

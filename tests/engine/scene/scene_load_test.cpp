@@ -1,0 +1,194 @@
+// Loading scene files into objects and components, references, templates and saving back.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/transform.h"
+#include "engine/math/rotation.h"
+#include "tests/engine/scene/scene_file_fixture.h"
+
+namespace dabble::test {
+namespace {
+
+const char* kGadgetScene = R"({
+  "assets": {"checker": {"generator": "test.checker", "params": {"size": 2, "shade": 9}}},
+  "objects": [
+    {"name": "Root", "layer": 3,
+     "transform": {"position": [1, 2, 3], "rotation": {"euler": [0, 90, 0]}, "scale": [2, 2, 2]},
+     "components": [
+       {"component": "Gadget", "flag": true, "count": -5, "small": 200, "big": 18446744073709551615,
+        "speed": 0.3, "precise": 0.1, "title": "hello", "mood": "Grumpy",
+        "offset": [0.5, -1, 2], "turn": [0, 0, 0.70710677, 0.70710677], "tint": [0.1, 0.2, 0.3, 0.4],
+        "paint": [1, 2, 3, 4], "cell": [-2, 7], "weights": [1, 2.5],
+        "spots": [{"label": "a", "at": [1, 2]}, {"label": "b"}], "home": {"label": "h"},
+        "partner": {"ref": "Child", "index": 1}, "anchor": {"ref": "/Root/Child"},
+        "spawn": {"ref": "."}, "listeners": [{"ref": "Child", "component": "Widget"}, null],
+        "picture": "checker"}
+     ],
+     "children": [
+       {"name": "Child", "active": false,
+        "components": [{"component": "Gadget", "enabled": false}, {"component": "Gadget"},
+                       {"component": "Widget", "size": 4}]}
+     ]}
+  ]
+})";
+
+TEST_F(SceneFileTest, EveryKindOfFieldReadsIntoTheComponent) {
+  Write("scene.json", kGadgetScene);
+  const auto roots = Load();
+  ASSERT_TRUE(Loader().Problems().Empty()) << ProblemText();
+  ASSERT_EQ(roots.size(), 1u);
+  SceneObject& root = *roots[0];
+  EXPECT_EQ(root.Layer(), 3);
+  EXPECT_EQ(root.GetTransform().LocalPosition(), Vec3(1, 2, 3));
+  EXPECT_EQ(root.GetTransform().LocalRotation(), Euler(0, 90, 0));
+  EXPECT_EQ(root.GetTransform().LocalScale(), Vec3(2.0f));
+  const Gadget& g = *root.GetComponent<Gadget>();
+  EXPECT_TRUE(g.flag);
+  EXPECT_EQ(g.count, -5);
+  EXPECT_EQ(g.small, 200);
+  EXPECT_EQ(g.big, std::numeric_limits<uint64_t>::max());
+  EXPECT_EQ(g.speed, 0.3f);
+  EXPECT_EQ(g.precise, 0.1);
+  EXPECT_EQ(g.title, "hello");
+  EXPECT_EQ(g.mood, Mood::Grumpy);
+  EXPECT_EQ(g.offset, Vec3(0.5f, -1, 2));
+  EXPECT_EQ(g.turn, Quat(0.70710677f, 0, 0, 0.70710677f));
+  EXPECT_EQ(g.tint, (RgbaF{0.1f, 0.2f, 0.3f, 0.4f}));
+  EXPECT_EQ(g.paint, (Rgba32{1, 2, 3, 4}));
+  EXPECT_EQ(g.cell, glm::ivec2(-2, 7));
+  EXPECT_EQ(g.weights, (std::vector<float>{1.0f, 2.5f}));
+  ASSERT_EQ(g.spots.size(), 2u);
+  EXPECT_EQ(g.spots[0].label, "a");
+  EXPECT_EQ(g.spots[0].at, Vec2(1, 2));
+  EXPECT_EQ(g.spots[1].label, "b");
+  EXPECT_EQ(g.home.label, "h");
+  ASSERT_NE(g.picture, nullptr);
+  EXPECT_EQ(g.picture->GetPixel(0, 0).r, 9);
+
+  SceneObject& child = root.Child(0);
+  EXPECT_FALSE(child.ActiveSelf());
+  const auto gadgets = child.GetComponents<Gadget>();
+  ASSERT_EQ(gadgets.size(), 2u);
+  EXPECT_FALSE(gadgets[0]->IsEnabled());
+  EXPECT_EQ(g.partner.Get(), gadgets[1]);
+  EXPECT_EQ(g.anchor.Get(), &child.GetTransform());
+  EXPECT_EQ(g.spawn.Get(), &root);
+  ASSERT_EQ(g.listeners.size(), 2u);
+  EXPECT_EQ(g.listeners[0].Get(), child.GetComponent<Widget>());
+  EXPECT_EQ(g.listeners[1].Get(), nullptr);
+  EXPECT_EQ(child.GetComponent<Widget>()->size, 4);
+}
+
+TEST_F(SceneFileTest, AssetsAreMadeOnceAndShared) {
+  Write("assets/textures.json", R"({"assets": {"shared": {"generator": "test.checker"}}})");
+  Write("scene.json", R"({"objects": [
+    {"name": "A", "components": [{"component": "Gadget", "picture": "shared"}]},
+    {"name": "B", "components": [{"component": "Gadget", "picture": "shared"}]}]})");
+  const auto roots = Load();
+  ASSERT_TRUE(Loader().Problems().Empty()) << ProblemText();
+  const auto& a = roots[0]->GetComponent<Gadget>()->picture;
+  EXPECT_NE(a, nullptr);
+  EXPECT_EQ(a, roots[1]->GetComponent<Gadget>()->picture);
+  EXPECT_EQ(a, Loader().Assets().Get<Texture2D>("shared"));
+}
+
+TEST_F(SceneFileTest, LoadSaveLoadSaveGivesTheSameText) {
+  Write("scene.json", kGadgetScene);
+  const std::string first = Save(Load("scene.json", true));
+  ASSERT_TRUE(Loader().Problems().Empty()) << ProblemText();
+  Write("saved.json", first);
+  Scene again;
+  SceneLoader reload(types, folder);
+  const auto roots = reload.LoadScene(again, "saved.json", true);
+  ASSERT_TRUE(reload.Problems().Empty()) << reload.Problems().Format();
+  SceneProblems problems;
+  // The saved file defines the scene's assets itself, under the name it was saved as.
+  EXPECT_EQ(WriteScene(roots, reload, "saved.json", problems), first);
+  EXPECT_TRUE(problems.Empty()) << problems.Format();
+  // References come back as paths, disambiguated where the field's type is not enough.
+  EXPECT_NE(first.find(R"("partner": {"ref": "/Root/Child", "index": 1})"), std::string::npos) << first;
+  EXPECT_NE(first.find(R"({"ref": "/Root/Child", "component": "Widget"})"), std::string::npos);
+  EXPECT_NE(first.find(R"("mood": "Grumpy")"), std::string::npos);
+}
+
+TEST_F(SceneFileTest, FloatsReadBackToTheSameBits) {
+  const float values[] = {0.1f,
+                          1.0f / 3.0f,
+                          -0.0f,
+                          std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::min(),
+                          std::numeric_limits<float>::max(),
+                          16777217.0f,
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()};
+  SceneObject& root = scene.CreateTemplate("Root");
+  Gadget& g = root.AddComponent<Gadget>();
+  g.weights.assign(std::begin(values), std::end(values));
+  g.precise = 0.1 + 0.2;
+  const std::string text = Save({&root});
+  Write("scene.json", text);
+  const auto roots = Load("scene.json", true);
+  ASSERT_TRUE(Loader().Problems().Empty()) << ProblemText() << text;
+  const Gadget& back = *roots[0]->GetComponent<Gadget>();
+  ASSERT_EQ(back.weights.size(), std::size(values));
+  for (size_t i = 0; i < std::size(values); ++i) {
+    EXPECT_EQ(std::bit_cast<uint32_t>(back.weights[i]), std::bit_cast<uint32_t>(values[i])) << i;
+  }
+  EXPECT_EQ(back.precise, 0.1 + 0.2);
+}
+
+TEST_F(SceneFileTest, TemplateFilesAreReadOnceAndSharedByEveryReference) {
+  Write("templates/spark.json", R"({"template": {"name": "Spark",
+    "components": [{"component": "Widget", "size": 9}],
+    "children": [{"name": "Glow", "components": [{"component": "Gadget", "anchor": {"ref": "/Spark"}}]}]}})");
+  Write("scene.json", R"({"objects": [
+    {"name": "A", "components": [{"component": "Gadget", "spawn": {"template": "templates/spark.json"}}]},
+    {"name": "B", "components": [{"component": "Gadget", "spawn": {"template": "templates/spark.json"}}]}]})");
+  const auto roots = Load();
+  ASSERT_TRUE(Loader().Problems().Empty()) << ProblemText();
+  SceneObject* spark = roots[0]->GetComponent<Gadget>()->spawn.Get();
+  ASSERT_NE(spark, nullptr);
+  EXPECT_TRUE(spark->IsTemplate());
+  EXPECT_EQ(spark, roots[1]->GetComponent<Gadget>()->spawn.Get());
+  EXPECT_EQ(spark->Child(0).GetComponent<Gadget>()->anchor.Get(), &spark->GetTransform());
+  EXPECT_EQ(scene.TemplateCount(), 1u);
+  // Template references are saved as the file again.
+  const std::string saved = Save(roots);
+  EXPECT_NE(saved.find(R"("spawn": {"template": "templates/spark.json"})"), std::string::npos) << saved;
+}
+
+// A template tree read from a file and copied at run time equals the same tree built in code.
+TEST_F(SceneFileTest, TemplateFromAFileCopiesLikeTheSameTemplateBuiltInCode) {
+  Write("templates/button.json", R"({"template": {"name": "Button",
+    "transform": {"position": [0, 1, 0]},
+    "components": [{"component": "Gadget", "count": 2, "anchor": {"ref": "/Button/Label"},
+                    "partner": {"ref": "Label"}}],
+    "children": [{"name": "Label", "layer": 5, "components": [{"component": "Gadget", "title": "ok"}]}]}})");
+  SceneObject* fromFile = Loader().LoadTemplate(scene, "templates/button.json");
+  ASSERT_NE(fromFile, nullptr) << ProblemText();
+
+  SceneObject& inCode = scene.CreateTemplate("Button");
+  inCode.GetTransform().SetLocalPosition({0, 1, 0});
+  Gadget& top = inCode.AddComponent<Gadget>();
+  SceneObject& label = scene.CreateObject("Label", &inCode);
+  label.SetLayer(5);
+  Gadget& labelGadget = label.AddComponent<Gadget>();
+  labelGadget.title = "ok";
+  top.count = 2;
+  top.anchor = label.GetTransform();
+  top.partner = labelGadget;
+
+  SceneObject* a = scene.Copy(fromFile);
+  SceneObject* b = scene.Copy(&inCode);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->GetComponent<Gadget>()->partner.Get(), a->Child(0).GetComponent<Gadget>());
+  EXPECT_EQ(a->GetComponent<Gadget>()->anchor.Get(), &a->Child(0).GetTransform());
+  // Each copy written as its own file: the same text, field by field.
+  EXPECT_EQ(Save({a}), Save({b}));
+}
+
+}  // namespace
+}  // namespace dabble::test
