@@ -19,6 +19,7 @@
 #include "game/steps/camera_object.h"
 #include "game/base/ui_drag.h"
 #include "tests/engine/physics/test_meshes.h"
+#include "tests/game/casting/held_touch_delivery.h"
 
 namespace dabble {
 namespace {
@@ -64,7 +65,12 @@ struct CastScene {
       step->cam = &camera;
       step->targetLayer = 1u << 3;
       step->touchMove = true;
-      touch = &scene.CreateObject("Touch").AddComponent<UIDrag>();
+      SceneObject& touchObject = scene.CreateObject("Touch");
+      touch = &touchObject.AddComponent<UIDrag>();
+      // The press reaches the step through the game's relay, as in play.
+      auto& delivery = touchObject.AddComponent<test::HeldTouchDelivery>();
+      delivery.step = *step;
+      delivery.Attach(*touch);
       level = &scene.CreateObject("Level").AddComponent<LevelMaster>();
     }
     step->Init(*level);
@@ -74,7 +80,6 @@ struct CastScene {
     PointerEventData press;
     press.position = Vec2(560, 990);  // a little off the screen's centre, over the sphere
     touch->OnPointerDown(press);
-    step->InputDown(*touch);
   }
   ~CastScene() { CameraBrain::ResetDefault(); }
 
