@@ -168,6 +168,9 @@ TEST_F(PoolManagerTest, KindsArePooledByClassAndSpecifier) {
   // The pool's template is the object that created it.
   EXPECT_EQ(PoolOf("PoolObjectbase")->Template(), &shard->Owner());
   EXPECT_EQ(t->Owner().Name().rfind("Shard", 0), 0u);
+  // The key follows a changed specifier.
+  big.specifier = "huge";
+  EXPECT_EQ(big.PoolTag(), "PoolObjecthuge");
 }
 
 TEST_F(PoolManagerTest, AParkedObjectDestroyedMeanwhileIsSkipped) {
