@@ -22,6 +22,7 @@
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/render_world.h"
 #include "game/frame/character.h"
+#include "game/painting/paint_canvas.h"
 
 namespace dabble {
 namespace {
@@ -74,14 +75,32 @@ class CharacterPreviewTest : public ::testing::Test {
   std::unique_ptr<GlSurface> surface;
 };
 
-TEST_F(CharacterPreviewTest, RendersEveryCharacterInItsIdlePose) {
-  for (const CharacterEntry& entry : GameCharacters()) {
-    SCOPED_TRACE(entry.name);
-    Scene scene;
-    scene.GetScreen() = Screen{surface->Width(), surface->Height()};
+// The canvas as a level might leave it: the brush colour through the first pattern wherever
+// the stencil lets paint land.
+std::shared_ptr<Texture2D> PaintedCanvas(const CharacterPaintAssets& assets, RgbaF brush) {
+  const int size = assets.canvas->Width();
+  auto out = std::make_shared<Texture2D>(size, size);
+  out->name = "PreviewPainted";
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const RgbaF base = ToRgbaF(assets.canvas->GetPixel(x, y));
+      const float level = ToRgbaF(assets.pattern->GetPixel(x, y)).r;
+      const float keep = ToRgbaF(assets.stencil->GetPixel(x, y)).r;
+      const RgbaF paint{brush.r * level, brush.g * level, brush.b * level, 1};
+      out->SetPixel(x, y, ToRgba32(Mix(base, paint, keep)));
+    }
+  }
+  return out;
+}
+
+class CharacterPreviewRender {
+ public:
+  CharacterPreviewRender(GlSurface& surface, const CharacterEntry& entry, const CharacterPaintAssets* paint) {
+    scene.GetScreen() = Screen{surface.Width(), surface.Height()};
     std::string error;
-    auto device = GlesRenderDevice::Create(scene, surface->Window(), &error);
-    ASSERT_TRUE(device) << error;
+    auto device = GlesRenderDevice::Create(scene, surface.Window(), &error);
+    EXPECT_TRUE(device) << error;
+    if (!device) return;
     scene.SetService<RenderDevice>(std::move(device));
     RenderWorld& world = scene.Service<RenderWorld>();
     world.lighting.direction = {0.45f, -0.62f, 0.64f};  // from the upper left, in front
@@ -98,15 +117,21 @@ TEST_F(CharacterPreviewTest, RendersEveryCharacterInItsIdlePose) {
     AddSky(scene);
     AddGround(scene);
     CharacterSettings settings;
-    Character& character = entry.build(scene, nullptr, settings);
-    ASSERT_NE(character.PaintCanvas(), nullptr);
+    character = &entry.build(scene, nullptr, settings);
+    if (paint) {
+      const auto material = character->PaintCanvas()->targetRenderer.Get()->sharedMaterials[0];
+      material->SetTexture("_MainTex", PaintedCanvas(*paint, Hex(0x9B5DE5)));
+      material->SetTexture("_OverTexture", paint->overlay);
+      material->SetFloat("_OverAlpha", 1.0f);
+    }
     for (int i = 0; i < 40; ++i) scene.TickWith(1.0 / 60.0);
+    ok = true;
+  }
 
+  bool Write(const std::string& path) {
     std::vector<Rgba32> pixels;
     int width = 0, height = 0;
-    ASSERT_TRUE(scene.Service<RenderDevice>().ReadFrame(pixels, width, height));
-    const std::string path = std::string(PreviewDir()) + "/character_" + entry.name + ".png";
-    EXPECT_TRUE(FrameCapture::WritePng(path, pixels, width, height)) << path;
+    if (!scene.Service<RenderDevice>().ReadFrame(pixels, width, height)) return false;
     // The character fills a good part of the picture: pixels neither sky nor ground (green
     // characters count as ground here, so the share asked for is modest).
     size_t figure = 0;
@@ -116,6 +141,32 @@ TEST_F(CharacterPreviewTest, RendersEveryCharacterInItsIdlePose) {
       figure += !(sky || ground);
     }
     EXPECT_GT(figure, pixels.size() / 20) << path;
+    return FrameCapture::WritePng(path, pixels, width, height);
+  }
+
+  Scene scene;
+  Character* character = nullptr;
+  bool ok = false;
+};
+
+TEST_F(CharacterPreviewTest, RendersEveryCharacterInItsIdlePose) {
+  for (const CharacterEntry& entry : GameCharacters()) {
+    SCOPED_TRACE(entry.name);
+    CharacterPreviewRender plain(*surface, entry, nullptr);
+    ASSERT_TRUE(plain.ok);
+    const std::string dir = PreviewDir();
+    EXPECT_TRUE(plain.Write(dir + "/character_" + entry.name + ".png"));
+  }
+}
+
+TEST_F(CharacterPreviewTest, RendersEveryCharacterWithItsLevelPaint) {
+  for (const CharacterEntry& entry : GameCharacters()) {
+    SCOPED_TRACE(entry.name);
+    const CharacterPaintAssets assets = entry.paint(CharacterSettings{}.canvasSize);
+    CharacterPreviewRender painted(*surface, entry, &assets);
+    ASSERT_TRUE(painted.ok);
+    const std::string dir = PreviewDir();
+    EXPECT_TRUE(painted.Write(dir + "/paint_" + entry.name + ".png"));
   }
 }
 

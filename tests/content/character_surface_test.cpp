@@ -11,11 +11,13 @@
 #include <glm/geometric.hpp>
 
 #include "content/game/characters/characters.h"
+#include "engine/anim/animator.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
 #include "game/frame/character.h"
+#include "game/frame/character_animation.h"
 #include "game/painting/paint_canvas.h"
 
 namespace dabble {
@@ -167,6 +169,35 @@ TEST_P(CharacterSurfaceTest, BodyMeshIsTheSameEachTime) {
   EXPECT_NE(first->character->HeadBone(), nullptr);
   EXPECT_NE(first->character->Animation(), nullptr);
   EXPECT_EQ(first->character->PaintCanvas()->canvasSize, kCanvas);
+}
+
+// Every transform under `t`, world matrices, depth first.
+void CollectPlacements(const Transform& t, std::vector<glm::mat4>& out) {
+  out.push_back(t.LocalToWorld());
+  for (size_t i = 0; i < t.ChildCount(); ++i) CollectPlacements(t.GetChild(i), out);
+}
+
+TEST_P(CharacterSurfaceTest, EveryStateMovesAPartAndIdleAndPoseKeepTheBodyStill) {
+  auto built = Build(GetParam());
+  Animator* animator = built->character->Animation()->animator.Get();
+  ASSERT_NE(animator, nullptr);
+  const Transform& root = built->character->GetTransform();
+  const Transform& body = built->collider->GetTransform();
+  for (const char* state : {"Idle", "Pose", "Shot"}) {
+    SCOPED_TRACE(state);
+    ASSERT_TRUE(animator->Play(state, 0));
+    for (int i = 0; i < 3; ++i) built->scene.TickWith(1.0 / 60.0);
+    std::vector<glm::mat4> before, after;
+    CollectPlacements(root, before);
+    const glm::mat4 bodyBefore = body.LocalToWorld();
+    for (int i = 0; i < 20; ++i) built->scene.TickWith(1.0 / 60.0);
+    CollectPlacements(root, after);
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_NE(before, after);  // something visibly moved
+    if (std::string(state) != "Shot") {
+      EXPECT_EQ(bodyBefore, body.LocalToWorld());
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, CharacterSurfaceTest, ::testing::ValuesIn(GameCharacters().begin(), GameCharacters().end()),

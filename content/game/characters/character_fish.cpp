@@ -45,8 +45,8 @@ std::shared_ptr<Texture2D> FishCanvas(int size) {
 // Overlapping scales: rows of arcs along the body, each row offset by half a scale.
 float ScaleEdge(Vec2 uv) {
   const Vec3 p = FishPoint(uv);
-  const float along = p.x / 0.16f;
-  const float around = uv.x * 3.0f * 6.2832f * 0.5f / 0.16f;  // about the cut's length
+  const float along = p.x / 0.22f;
+  const float around = uv.x * 3.0f * 6.2832f * 0.5f / 0.22f;  // about the cut's length
   const float row = std::floor(around);
   const float shifted = along + (static_cast<int>(row) % 2 == 0 ? 0.0f : 0.5f);
   const float fx = shifted - std::floor(shifted) - 0.5f;
