@@ -11,6 +11,7 @@
 #include "engine/render/texture_2d.h"
 #include "engine/scene/engine_asset_fields.h"
 #include "engine/scene/scene_types.h"
+#include "engine/ui/font_atlas.h"
 
 namespace dabble {
 
@@ -135,6 +136,25 @@ std::shared_ptr<AudioClip> ReadAudioClip(AssetParams& p) {
   return clip;
 }
 
+// A font file inside the folder, or an absolute path (a system font).
+std::shared_ptr<FontAtlas> ReadFont(AssetParams& p) {
+  std::string file;
+  if (!p.Get("file", file)) {
+    p.Fail("a Font needs a \"file\" (TrueType or OpenType)");
+    return nullptr;
+  }
+  const int pixelSize = p.Value("pixelSize", 48);
+  const int atlasSize = p.Value("atlasSize", 1024);
+  if (pixelSize < 4 || pixelSize > 512 || atlasSize < 64 || atlasSize > 8192) {
+    p.Fail("\"pixelSize\" must be 4..512 and \"atlasSize\" 64..8192");
+    return nullptr;
+  }
+  std::string error;
+  auto font = FontAtlas::Load(p.ContentPath(file).string(), pixelSize, atlasSize, &error);
+  if (!font) p.Fail("cannot read the font \"" + file + "\": " + error, "file");
+  return font;
+}
+
 std::shared_ptr<Curve> ReadCurve(AssetParams& p) {
   std::vector<CurveKey> keys;
   p.Get("keys", keys);
@@ -159,6 +179,7 @@ void RegisterEngineAssetTypes(AssetTypes& a) {
   a.AddType<AudioClip>("AudioClip", ReadAudioClip);
   a.AddReflectedType<AnimationClip>("AnimationClip");
   a.AddReflectedType<AnimatorController>("AnimatorController");
+  a.AddType<FontAtlas>("Font", ReadFont);
   a.AddType<Curve>("Curve", ReadCurve);
   a.AddType<Gradient>("Gradient", ReadGradient);
   a.AddType<Mesh>("Mesh", nullptr);

@@ -14,8 +14,8 @@ struct SceneTypes {
 
   // The engine's component types (renderers, cameras, colliders, UI, audio, animation, rigs,
   // particles), its enums, and its asset types: Texture2D (PNG "file"), Material, Sprite,
-  // AudioClip (sound "file" or "tone"), AnimationClip, AnimatorController, Curve, Gradient,
-  // Mesh (generators only).
+  // AudioClip (sound "file" or "tone"), Font, AnimationClip, AnimatorController, Curve,
+  // Gradient, SpriteSheet, Mesh (generators only).
   static SceneTypes WithEngineTypes();
 };
 

@@ -5,8 +5,16 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/anim/animator_controller.h"
 #include "engine/core/transform.h"
+#include "engine/math/curve.h"
+#include "engine/math/gradient.h"
 #include "engine/math/rotation.h"
+#include "engine/render/frame_capture.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/ui/font_atlas.h"
 #include "tests/engine/scene/scene_file_fixture.h"
 
 namespace dabble::test {
@@ -93,6 +101,59 @@ TEST_F(SceneFileTest, AssetsAreMadeOnceAndShared) {
   EXPECT_NE(a, nullptr);
   EXPECT_EQ(a, roots[1]->GetComponent<Gadget>()->picture);
   EXPECT_EQ(a, Loader().Assets().Get<Texture2D>("shared"));
+}
+
+TEST_F(SceneFileTest, AssetDefinitionsMakeEachEngineAssetType) {
+  const std::vector<Rgba32> pixels = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
+                                      {9, 9, 9, 9}};
+  ASSERT_TRUE(FrameCapture::WritePng((folder / "tex.png").string(), pixels, 2, 2));
+  Write("assets/all.json", R"({"assets": {
+    "tex": {"type": "Texture2D", "file": "tex.png", "filter": "Point", "wrap": "Repeat"},
+    "mat": {"type": "Material", "shader": "Sprite", "name": "M", "doubleSided": true,
+            "textures": {"_MainTex": "tex"}, "floats": {"_Cut": 0.5}, "colors": {"_Color": [1, 0, 0, 1]}},
+    "sprite": {"type": "Sprite", "texture": "tex", "rect": {"x": 1, "width": 1, "height": 2},
+               "pixelsPerUnit": 50},
+    "font": {"type": "Font", "file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "pixelSize": 20},
+    "clip": {"type": "AnimationClip", "name": "Wave", "length": 1, "loop": true,
+             "bones": [{"bone": "Arm", "rotation": [{"time": 0, "value": {"euler": [0, 0, 30]}}]}]},
+    "controller": {"type": "AnimatorController",
+                   "layers": [{"name": "Base", "states": [{"name": "Wave", "clip": "clip"}]}]},
+    "curve": {"type": "Curve", "keys": [{"time": 1, "value": 2}, {"time": 0, "value": 1}]},
+    "gradient": {"type": "Gradient", "colorKeys": [{"color": [1, 0, 0, 1], "time": 0}],
+                 "alphaKeys": [{"alpha": 0.5, "time": 1}]},
+    "beep": {"generator": "tone", "params": {"frequency": 880, "seconds": 0.1}}}})");
+  Loader().LoadAssetFiles();
+  ASSERT_TRUE(Loader().Problems().Empty()) << ProblemText();
+  const AssetRegistry& a = Loader().Assets();
+  const auto tex = a.Get<Texture2D>("tex");
+  ASSERT_NE(tex, nullptr);
+  EXPECT_EQ(tex->GetPixels32(), pixels);
+  EXPECT_EQ(tex->filter, FilterMode::Point);
+  EXPECT_EQ(tex->wrap, WrapMode::Repeat);
+  const auto mat = a.Get<Material>("mat");
+  ASSERT_NE(mat, nullptr);
+  EXPECT_EQ(mat->GetShader(), Shader::Sprite);
+  EXPECT_EQ(mat->blend, BlendMode::Alpha);
+  EXPECT_TRUE(mat->doubleSided);
+  EXPECT_EQ(mat->GetTexture("_MainTex"), tex);
+  EXPECT_EQ(mat->GetFloat("_Cut"), 0.5f);
+  EXPECT_EQ(mat->GetColor("_Color"), (RgbaF{1, 0, 0, 1}));
+  const auto sprite = a.Get<Sprite>("sprite");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->texture, tex);
+  EXPECT_EQ(sprite->rect.x, 1);
+  EXPECT_EQ(sprite->rect.height, 2);
+  EXPECT_EQ(sprite->pixelsPerUnit, 50.0f);
+  ASSERT_NE(a.Get<FontAtlas>("font"), nullptr);
+  EXPECT_EQ(a.Get<FontAtlas>("font")->PixelSize(), 20);
+  const auto controller = a.Get<AnimatorController>("controller");
+  ASSERT_NE(controller, nullptr);
+  ASSERT_EQ(controller->layers.size(), 1u);
+  EXPECT_EQ(controller->layers[0].states[0].clip, a.Get<AnimationClip>("clip"));
+  EXPECT_EQ(a.Get<AnimationClip>("clip")->bones[0].rotation[0].value, Euler(0, 0, 30));
+  EXPECT_EQ(a.Get<Curve>("curve")->Evaluate(0), 1.0f) << "keys are sorted by time";
+  EXPECT_EQ(a.Get<Gradient>("gradient")->Evaluate(1).a, 0.5f);
+  EXPECT_NE(a.Get<AudioClip>("beep"), nullptr);
 }
 
 TEST_F(SceneFileTest, LoadSaveLoadSaveGivesTheSameText) {
