@@ -14,8 +14,9 @@ float Noise::Next() {
 
 float Oscillator::Advance(float frequency) {
   const float p = phase_;
+  // Frequencies stay below the sample rate, so one step never passes a whole cycle.
   phase_ += frequency / static_cast<float>(kRate);
-  phase_ -= std::floor(phase_);
+  if (phase_ >= 1.0f) phase_ -= 1.0f;
   return p;
 }
 
@@ -50,7 +51,7 @@ float Oscillator::Triangle(float frequency) {
   float square = t < 0.5f ? 1.0f : -1.0f;
   square += Blep(t, dt);
   float t2 = t + 0.5f;
-  t2 -= std::floor(t2);
+  if (t2 >= 1.0f) t2 -= 1.0f;
   square -= Blep(t2, dt);
   // Integrating the square gives the triangle; the leak keeps it centred.
   triangle_ = dt * 4.0f * square + (1.0f - dt * 0.05f) * triangle_;

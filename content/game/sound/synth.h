@@ -31,7 +31,9 @@ class Oscillator {
  private:
   float Advance(float frequency);
   float phase_ = 0.0f;
-  float triangle_ = 0.0f;  // leaky integral of a band-limited square
+  // Leaky integral of a band-limited square; starting at the trough keeps it centred from
+  // the first cycle (starting at 0 would add a decaying offset, a thump).
+  float triangle_ = -1.0f;
 };
 
 // One-pole low pass: cutoff in Hz, may change every sample.
