@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
   const std::vector<SceneObject*> roots = loader.LoadScene(check, kSceneFile, true);
   if (!loader.Problems().Empty()) {
     PrintProblems(loader.Problems());
-    std::fprintf(stderr, "dabble: %zu problem(s) in the content at %s\n",
-                 loader.Problems().Count(), folder.string().c_str());
+    std::fprintf(stderr, "dabble: %zu problem(s) in the content at %s\n", loader.Problems().Count(),
+                 folder.string().c_str());
     return AppShell::kExitFailure;
   }
 

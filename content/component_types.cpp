@@ -97,8 +97,10 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
 }
 
 void RegisterGameEnums(EnumNames& e) {
-  e.Register<UIState>({{"Start", UIState::Start}, {"Select", UIState::Select},
-                       {"Process", UIState::Process}, {"Win", UIState::Win},
+  e.Register<UIState>({{"Start", UIState::Start},
+                       {"Select", UIState::Select},
+                       {"Process", UIState::Process},
+                       {"Win", UIState::Win},
                        {"Fail", UIState::Fail}});
   e.Register<OnActionEnum>({{"OnAppear", OnActionEnum::OnAppear},
                             {"OnAppearHandleEnd", OnActionEnum::OnAppearHandleEnd},
@@ -106,10 +108,14 @@ void RegisterGameEnums(EnumNames& e) {
                             {"OnHide", OnActionEnum::OnHide},
                             {"OnHideHandleEnd", OnActionEnum::OnHideHandleEnd}});
   e.Register<AnimState>({{"inIdle", AnimState::inIdle}, {"inPose", AnimState::inPose}});
-  e.Register<LevelState>({{"start", LevelState::start}, {"process", LevelState::process},
-                          {"win", LevelState::win}, {"fail", LevelState::fail}});
-  e.Register<CameraState>({{"Start", CameraState::Start}, {"Process", CameraState::Process},
-                           {"Win", CameraState::Win}, {"Fail", CameraState::Fail}});
+  e.Register<LevelState>({{"start", LevelState::start},
+                          {"process", LevelState::process},
+                          {"win", LevelState::win},
+                          {"fail", LevelState::fail}});
+  e.Register<CameraState>({{"Start", CameraState::Start},
+                           {"Process", CameraState::Process},
+                           {"Win", CameraState::Win},
+                           {"Fail", CameraState::Fail}});
   e.Register<ControllerState>({{"none", ControllerState::none},
                                {"inAppear", ControllerState::inAppear},
                                {"inProcess", ControllerState::inProcess},

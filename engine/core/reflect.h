@@ -296,8 +296,11 @@ void ReadValue(T& v, FieldReader& in) {
   } else if constexpr (IsCodecVec<T>::value) {
     typename T::value_type values[T::length()];
     bool ok;
-    if constexpr (std::is_same_v<typename T::value_type, float>) ok = in.Floats(values, T::length());
-    else ok = in.Ints(values, T::length());
+    if constexpr (std::is_same_v<typename T::value_type, float>) {
+      ok = in.Floats(values, T::length());
+    } else {
+      ok = in.Ints(values, T::length());
+    }
     if (ok) for (int i = 0; i < T::length(); ++i) v[i] = values[i];
   } else if constexpr (std::is_same_v<T, glm::quat>) {
     float q[4];
@@ -311,8 +314,8 @@ void ReadValue(T& v, FieldReader& in) {
   } else if constexpr (IsRef<T>::value) {
     using Target = std::remove_pointer_t<decltype(v.Raw())>;
     Object* target = nullptr;
-    if (in.Reference(target, [](const Object* o) { return dynamic_cast<const Target*>(o) != nullptr; },
-                     typeid(std::remove_cv_t<Target>))) {
+    const RefMatch match = [](const Object* o) { return dynamic_cast<const Target*>(o) != nullptr; };
+    if (in.Reference(target, match, typeid(std::remove_cv_t<Target>))) {
       v = T(dynamic_cast<Target*>(target));
     }
   } else if constexpr (IsSharedPtr<T>::value) {

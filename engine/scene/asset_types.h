@@ -35,7 +35,9 @@ class AssetTypes {
   void AddType(std::string name, std::function<std::shared_ptr<T>(AssetParams&)> read) {
     Reader r;
     if (read) {
-      r = [read = std::move(read)](AssetParams& p) { return AssetHandle::Of<T, Bases...>(read(p)); };
+      r = [read = std::move(read)](AssetParams& p) {
+        return AssetHandle::Of<T, Bases...>(read(p));
+      };
     }
     AddType(Type{std::move(name), AssetTypeKey<T>(), std::move(r)});
   }
@@ -51,9 +53,10 @@ class AssetTypes {
   // A generator of T assets (T must be added as a type too, for its name in messages).
   template <class T, class... Bases>
   void AddGenerator(std::string name, std::function<std::shared_ptr<T>(AssetParams&)> make) {
-    AddGenerator(Generator{std::move(name), AssetTypeKey<T>(), [make = std::move(make)](AssetParams& p) {
-                             return AssetHandle::Of<T, Bases...>(make(p));
-                           }});
+    AddGenerator(
+        Generator{std::move(name), AssetTypeKey<T>(), [make = std::move(make)](AssetParams& p) {
+                    return AssetHandle::Of<T, Bases...>(make(p));
+                  }});
   }
 
   const Type* FindType(std::string_view name) const;

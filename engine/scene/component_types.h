@@ -2,10 +2,10 @@
 // ComponentTypes: the component types a scene file may name, each by its registered name with a
 // factory that adds a fresh one to an object. Content registers the game's types; the engine's
 // own are registered by RegisterEngineComponentTypes.
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <deque>
 #include <typeindex>
 #include <unordered_map>
 

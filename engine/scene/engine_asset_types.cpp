@@ -1,8 +1,8 @@
 // The engine's asset types: how each is made from its definition.
+#include <stb_image.h>
+
 #include <memory>
 #include <string>
-
-#include <stb_image.h>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/render/material.h"
@@ -93,7 +93,8 @@ std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
 }
 
 std::shared_ptr<Material> ReadMaterial(AssetParams& p) {
-  auto material = std::make_shared<Material>(p.Value("shader", Shader::Lit), p.Value("name", std::string()));
+  auto material =
+      std::make_shared<Material>(p.Value("shader", Shader::Lit), p.Value("name", std::string()));
   p.Get("blend", material->blend);
   p.Get("doubleSided", material->doubleSided);
   p.Get("sortingOrder", material->sortingOrder);

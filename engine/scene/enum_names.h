@@ -24,7 +24,8 @@ class EnumNames {
   template <class E>
   void Register(std::initializer_list<std::pair<const char*, E>> names) {
     Table table;
-    for (const auto& [name, value] : names) table.names.emplace_back(name, static_cast<int64_t>(value));
+    for (const auto& [name, value] : names)
+      table.names.emplace_back(name, static_cast<int64_t>(value));
     tables_[typeid(E)] = std::move(table);
   }
 

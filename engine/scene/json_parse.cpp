@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-
 #include <nlohmann/json.hpp>
 
 namespace dabble {
@@ -31,8 +30,12 @@ struct TrackingIterator {
     ++*this;
     return old;
   }
-  friend bool operator==(const TrackingIterator& a, const TrackingIterator& b) { return a.p == b.p; }
-  friend bool operator!=(const TrackingIterator& a, const TrackingIterator& b) { return a.p != b.p; }
+  friend bool operator==(const TrackingIterator& a, const TrackingIterator& b) {
+    return a.p == b.p;
+  }
+  friend bool operator!=(const TrackingIterator& a, const TrackingIterator& b) {
+    return a.p != b.p;
+  }
 };
 
 bool IsNumberChar(char c) {
@@ -53,7 +56,9 @@ class DomBuilder {
     JsonValue v = JsonValue::MakeBool(b);
     return Put(std::move(v), Literal(b ? 4 : 5));
   }
-  bool number_integer(json::number_integer_t i) { return Put(JsonValue::MakeInt(i), NumberStart()); }
+  bool number_integer(json::number_integer_t i) {
+    return Put(JsonValue::MakeInt(i), NumberStart());
+  }
   bool number_unsigned(json::number_unsigned_t u) {
     return Put(JsonValue::MakeUInt(u), NumberStart());
   }

@@ -43,8 +43,16 @@ class JsonValue {
   static JsonValue MakeUInt(uint64_t v);
   static JsonValue MakeFloat(float v);
   static JsonValue MakeDouble(double v);
-  static JsonValue MakeArray() { JsonValue v; v.kind = Kind::Array; return v; }
-  static JsonValue MakeObject() { JsonValue v; v.kind = Kind::Object; return v; }
+  static JsonValue MakeArray() {
+    JsonValue v;
+    v.kind = Kind::Array;
+    return v;
+  }
+  static JsonValue MakeObject() {
+    JsonValue v;
+    v.kind = Kind::Object;
+    return v;
+  }
   JsonValue& Add(std::string key, JsonValue value);
   const char* KindName() const;
 };

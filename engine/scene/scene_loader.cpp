@@ -111,8 +111,10 @@ struct SceneLoader::Impl {
     if (in) text << in.rdbuf();
     if (!regular || !in || in.bad()) {
       const std::string why = exists ? "cannot read the file \"" : "no such file \"";
-      if (from) Problem(*from, offset, object, field, why + name + "\"");
-      else problems.Add({name, 0, 0, {}, {}, why + name + "\""});
+      if (from)
+        Problem(*from, offset, object, field, why + name + "\"");
+      else
+        problems.Add({name, 0, 0, {}, {}, why + name + "\""});
       return nullptr;
     }
     f->text = text.str();
@@ -165,7 +167,11 @@ class ValueReader final : public FieldReader {
  public:
   ValueReader(SceneLoader::Impl& impl, SourceFile& file, Build* build, SceneObject* holder,
               std::string object, std::string label)
-      : impl_(impl), file_(file), build_(build), holder_(holder), object_(std::move(object)),
+      : impl_(impl),
+        file_(file),
+        build_(build),
+        holder_(holder),
+        object_(std::move(object)),
         label_(std::move(label)) {}
 
   // Reads `value` into `field` as the field `name`.
@@ -173,8 +179,10 @@ class ValueReader final : public FieldReader {
     path_.push_back({name, 0, false});
     const JsonValue* saved = cur_;
     cur_ = &value;
-    if (ops.read) ops.read(field, *this);
-    else Fail("this field's type cannot be held in a file");
+    if (ops.read)
+      ops.read(field, *this);
+    else
+      Fail("this field's type cannot be held in a file");
     cur_ = saved;
     path_.pop_back();
   }
@@ -243,8 +251,8 @@ class ValueReader final : public FieldReader {
   bool UInt(uint64_t& out, uint64_t max) override {
     if (cur_->kind == Kind::Int && cur_->integer < 0) return OutOfRange(0, max);
     if (cur_->kind == Kind::Int || cur_->kind == Kind::UInt) {
-      const uint64_t v = cur_->kind == Kind::Int ? static_cast<uint64_t>(cur_->integer)
-                                                 : cur_->unsignedInteger;
+      const uint64_t v =
+          cur_->kind == Kind::Int ? static_cast<uint64_t>(cur_->integer) : cur_->unsignedInteger;
       if (v > max) return OutOfRange(0, max);
       out = v;
       return true;
@@ -381,18 +389,29 @@ class ValueReader final : public FieldReader {
     return false;
   }
   static bool NonFinite(const std::string& text, float& out) {
-    if (text == "Infinity") out = INFINITY;
-    else if (text == "-Infinity") out = -INFINITY;
-    else if (text == "NaN") out = NAN;
-    else return false;
+    if (text == "Infinity")
+      out = INFINITY;
+    else if (text == "-Infinity")
+      out = -INFINITY;
+    else if (text == "NaN")
+      out = NAN;
+    else
+      return false;
     return true;
   }
   bool NumberValue(double& out) {
     switch (cur_->kind) {
-      case Kind::Int: out = static_cast<double>(cur_->integer); return true;
-      case Kind::UInt: out = static_cast<double>(cur_->unsignedInteger); return true;
-      case Kind::Float: out = cur_->number; return true;
-      default: return Expected("a number");
+      case Kind::Int:
+        out = static_cast<double>(cur_->integer);
+        return true;
+      case Kind::UInt:
+        out = static_cast<double>(cur_->unsignedInteger);
+        return true;
+      case Kind::Float:
+        out = cur_->number;
+        return true;
+      default:
+        return Expected("a number");
     }
   }
   template <class T>
@@ -463,7 +482,6 @@ void ValueReader::ReadObject(void* value, ReflectFn reflect,
   reflect(value, r);
   r.ReportUnknown(extra);
 }
-
 
 bool ValueReader::Reference(Object*& out, RefMatch match, const std::type_info& type) {
   if (cur_->kind == Kind::Null) {
@@ -543,7 +561,8 @@ bool ValueReader::Reference(Object*& out, RefMatch match, const std::type_info& 
   if (typeName) {
     const auto* entry = typeName->kind == Kind::String ? types.Find(typeName->text) : nullptr;
     if (!entry) return Fail("\"component\" names no registered component type"), false;
-    std::erase_if(candidates, [&](Object* o) { return std::type_index(typeid(*o)) != entry->type; });
+    std::erase_if(candidates,
+                  [&](Object* o) { return std::type_index(typeid(*o)) != entry->type; });
   }
   size_t pick = 0;
   if (index) {
@@ -564,7 +583,8 @@ bool ValueReader::Reference(Object*& out, RefMatch match, const std::type_info& 
     return false;
   }
   if (pick >= candidates.size()) {
-    return Fail("\"" + path + "\" holds only " + std::to_string(candidates.size()) + " " + typeLabel),
+    return Fail("\"" + path + "\" holds only " + std::to_string(candidates.size()) + " " +
+                typeLabel),
            false;
   }
   out = candidates[pick];
@@ -576,7 +596,9 @@ class DefinitionParams final : public AssetParams {
  public:
   DefinitionParams(SceneLoader::Impl& impl, SourceFile& file, const JsonValue& json,
                    std::string object, std::string label)
-      : impl_(impl), json_(json), reader_(impl, file, nullptr, nullptr, object, label),
+      : impl_(impl),
+        json_(json),
+        reader_(impl, file, nullptr, nullptr, object, label),
         used_(json.members.size(), false) {}
 
   std::filesystem::path ContentPath(std::string_view relative) const override {
@@ -713,7 +735,8 @@ void SceneLoader::Impl::MakeAsset(const std::string& name) {
       }
       params.Finish({"type", "generator", "params"});
     } else if (!hasType) {
-      if (problems.Count() == before) params.Fail("an asset definition needs a \"type\" or a \"generator\"");
+      if (problems.Count() == before)
+        params.Fail("an asset definition needs a \"type\" or a \"generator\"");
     } else if (!type->read) {
       params.Fail(typeName + " assets are made by generators only; name one with \"generator\"");
     } else {
@@ -724,7 +747,8 @@ void SceneLoader::Impl::MakeAsset(const std::string& name) {
   makingAssets.erase(name);
   pendingAssets.erase(name);
   if (handle.Empty()) {
-    if (problems.Count() == before) Problem(file, def.offset, object, {}, "the asset could not be made");
+    if (problems.Count() == before)
+      Problem(file, def.offset, object, {}, "the asset could not be made");
     return;
   }
   if (problems.Count() != before) return;
@@ -743,7 +767,7 @@ SceneObject* SceneLoader::Impl::CreateTree(Build& b, const JsonValue& json, Scen
             "an object needs a \"name\" string");
     return nullptr;
   }
-  SceneObject& object = parent ? b.scene.CreateObject(name->text, parent)
+  SceneObject& object = parent          ? b.scene.CreateObject(name->text, parent)
                         : b.asTemplates ? b.scene.CreateTemplate(name->text)
                                         : b.scene.CreateObject(name->text);
   if (!parent) b.roots.push_back(&object);
@@ -850,7 +874,8 @@ SceneObject* SceneLoader::Impl::LoadTemplate(Scene& scene, const std::string& na
   if (std::find(templateStack.begin(), templateStack.end(), name) != templateStack.end()) {
     std::string chain;
     for (const auto& t : templateStack) chain += t + " -> ";
-    if (from) Problem(*from, offset, object, field, "the template includes itself: " + chain + name);
+    if (from)
+      Problem(*from, offset, object, field, "the template includes itself: " + chain + name);
     return nullptr;
   }
   if (const auto it = templates.find(key); it != templates.end()) return it->second;

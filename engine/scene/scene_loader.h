@@ -9,7 +9,8 @@
 // and the image and sound files that asset definitions name, all by paths relative to the folder.
 //
 // An object: {"name": "Body", "active": true, "layer": 8,
-//             "transform": {"position": [x, y, z], "rotation": [x, y, z, w] or {"euler": [x, y, z]},
+//             "transform": {"position": [x, y, z],
+//                           "rotation": [x, y, z, w] or {"euler": [x, y, z]},
 //                           "scale": [x, y, z]},
 //             "components": [{"component": "MeshRenderer", "enabled": true, <fields>}, ...],
 //             "children": [object, ...]}
@@ -47,7 +48,8 @@ class SceneLoader {
   // its roots. Running objects are built inside one creation batch, so their creation handlers
   // run in execution order once the whole file is built; with `asTemplates` the roots become
   // template trees and nothing runs (a check of the content before the real build).
-  std::vector<SceneObject*> LoadScene(Scene& scene, std::string_view file, bool asTemplates = false);
+  std::vector<SceneObject*> LoadScene(Scene& scene, std::string_view file,
+                                      bool asTemplates = false);
   // The root of a template file's tree in `scene`, read once per scene; nullptr on problems.
   SceneObject* LoadTemplate(Scene& scene, std::string_view file);
 

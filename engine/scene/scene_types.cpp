@@ -62,22 +62,26 @@ void RegisterEngineComponentTypes(ComponentTypes& types) {
 }
 
 void RegisterEngineEnums(EnumNames& e) {
-  e.Register<ClearMode>({{"Color", ClearMode::Color}, {"DepthOnly", ClearMode::DepthOnly},
+  e.Register<ClearMode>({{"Color", ClearMode::Color},
+                         {"DepthOnly", ClearMode::DepthOnly},
                          {"Nothing", ClearMode::Nothing}});
   e.Register<SpriteMaskInteraction>(
       {{"None", SpriteMaskInteraction::None},
        {"VisibleInsideMask", SpriteMaskInteraction::VisibleInsideMask},
        {"VisibleOutsideMask", SpriteMaskInteraction::VisibleOutsideMask}});
-  e.Register<ParticleShape>({{"Point", ParticleShape::Point}, {"Sphere", ParticleShape::Sphere},
+  e.Register<ParticleShape>({{"Point", ParticleShape::Point},
+                             {"Sphere", ParticleShape::Sphere},
                              {"Hemisphere", ParticleShape::Hemisphere},
-                             {"Cone", ParticleShape::Cone}, {"Circle", ParticleShape::Circle},
+                             {"Cone", ParticleShape::Cone},
+                             {"Circle", ParticleShape::Circle},
                              {"Box", ParticleShape::Box}});
-  e.Register<SimulationSpace>({{"Local", SimulationSpace::Local}, {"World", SimulationSpace::World}});
+  e.Register<SimulationSpace>(
+      {{"Local", SimulationSpace::Local}, {"World", SimulationSpace::World}});
   e.Register<Image::Type>({{"Simple", Image::Type::Simple}, {"Filled", Image::Type::Filled}});
-  e.Register<Image::FillMethod>({{"Horizontal", Image::FillMethod::Horizontal},
-                                 {"Radial360", Image::FillMethod::Radial360}});
-  e.Register<Button::Transition>({{"None", Button::Transition::None},
-                                  {"ColorTint", Button::Transition::ColorTint}});
+  e.Register<Image::FillMethod>(
+      {{"Horizontal", Image::FillMethod::Horizontal}, {"Radial360", Image::FillMethod::Radial360}});
+  e.Register<Button::Transition>(
+      {{"None", Button::Transition::None}, {"ColorTint", Button::Transition::ColorTint}});
   e.Register<TextAnchor>({{"UpperLeft", TextAnchor::UpperLeft},
                           {"UpperCenter", TextAnchor::UpperCenter},
                           {"UpperRight", TextAnchor::UpperRight},
@@ -87,33 +91,32 @@ void RegisterEngineEnums(EnumNames& e) {
                           {"LowerLeft", TextAnchor::LowerLeft},
                           {"LowerCenter", TextAnchor::LowerCenter},
                           {"LowerRight", TextAnchor::LowerRight}});
-  e.Register<BlendMode>({{"Opaque", BlendMode::Opaque}, {"Alpha", BlendMode::Alpha},
+  e.Register<BlendMode>({{"Opaque", BlendMode::Opaque},
+                         {"Alpha", BlendMode::Alpha},
                          {"Additive", BlendMode::Additive}});
-  e.Register<Shader>({{"Lit", Shader::Lit}, {"Unlit", Shader::Unlit},
-                      {"Character", Shader::Character}, {"Sprite", Shader::Sprite},
-                      {"UI", Shader::UI}, {"Particle", Shader::Particle}});
+  e.Register<Shader>({{"Lit", Shader::Lit},
+                      {"Unlit", Shader::Unlit},
+                      {"Character", Shader::Character},
+                      {"Sprite", Shader::Sprite},
+                      {"UI", Shader::UI},
+                      {"Particle", Shader::Particle}});
   e.Register<FilterMode>({{"Point", FilterMode::Point}, {"Bilinear", FilterMode::Bilinear}});
   e.Register<WrapMode>({{"Clamp", WrapMode::Clamp}, {"Repeat", WrapMode::Repeat}});
-  e.Register<Ease>({{"Linear", Ease::Linear},
-                    {"InSine", Ease::InSine}, {"OutSine", Ease::OutSine},
-                    {"InOutSine", Ease::InOutSine},
-                    {"InQuad", Ease::InQuad}, {"OutQuad", Ease::OutQuad},
-                    {"InOutQuad", Ease::InOutQuad},
-                    {"InCubic", Ease::InCubic}, {"OutCubic", Ease::OutCubic},
-                    {"InOutCubic", Ease::InOutCubic},
-                    {"InQuart", Ease::InQuart}, {"OutQuart", Ease::OutQuart},
-                    {"InOutQuart", Ease::InOutQuart},
-                    {"InQuint", Ease::InQuint}, {"OutQuint", Ease::OutQuint},
-                    {"InOutQuint", Ease::InOutQuint},
-                    {"InExpo", Ease::InExpo}, {"OutExpo", Ease::OutExpo},
-                    {"InOutExpo", Ease::InOutExpo},
-                    {"InCirc", Ease::InCirc}, {"OutCirc", Ease::OutCirc},
-                    {"InOutCirc", Ease::InOutCirc},
-                    {"InBack", Ease::InBack}, {"OutBack", Ease::OutBack},
-                    {"InOutBack", Ease::InOutBack},
-                    {"InElastic", Ease::InElastic}, {"OutElastic", Ease::OutElastic},
-                    {"InOutElastic", Ease::InOutElastic},
-                    {"InBounce", Ease::InBounce}, {"OutBounce", Ease::OutBounce},
+  e.Register<Ease>({{"Linear", Ease::Linear},          {"InSine", Ease::InSine},
+                    {"OutSine", Ease::OutSine},        {"InOutSine", Ease::InOutSine},
+                    {"InQuad", Ease::InQuad},          {"OutQuad", Ease::OutQuad},
+                    {"InOutQuad", Ease::InOutQuad},    {"InCubic", Ease::InCubic},
+                    {"OutCubic", Ease::OutCubic},      {"InOutCubic", Ease::InOutCubic},
+                    {"InQuart", Ease::InQuart},        {"OutQuart", Ease::OutQuart},
+                    {"InOutQuart", Ease::InOutQuart},  {"InQuint", Ease::InQuint},
+                    {"OutQuint", Ease::OutQuint},      {"InOutQuint", Ease::InOutQuint},
+                    {"InExpo", Ease::InExpo},          {"OutExpo", Ease::OutExpo},
+                    {"InOutExpo", Ease::InOutExpo},    {"InCirc", Ease::InCirc},
+                    {"OutCirc", Ease::OutCirc},        {"InOutCirc", Ease::InOutCirc},
+                    {"InBack", Ease::InBack},          {"OutBack", Ease::OutBack},
+                    {"InOutBack", Ease::InOutBack},    {"InElastic", Ease::InElastic},
+                    {"OutElastic", Ease::OutElastic},  {"InOutElastic", Ease::InOutElastic},
+                    {"InBounce", Ease::InBounce},      {"OutBounce", Ease::OutBounce},
                     {"InOutBounce", Ease::InOutBounce}});
 }
 

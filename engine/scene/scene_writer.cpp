@@ -39,9 +39,12 @@ SceneObject* OwnerOf(const Object* target) {
 
 class DomWriter final : public FieldWriter {
  public:
-  DomWriter(std::span<SceneObject* const> roots, const SceneLoader& loader,
-            SceneProblems& problems, std::string object, std::string field)
-      : roots_(roots), loader_(loader), problems_(problems), object_(std::move(object)),
+  DomWriter(std::span<SceneObject* const> roots, const SceneLoader& loader, SceneProblems& problems,
+            std::string object, std::string field)
+      : roots_(roots),
+        loader_(loader),
+        problems_(problems),
+        object_(std::move(object)),
         field_(std::move(field)) {}
 
   JsonValue Take() { return std::move(result_); }
@@ -269,7 +272,11 @@ JsonValue WriteComponent(const Component& component, std::span<SceneObject* cons
   const std::string object = component.Owner().Path();
   const auto* entry = loader.Types().components.Find(std::type_index(typeid(component)));
   if (!entry) {
-    problems.Add({"(saving)", 0, 0, object, {},
+    problems.Add({"(saving)",
+                  0,
+                  0,
+                  object,
+                  {},
                   "a component of the unregistered type " +
                       ReadableTypeName(std::type_index(typeid(component)))});
     return JsonValue{};
@@ -312,7 +319,8 @@ std::string WriteScene(std::span<SceneObject* const> roots, const SceneLoader& l
   }
   JsonValue& objects = file.Add("objects", JsonValue::MakeArray());
   for (SceneObject* root : roots) {
-    if (root->IsAlive()) objects.items.push_back(WriteObject(*root, roots, loader, problems, options));
+    if (root->IsAlive())
+      objects.items.push_back(WriteObject(*root, roots, loader, problems, options));
   }
   return PrintJson(file);
 }

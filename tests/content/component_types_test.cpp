@@ -2,6 +2,8 @@
 // field: a fresh component is written with all its fields, every value is changed, the result
 // read into another fresh component and written again must give the changed values back. A
 // field missing from Reflect's reading or writing, or a type the format cannot hold, fails here.
+#include "content/component_types.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <fstream>
 #include <string>
 
-#include "content/component_types.h"
 #include "engine/scene/json_print.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_writer.h"
@@ -24,10 +25,18 @@ namespace {
 void Perturb(JsonValue& v, const EnumNames& enums) {
   using Kind = JsonValue::Kind;
   switch (v.kind) {
-    case Kind::Bool: v.boolean = !v.boolean; break;
-    case Kind::Int: v.integer = v.integer > 0 ? v.integer - 1 : v.integer + 1; break;
-    case Kind::UInt: v.unsignedInteger = v.unsignedInteger > 0 ? v.unsignedInteger - 1 : 1; break;
-    case Kind::Float: v.number = v.number + 1.0; break;
+    case Kind::Bool:
+      v.boolean = !v.boolean;
+      break;
+    case Kind::Int:
+      v.integer = v.integer > 0 ? v.integer - 1 : v.integer + 1;
+      break;
+    case Kind::UInt:
+      v.unsignedInteger = v.unsignedInteger > 0 ? v.unsignedInteger - 1 : 1;
+      break;
+    case Kind::Float:
+      v.number = v.number + 1.0;
+      break;
     case Kind::String: {
       const auto tables = enums.TablesNaming(v.text);
       if (tables.size() == 1) {
@@ -49,7 +58,8 @@ void Perturb(JsonValue& v, const EnumNames& enums) {
     case Kind::Object:
       for (auto& [k, m] : v.members) Perturb(m, enums);
       break;
-    case Kind::Null: break;
+    case Kind::Null:
+      break;
   }
 }
 

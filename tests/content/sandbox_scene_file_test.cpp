@@ -23,7 +23,8 @@
 namespace dabble {
 namespace {
 
-const std::filesystem::path kRoot = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+const std::filesystem::path kRoot =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 const std::filesystem::path kSandbox = kRoot / "content" / "sandbox";
 
 class SandboxSceneFile : public ::testing::Test {

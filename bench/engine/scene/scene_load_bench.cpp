@@ -8,10 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/scene_loader.h"
 
@@ -25,7 +24,9 @@ constexpr int kObjects = kRoots * (1 + kChildrenPerRoot);
 std::string Components(int i) {
   const std::string f = std::to_string(i % 97) + ".25";
   return R"([{"component": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],)"
-         R"( "pivot": [0.5, 0.5], "sizeDelta": [)" + f + ", " + f + R"(]},)"
+         R"( "pivot": [0.5, 0.5], "sizeDelta": [)" +
+         f + ", " + f +
+         R"(]},)"
          R"( {"component": "Image", "color": [1, 0.5, 0.25, 1], "type": "Filled",)"
          R"( "fillMethod": "Radial360", "fillAmount": 0.75},)"
          R"( {"component": "Button", "targetGraphic": {"ref": "."}, "interactable": true,)"

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/anim/animator_controller.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/transform.h"
 #include "engine/math/curve.h"
 #include "engine/math/gradient.h"
@@ -13,7 +14,6 @@
 #include "engine/render/frame_capture.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
-#include "engine/audio/audio_clip.h"
 #include "engine/ui/font_atlas.h"
 #include "tests/engine/scene/scene_file_fixture.h"
 
@@ -104,8 +104,8 @@ TEST_F(SceneFileTest, AssetsAreMadeOnceAndShared) {
 }
 
 TEST_F(SceneFileTest, AssetDefinitionsMakeEachEngineAssetType) {
-  const std::vector<Rgba32> pixels = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
-                                      {9, 9, 9, 9}};
+  const std::vector<Rgba32> pixels = {
+      {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {9, 9, 9, 9}};
   ASSERT_TRUE(FrameCapture::WritePng((folder / "tex.png").string(), pixels, 2, 2));
   Write("assets/all.json", R"({"assets": {
     "tex": {"type": "Texture2D", "file": "tex.png", "filter": "Point", "wrap": "Repeat"},
@@ -170,7 +170,8 @@ TEST_F(SceneFileTest, LoadSaveLoadSaveGivesTheSameText) {
   EXPECT_EQ(WriteScene(roots, reload, "saved.json", problems), first);
   EXPECT_TRUE(problems.Empty()) << problems.Format();
   // References come back as paths, disambiguated where the field's type is not enough.
-  EXPECT_NE(first.find(R"("partner": {"ref": "/Root/Child", "index": 1})"), std::string::npos) << first;
+  EXPECT_NE(first.find(R"("partner": {"ref": "/Root/Child", "index": 1})"), std::string::npos)
+      << first;
   EXPECT_NE(first.find(R"({"ref": "/Root/Child", "component": "Widget"})"), std::string::npos);
   EXPECT_NE(first.find(R"("mood": "Grumpy")"), std::string::npos);
 }
@@ -218,7 +219,8 @@ TEST_F(SceneFileTest, TemplateFilesAreReadOnceAndSharedByEveryReference) {
   EXPECT_EQ(scene.TemplateCount(), 1u);
   // Template references are saved as the file again.
   const std::string saved = Save(roots);
-  EXPECT_NE(saved.find(R"("spawn": {"template": "templates/spark.json"})"), std::string::npos) << saved;
+  EXPECT_NE(saved.find(R"("spawn": {"template": "templates/spark.json"})"), std::string::npos)
+      << saved;
 }
 
 // A template tree read from a file and copied at run time equals the same tree built in code.

@@ -9,9 +9,9 @@ namespace {
 
 struct BrokenCase {
   const char* name;
-  const char* scene;          // scene.json; null: no file at all
-  const char* otherFile;      // a second file, "name=text"
-  const char* expected;       // the start of the message: "file:line:column: object: field: ..."
+  const char* scene;      // scene.json; null: no file at all
+  const char* otherFile;  // a second file, "name=text"
+  const char* expected;   // the start of the message: "file:line:column: object: field: ..."
 };
 
 const BrokenCase kBroken[] = {
@@ -21,46 +21,63 @@ const BrokenCase kBroken[] = {
      "{\"objects\": [\n {\"name\": \"A\", \"components\": [{\"component\": \"Gizmo\"}]}]}", nullptr,
      "scene.json:2:45: A: Gizmo: unknown component type \"Gizmo\""},
     {"UnknownField",
-     "{\"objects\": [\n {\"name\": \"A\",\n  \"components\": [{\"component\": \"Widget\", \"colour\": 1}]}]}",
+     "{\"objects\": [\n {\"name\": \"A\",\n  \"components\": [{\"component\": \"Widget\", "
+     "\"colour\": 1}]}]}",
      nullptr, "scene.json:3:52: A: Widget.colour: unknown field"},
     {"WrongType",
-     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"flag\": \"yes\"}]}]}",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"flag\": "
+     "\"yes\"}]}]}",
      nullptr, "scene.json:2:35: A: Gadget.flag: expected true or false, found \"yes\""},
     {"OutOfRange",
-     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"small\": 300}]}]}",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"small\": "
+     "300}]}]}",
      nullptr, "scene.json:2:36: A: Gadget.small: 300 is outside 0..255"},
     {"EnumName",
-     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"mood\": \"Sad\"}]}]}",
-     nullptr, "scene.json:2:35: A: Gadget.mood: expected one of Calm, Cheerful, Grumpy, found \"Sad\""},
+     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"mood\": "
+     "\"Sad\"}]}]}",
+     nullptr,
+     "scene.json:2:35: A: Gadget.mood: expected one of Calm, Cheerful, Grumpy, found \"Sad\""},
     {"NestedField",
-     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"spots\": [{}, {\"at\": [1]}]}]}]}",
-     nullptr, "scene.json:2:48: A: Gadget.spots[1].at: expected an array of 2 numbers, found an array of 1"},
+     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"spots\": "
+     "[{}, {\"at\": [1]}]}]}]}",
+     nullptr,
+     "scene.json:2:48: A: Gadget.spots[1].at: expected an array of 2 numbers, found an array of 1"},
     {"UnresolvedReference",
-     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"anchor\": {\"ref\": \"/A/Nope\"}}]}]}",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", "
+     "\"anchor\": {\"ref\": \"/A/Nope\"}}]}]}",
      nullptr, "scene.json:2:37: A: Gadget.anchor: no object at \"/A/Nope\""},
     {"AmbiguousReference",
-     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"partner\": {\"ref\": \".\"}},"
+     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", "
+     "\"partner\": {\"ref\": \".\"}},"
      " {\"component\": \"Gadget\"}]}]}",
      nullptr, "scene.json:2:38: A: Gadget.partner: \".\" holds 2 Gadget components"},
     {"UnknownAsset",
-     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"picture\": \"nope\"}]}]}",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", "
+     "\"picture\": \"nope\"}]}]}",
      nullptr, "scene.json:2:38: A: Gadget.picture: unknown asset \"nope\""},
     {"AssetOfTheWrongType",
-     "{\"assets\": {\"clip\": {\"generator\": \"tone\"}},\n \"objects\": [{\"name\": \"A\", \"components\": [\n"
+     "{\"assets\": {\"clip\": {\"generator\": \"tone\"}},\n \"objects\": [{\"name\": \"A\", "
+     "\"components\": [\n"
      "  {\"component\": \"Gadget\", \"picture\": \"clip\"}]}]}",
-     nullptr, "scene.json:3:38: A: Gadget.picture: the asset \"clip\" is a AudioClip, not a Texture2D"},
-    {"UnknownGenerator", "{\"assets\": {\n  \"t\": {\"type\": \"Texture2D\", \"generator\": \"nope\"}}}",
-     nullptr, "scene.json:2:43: assets/t: generator: unknown generator \"nope\""},
-    {"MissingImageFile", "{\"assets\": {\n  \"t\": {\"type\": \"Texture2D\", \"file\": \"gone.png\"}}}",
-     nullptr, "scene.json:2:38: assets/t: file: cannot read the image \"gone.png\""},
+     nullptr,
+     "scene.json:3:38: A: Gadget.picture: the asset \"clip\" is a AudioClip, not a Texture2D"},
+    {"UnknownGenerator",
+     "{\"assets\": {\n  \"t\": {\"type\": \"Texture2D\", \"generator\": \"nope\"}}}", nullptr,
+     "scene.json:2:43: assets/t: generator: unknown generator \"nope\""},
+    {"MissingImageFile",
+     "{\"assets\": {\n  \"t\": {\"type\": \"Texture2D\", \"file\": \"gone.png\"}}}", nullptr,
+     "scene.json:2:38: assets/t: file: cannot read the image \"gone.png\""},
     {"MissingSceneFile", nullptr, nullptr, "scene.json: no such file \"scene.json\""},
     {"UnreadableSceneFile", nullptr, "scene.json/inside=x", "scene.json: cannot read the file"},
     {"MissingTemplateFile",
-     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"spawn\": {\"template\": \"t.json\"}}]}]}",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"spawn\": "
+     "{\"template\": \"t.json\"}}]}]}",
      nullptr, "scene.json:2:49: A: Gadget.spawn: no such file \"t.json\""},
     {"TemplateIncludesItself",
-     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"spawn\": {\"template\": \"t.json\"}}]}]}",
-     "t.json={\"template\": {\"name\": \"T\", \"components\": [\n {\"component\": \"Gadget\", \"spawn\": {\"template\": \"t.json\"}}]}}",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"spawn\": "
+     "{\"template\": \"t.json\"}}]}]}",
+     "t.json={\"template\": {\"name\": \"T\", \"components\": [\n {\"component\": \"Gadget\", "
+     "\"spawn\": {\"template\": \"t.json\"}}]}}",
      "t.json:2:48: T: Gadget.spawn: the template includes itself: t.json -> t.json"},
     {"LayerOutOfRange", "{\"objects\": [\n {\"name\": \"A\", \"layer\": 40}]}", nullptr,
      "scene.json:2:25: A: layer: a layer is 0..31"},
