@@ -96,7 +96,7 @@ void AddFace(Scene& scene, SceneObject& face, const Mesh& body, const FaceLayout
     const std::string tag = "Eye" + std::to_string(i);
     SceneObject& eyeObject =
         AddSurfacePart(scene, face, tag, eye, dark, FrontSpot(body, layout.eyes[i], layout.view), e * 0.1f);
-    // The highlights ride on the eye (they blink with it), up and to the left: where the light
+    // The highlights ride on the eye (they blink with it), up and to the left, where the light
     // comes from.
     AddPart(scene, eyeObject, tag + "Shine", shine, white, {-e * 0.25f, e * 0.4f, -e * 0.34f});
     AddPart(scene, eyeObject, tag + "Glint", glint, white, {e * 0.22f, -e * 0.3f, -e * 0.38f});
