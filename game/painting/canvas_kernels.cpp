@@ -1,5 +1,6 @@
 #include "game/painting/canvas_kernels.h"
 
+#include "game/painting/canvas_kernels_vector.h"
 #include "game/painting/canvas_kernels_x86.h"
 #include "game/painting/pixel_lanes.h"
 
@@ -52,6 +53,7 @@ void BakePortable(const Rgba32* source, const Rgba32* over, Rgba32* pixels, Rgba
 bool CanvasKernels::Supports(KernelPath path) {
   switch (path) {
     case KernelPath::Portable:
+    case KernelPath::Vector:
       return true;
 #ifdef DABBLE_CANVAS_KERNELS_X86
     case KernelPath::Sse2:
@@ -69,21 +71,20 @@ bool CanvasKernels::Supports(KernelPath path) {
 KernelPath CanvasKernels::Fastest() {
   static const KernelPath fastest = Supports(KernelPath::Avx2)   ? KernelPath::Avx2
                                     : Supports(KernelPath::Sse2) ? KernelPath::Sse2
-                                                                 : KernelPath::Portable;
+                                                                 : KernelPath::Vector;
   return fastest;
 }
 
 void CanvasKernels::FillThroughStencil(KernelPath path, RgbaF color, const Rgba32* pattern,
                                        const uint8_t* stencil, Rgba32* pixels, size_t n) {
   size_t done = 0;
+  if (path == KernelPath::Vector) done = vec::FillThroughStencil(color, pattern, stencil, pixels, n);
 #ifdef DABBLE_CANVAS_KERNELS_X86
   if (path == KernelPath::Avx2 && Supports(path)) {
     done = x86::FillThroughStencilAvx2(color, pattern, stencil, pixels, n);
   } else if (path == KernelPath::Sse2) {
     done = x86::FillThroughStencilSse2(color, pattern, stencil, pixels, n);
   }
-#else
-  (void)path;
 #endif
   FillPortable(color, pattern, stencil, pixels, done, n);
 }
@@ -91,14 +92,13 @@ void CanvasKernels::FillThroughStencil(KernelPath path, RgbaF color, const Rgba3
 void CanvasKernels::BakeOverlay(KernelPath path, const Rgba32* source, const Rgba32* over,
                                 Rgba32* pixels, Rgba32* backup, size_t n) {
   size_t done = 0;
+  if (path == KernelPath::Vector) done = vec::BakeOverlay(source, over, pixels, backup, n);
 #ifdef DABBLE_CANVAS_KERNELS_X86
   if (path == KernelPath::Avx2 && Supports(path)) {
     done = x86::BakeOverlayAvx2(source, over, pixels, backup, n);
   } else if (path == KernelPath::Sse2) {
     done = x86::BakeOverlaySse2(source, over, pixels, backup, n);
   }
-#else
-  (void)path;
 #endif
   BakePortable(source, over, pixels, backup, done, n);
 }

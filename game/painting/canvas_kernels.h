@@ -1,7 +1,9 @@
 #pragma once
 // CanvasKernels: the two whole-canvas loops of CanvasPixels, the brush fill through a stencil and
-// the overlay bake, each in up to three forms that give the same bytes for every input:
+// the overlay bake, each in up to four forms that give the same bytes for every input:
 // - Portable: one pixel at a time in plain floats, on every machine;
+// - Vector: four pixels at a time in portable vector code that the compiler maps onto any
+//   target's registers (NEON on ARM phones), on every machine;
 // - Sse2: four pixels per register, one channel at a time (x86-64);
 // - Avx2: eight pixels per register, chosen at run time where the processor has AVX2.
 // A path the build or the machine lacks is never run: the calls fall back to Portable.
@@ -12,7 +14,7 @@
 
 namespace dabble {
 
-enum class KernelPath { Portable, Sse2, Avx2 };
+enum class KernelPath { Portable, Vector, Sse2, Avx2 };
 
 class CanvasKernels {
  public:

@@ -244,10 +244,12 @@ TEST_P(CanvasKernelPathDifferential, EveryByteValueOfEveryChannel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, CanvasKernelPathDifferential,
-                         ::testing::Values(KernelPath::Portable, KernelPath::Sse2, KernelPath::Avx2),
+                         ::testing::Values(KernelPath::Portable, KernelPath::Vector, KernelPath::Sse2,
+                                           KernelPath::Avx2),
                          [](const ::testing::TestParamInfo<KernelPath>& info) {
                            switch (info.param) {
                              case KernelPath::Portable: return "Portable";
+                             case KernelPath::Vector: return "Vector";
                              case KernelPath::Sse2: return "Sse2";
                              case KernelPath::Avx2: return "Avx2";
                            }

@@ -1,0 +1,19 @@
+#pragma once
+// The portable vector forms of CanvasKernels (used by canvas_kernels.cpp only): four pixels at a
+// time in GCC vector types, which the compiler maps onto the registers of any target (SSE2 on
+// x86-64, NEON on ARM) or onto plain code where it has none. Each runs over the first pixels in
+// whole groups of four and returns how many it did; the caller finishes the rest one pixel at a
+// time. They give the bytes of the plain one-pixel forms exactly (see the .cpp).
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/math/color.h"
+
+namespace dabble::vec {
+
+size_t FillThroughStencil(RgbaF color, const Rgba32* pattern, const uint8_t* stencil,
+                          Rgba32* pixels, size_t n);
+size_t BakeOverlay(const Rgba32* source, const Rgba32* over, Rgba32* pixels, Rgba32* backup,
+                   size_t n);
+
+}  // namespace dabble::vec
