@@ -47,6 +47,9 @@ std::string_view AppUsage() {
          "  --audio-capture FILE      write the mixed sound to a WAV file instead of playing it\n"
          "  --content DIR             run the content folder DIR (default: the shipped content)\n"
          "  --save-scene FILE         load and check the content, write its scene to FILE, exit\n"
+         "  --autoplay                let the player bot play, through the same pointer stream\n"
+         "  --autoplay-levels N       with --autoplay: end the run after N levels\n"
+         "  --render gles|null        the render device (null: draw nothing; implies --headless)\n"
          "  --help                    this text\n";
 }
 
@@ -75,11 +78,11 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
       inlineValue = arg.substr(eq + 1);
     }
 
-    static constexpr std::string_view kFlags[] = {"--headless"};
+    static constexpr std::string_view kFlags[] = {"--headless", "--autoplay"};
     static constexpr std::string_view kValued[] = {
         "--frames", "--fixed-dt", "--screenshot-dir", "--screenshot-every",
         "--store",  "--seed",     "--input",          "--report", "--audio-capture",
-        "--content", "--save-scene"};
+        "--content", "--save-scene", "--autoplay-levels", "--render"};
     const bool isFlag = std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
     const bool isValued =
         std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
@@ -89,7 +92,7 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
     }
     if (isFlag) {
       if (inlineValue) return fail("option " + std::string(name) + " takes no value");
-      o.headless = true;
+      (name == "--headless" ? o.headless : o.autoplay) = true;
       continue;
     }
 
@@ -109,6 +112,15 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
         return fail(bad + Quote(value) + " is not a whole number of frames of at least 1");
       }
       (name == "--frames" ? o.frames.emplace() : o.screenshotEvery) = n;
+    } else if (name == "--autoplay-levels") {
+      int64_t n = 0;
+      if (!ParseWhole(value, n) || n < 1) {
+        return fail(bad + Quote(value) + " is not a whole number of levels of at least 1");
+      }
+      o.autoplayLevels = n;
+    } else if (name == "--render") {
+      if (value != "gles" && value != "null") return fail(bad + Quote(value) + " is not gles or null");
+      o.nullRender = value == "null";
     } else if (name == "--fixed-dt") {
       double s = 0;
       if (!ParseWhole(value, s) || !std::isfinite(s) || s <= 0) {
@@ -140,6 +152,11 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
   if (o.screenshotDir.empty() && o.screenshotEvery != 0) {
     return fail("option --screenshot-every needs --screenshot-dir D");
   }
+  if (o.autoplayLevels && !o.autoplay) return fail("option --autoplay-levels needs --autoplay");
+  if (o.nullRender && !o.screenshotDir.empty()) {
+    return fail("option --screenshot-dir needs a render device that draws (not --render null)");
+  }
+  if (o.nullRender) o.headless = true;
   return result;
 }
 

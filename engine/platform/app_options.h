@@ -23,6 +23,9 @@ struct AppOptions {
   std::filesystem::path audioCapture;     // --audio-capture FILE: the mixed sound as a WAV file
   std::filesystem::path contentDir;       // --content DIR; empty: the shipped content
   std::filesystem::path saveScene;        // --save-scene FILE: write the loaded scene, then exit
+  bool autoplay = false;                  // --autoplay: the player bot plays through the pointers
+  std::optional<int64_t> autoplayLevels;  // --autoplay-levels N: the bot stops after N levels
+  bool nullRender = false;                // --render null: draw nothing (game logic only)
   bool help = false;                      // --help / -h
 
   // The clock step of this run: --fixed-dt, else 1/60 s when headless, else none (real clock).

@@ -13,6 +13,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/reflect.h"
 #include "engine/audio/open_al_device.h"
+#include "engine/platform/app_control.h"
 #include "engine/platform/output_file.h"
 #include "engine/platform/output_guard.h"
 #include "engine/platform/pointer_mapper.h"
@@ -242,6 +243,7 @@ class ShellRun {
   }
 
   Step OpenSurface() {
+    if (o_.nullRender) return {};  // nothing is drawn, so no surface is needed
     // SDL's own mouse events made from touches are dropped (the pump maps touches itself).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     GlSurface::Options options;
@@ -269,7 +271,8 @@ class ShellRun {
       scene_->SetClock(std::make_unique<RealClock>());
     }
     if (o_.seed) scene_->GetRandom().Seed(*o_.seed);
-    scene_->GetScreen() = Screen{surface_->Width(), surface_->Height()};
+    scene_->GetScreen() = surface_ ? Screen{surface_->Width(), surface_->Height()}
+                                   : Screen{kWindowWidth, kWindowHeight};
     return {};
   }
 
@@ -301,6 +304,10 @@ class ShellRun {
   }
 
   Step OpenRenderer() {
+    if (o_.nullRender) {
+      scene_->GetLog().Info("render: null (draws nothing)");
+      return {};
+    }
     std::string error;
     auto device = GlesRenderDevice::Create(*scene_, surface_->Window(), &error);
     if (!device) {
@@ -327,11 +334,12 @@ class ShellRun {
   void RunFrames() {
     RenderWorld& world = scene_->Service<RenderWorld>();
     Log& log = scene_->GetLog();
-    EventPump pump(*scene_, surface_->Window());
+    std::optional<EventPump> pump;
+    if (surface_) pump.emplace(*scene_, surface_->Window());
     while (!o_.frames || framesRun_ < *o_.frames) {
       if ((interruptedBy_ = signals_.Pending()) != 0) break;
       const Uint32 frameStart = SDL_GetTicks();
-      if (!pump.Poll()) break;
+      if (pump && !pump->Poll()) break;
       script_.PushFrame(framesRun_, scene_->GetInput());
       if (o_.screenshotEvery > 0 && (framesRun_ + 1) % o_.screenshotEvery == 0) {
         const std::string path = ScreenshotPath(o_.screenshotDir, framesRun_ + 1);
@@ -342,6 +350,9 @@ class ShellRun {
       }
       scene_->Tick(1);
       ++framesRun_;
+      if (const AppControl* control = scene_->FindService<AppControl>()) {
+        if ((quitCode_ = control->QuitRequested())) break;
+      }
       if (paceByHand_) {
         const Uint32 spent = SDL_GetTicks() - frameStart;
         if (spent < kFallbackFrameMs) SDL_Delay(kFallbackFrameMs - spent);
@@ -350,7 +361,7 @@ class ShellRun {
   }
 
   int Finish() {
-    int code = AppShell::kExitOk;
+    int code = quitCode_.value_or(AppShell::kExitOk);
     Log& log = scene_->GetLog();
     if (interruptedBy_ != 0) {
       log.Warn(std::string("stopped by ") + (interruptedBy_ == SIGINT ? "SIGINT" : "SIGTERM") +
@@ -385,6 +396,7 @@ class ShellRun {
   int64_t screenshots_ = 0;
   int64_t failedScreenshots_ = 0;
   int interruptedBy_ = 0;
+  std::optional<int> quitCode_;  // the content asked to end the run
 };
 
 }  // namespace

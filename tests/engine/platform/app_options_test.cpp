@@ -57,6 +57,16 @@ TEST(AppOptionsTest, EveryOptionIsReadInBothForms) {
   }
 }
 
+TEST(AppOptionsTest, AutoplayAndTheNullRenderer) {
+  const auto r = Parse({"--autoplay", "--autoplay-levels=12", "--render", "null"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_TRUE(r.options.autoplay);
+  EXPECT_EQ(r.options.autoplayLevels, 12);
+  EXPECT_TRUE(r.options.nullRender);
+  EXPECT_TRUE(r.options.headless) << "drawing nothing needs no window";
+  EXPECT_FALSE(Parse({"--render", "gles"}).options.nullRender);
+}
+
 TEST(AppOptionsTest, HeadlessDefaultsToASixtiethOfASecond) {
   const auto r = Parse({"--headless"});
   ASSERT_TRUE(r.Ok());
@@ -106,6 +116,12 @@ TEST(AppOptionsTest, MalformedOptionsAreRefusedNamingTheOption) {
       {{"--screenshot-dir", "out"}, "--screenshot-dir"},
       {{"--screenshot-every", "30"}, "--screenshot-every"},
       {{"--screenshot-dir", "out", "--screenshot-every", "0"}, "--screenshot-every"},
+      {{"--autoplay-levels", "3"}, "--autoplay"},
+      {{"--autoplay", "--autoplay-levels", "0"}, "--autoplay-levels"},
+      {{"--autoplay=1"}, "--autoplay"},
+      {{"--render", "vulkan"}, "--render"},
+      {{"--render", "null", "--screenshot-dir", "o", "--screenshot-every", "1"},
+       "--screenshot-dir"},
   };
   for (const Case& c : cases) {
     std::string joined;

@@ -14,6 +14,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
+#include "engine/platform/app_control.h"
 #include "engine/store/store.h"
 
 namespace dabble {
@@ -212,6 +213,40 @@ class RaiseAtFrame : public Component {
     if (GetScene().GetTime().frameCount == frame) ::raise(signal);
   }
 };
+
+// Content may end the run (a bot that has played its levels); the null renderer needs no surface.
+class QuitAtFrame : public Component {
+ public:
+  int64_t frame = 0;
+  int code = 0;
+
+ protected:
+  void OnFrame() override {
+    if (GetScene().GetTime().frameCount == frame) GetScene().Service<AppControl>().RequestQuit(code);
+  }
+};
+
+TEST_F(AppShellTest, ContentMayEndTheRunAndTheNullRendererDrawsNothing) {
+  for (const int code : {0, 3}) {
+    AppOptions options;
+    options.nullRender = true;
+    options.headless = true;
+    options.frames = 100;
+    options.storePath = dir / "store.db";
+    options.reportFile = dir / "report.json";
+    const int result = AppShell(options).Run([&](Scene& scene) {
+      scene.GetLog().ClearSinks();
+      auto& quit = scene.CreateObject("quit").AddComponent<QuitAtFrame>();
+      quit.frame = 5;
+      quit.code = code;
+      return true;
+    });
+    EXPECT_EQ(result, code);
+    const std::string report = ReadFile(dir / "report.json");
+    EXPECT_NE(report.find("\"frames\": 5"), std::string::npos) << report;
+    EXPECT_NE(report.find("render: null"), std::string::npos) << report;
+  }
+}
 
 TEST_F(AppShellTest, AStopSignalEndsTheRunMarkedInterruptedWithANonZeroCode) {
   for (const int signal : {SIGTERM, SIGINT}) {
