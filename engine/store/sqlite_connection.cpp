@@ -72,7 +72,13 @@ SqliteConnection::Result SqliteConnection::Open(const std::filesystem::path& pat
 
   std::string text;
   rc = QueryText(db, "PRAGMA integrity_check(1)", text);
-  if (rc != SQLITE_OK) return Fail(db, rc, "integrity check");
+  if (rc != SQLITE_OK) {
+    // A plain error here comes from the file's header or schema (an unknown schema format, for
+    // one): the content is unusable, like a corrupt page.
+    Result result = Fail(db, rc, "integrity check");
+    if ((rc & 0xff) == SQLITE_ERROR) result.status = Status::damaged;
+    return result;
+  }
   if (text != "ok") return Fail(Status::damaged, "integrity check", text);
 
   // A database that cannot take our table or statements is some other program's file. These

@@ -1,8 +1,11 @@
 #include "engine/store/sqlite_store.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 #include <system_error>
+#include <variant>
 
 #include "engine/store/sqlite_connection.h"
 #include "engine/store/store_file_kind.h"
@@ -53,11 +56,8 @@ void LogFailure(const StoreLogSink& log, sqlite3* db, std::string_view action) {
   if (log) log("store: " + std::string(action) + " failed: " + sqlite3_errmsg(db));
 }
 
-bool Write(const StoreLogSink& log, sqlite3* db, const StatementUse& use, int bindRc,
-           std::string_view action) {
-  if (bindRc == SQLITE_OK && sqlite3_step(use.get()) == SQLITE_DONE) return true;
-  LogFailure(log, db, action);
-  return false;
+bool Step(const StatementUse& use, int bindRc) {
+  return bindRc == SQLITE_OK && sqlite3_step(use.get()) == SQLITE_DONE;
 }
 
 std::string UtcStamp() {
@@ -193,8 +193,35 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, St
     return result;
   }
   cleanup.Keep();
+  // SQLite opens a file it may not write read-only, and so it treats a file whose header asks
+  // for a newer writer. Only the second is a fault of the file.
+  const bool readOnly = sqlite3_db_readonly(opened.connection->Db(), "main") == 1;
+  const bool writable = ::access(path.c_str(), W_OK) == 0;
   result.store = std::make_unique<SqliteStore>(Token{}, std::move(locked.lock),
-                                               std::move(opened.connection), std::move(log));
+                                               std::move(opened.connection), log);
+  if (readOnly && writable) {
+    // Its values still read: they move into a fresh file, and the old one is kept aside.
+    std::vector<StoreEntry> entries = result.store->Entries();
+    result.store->connection_.reset();
+    std::string error;
+    if (!SetAside(path, "damaged (its header forbids writing)", log, error)) {
+      return Refuse(std::move(error));
+    }
+    opened = SqliteConnection::Open(path);
+    if (opened.status != Status::ok) {
+      return Refuse("store: cannot open " + given.string() + ": " + opened.error);
+    }
+    result.store->connection_ = std::move(opened.connection);
+    for (const StoreEntry& entry : entries) {
+      if (const int64_t* number = std::get_if<int64_t>(&entry.value)) {
+        result.store->SetInt(entry.key, *number);
+      } else {
+        result.store->SetString(entry.key, std::get<std::string>(entry.value));
+      }
+    }
+  } else if (readOnly) {
+    result.store->StopSaving(given.string() + " is read-only");
+  }
   return result;
 }
 
@@ -244,28 +271,47 @@ bool SqliteStore::Has(std::string_view key) const {
   return false;
 }
 
+void SqliteStore::StopSaving(std::string_view why) {
+  if (!saving_) return;
+  saving_ = false;
+  if (log_) {
+    log_("store: cannot save progress (" + std::string(why) +
+         "); the game goes on without saving");
+  }
+}
+
+bool SqliteStore::Written(bool committed, std::string_view action) {
+  if (committed) {
+    if (!saving_ && log_) log_("store: saving progress again");
+    saving_ = true;
+  } else {
+    StopSaving(std::string(action) + " failed: " + sqlite3_errmsg(connection_->Db()));
+  }
+  return committed;
+}
+
 bool SqliteStore::SetInt(std::string_view key, int64_t value) {
   StatementUse use(connection_->upsert.get());
   int rc = BindBytes(use.get(), 1, key);
   if (rc == SQLITE_OK) rc = sqlite3_bind_int64(use.get(), 2, value);
-  return Write(log_, connection_->Db(), use, rc, OfKey("write", key));
+  return Written(Step(use, rc), OfKey("write", key));
 }
 
 bool SqliteStore::SetString(std::string_view key, std::string_view value) {
   StatementUse use(connection_->upsert.get());
   int rc = BindBytes(use.get(), 1, key);
   if (rc == SQLITE_OK) rc = BindBytes(use.get(), 2, value);
-  return Write(log_, connection_->Db(), use, rc, OfKey("write", key));
+  return Written(Step(use, rc), OfKey("write", key));
 }
 
 bool SqliteStore::Delete(std::string_view key) {
   StatementUse use(connection_->remove.get());
-  return Write(log_, connection_->Db(), use, BindBytes(use.get(), 1, key), OfKey("delete", key));
+  return Written(Step(use, BindBytes(use.get(), 1, key)), OfKey("delete", key));
 }
 
 bool SqliteStore::DeleteAll() {
   StatementUse use(connection_->removeAll.get());
-  return Write(log_, connection_->Db(), use, SQLITE_OK, "delete of all keys");
+  return Written(Step(use, SQLITE_OK), "delete of all keys");
 }
 
 std::vector<StoreEntry> SqliteStore::Entries() const {

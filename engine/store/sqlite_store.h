@@ -41,6 +41,12 @@ using StoreLogSink = std::function<void(std::string_view)>;
 // - a failed open leaves no lock file that it created behind;
 // - failures that say nothing about the file's content (no permission, I/O error, disk full, the
 //   folder cannot be created) leave the file alone and return an error.
+// - a file SQLite may read but not write because its header asks for a newer writer is damaged:
+//   its values move into a fresh store and the file is set aside as above.
+// Saving: a failed write (a full disk, a read-only file, an I/O error) leaves the previous value
+// and returns false; the first failure says once in the log "store: cannot save progress (...);
+// the game goes on without saving", and later failures stay quiet until a write succeeds again
+// ("store: saving progress again"). A file the system lets us read only says so at opening.
 // Errors come back in the result, never as exceptions: a player's session goes on without a store
 // file only if the caller chooses to (e.g. with a MemoryStore).
 class SqliteStore final : public Store {
@@ -77,9 +83,15 @@ class SqliteStore final : public Store {
   SqliteStore(Token, FileLock lock, std::unique_ptr<SqliteConnection> connection, StoreLogSink log);
 
  private:
+  // Says once that progress is not being saved, until a write succeeds again.
+  void StopSaving(std::string_view why);
+  // Returns committed, keeping the log to one line per run of failed writes.
+  bool Written(bool committed, std::string_view action);
+
   FileLock lock_;  // declared first: released only after the database has closed
   std::unique_ptr<SqliteConnection> connection_;
   StoreLogSink log_;
+  bool saving_ = true;
 };
 
 }  // namespace dabble

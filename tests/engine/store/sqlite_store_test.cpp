@@ -97,6 +97,13 @@ const DamageCase kDamage[] = {
        WriteBytes(p, bytes);
      }},
     {"another program's database", WriteForeignDatabase},
+    {"unknown schema format in the header",
+     [](const fs::path& p) {
+       WriteFullStore(p);
+       std::string bytes = ReadBytes(p);
+       bytes.replace(44, 4, "\0\0\0\x0e"s);
+       WriteBytes(p, bytes);
+     }},
 };
 
 TEST_F(SqliteStoreTest, DamagedFileIsSetAsideAndAFreshStoreStarts) {

@@ -1,0 +1,218 @@
+// The store under write faults: a full disk (a real, small tmpfs filled up) and a file the system
+// lets us read only. The game goes on, the log says once that progress is not being saved, and
+// the next start reads the last values written. Mounting needs root; those tests skip otherwise.
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/store/sqlite_store.h"
+#include "tests/engine/store/temp_dir.h"
+
+namespace dabble {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A mount made for the test and undone with it; Error() says why it could not be made.
+class TestMount {
+ public:
+  TestMount(const char* source, const fs::path& target, const char* type, unsigned long flags,
+            const char* data)
+      : target_(target) {
+    if (::mount(source, target.c_str(), type, flags, data) == 0) {
+      mounted_ = true;
+    } else {
+      error_ = std::strerror(errno);
+    }
+  }
+  TestMount(const TestMount&) = delete;
+  TestMount& operator=(const TestMount&) = delete;
+  ~TestMount() { Unmount(); }
+  void Unmount() {
+    if (mounted_) ::umount2(target_.c_str(), MNT_DETACH);
+    mounted_ = false;
+  }
+  bool Mounted() const { return mounted_; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  fs::path target_;
+  bool mounted_ = false;
+  std::string error_;
+};
+
+class StoreFaultTest : public ::testing::Test {
+ protected:
+  SqliteStore::OpenResult Open(const fs::path& path) {
+    return SqliteStore::Open(path, [this](std::string_view line) { log_.emplace_back(line); });
+  }
+  size_t LinesContaining(std::string_view text) const {
+    size_t n = 0;
+    for (const std::string& line : log_) n += line.find(text) != std::string::npos;
+    return n;
+  }
+
+  TempDir dir_;
+  std::vector<std::string> log_;
+};
+
+constexpr std::string_view kCannotSave = "store: cannot save progress (";
+constexpr std::string_view kGoesOn = "); the game goes on without saving";
+
+// Fills the file system holding `path` until a write fails for want of space.
+void FillUp(const fs::path& path) {
+  std::ofstream out(path, std::ios::binary);
+  const std::string block(4096, 'f');
+  for (int i = 0; i < 1 << 16 && out; ++i) out.write(block.data(), block.size()), out.flush();
+}
+
+TEST_F(StoreFaultTest, AFullDiskStopsSavingWithOneLineAndTheNextStartReadsTheLastValues) {
+  const fs::path disk = dir_.Path() / "disk";
+  fs::create_directories(disk);
+  TestMount tmpfs("tmpfs", disk, "tmpfs", 0, "size=1m");
+  if (!tmpfs.Mounted()) {
+    GTEST_SKIP() << "cannot mount a tmpfs for the full-disk test (" << tmpfs.Error()
+                 << "); run as root to include it";
+  }
+  const fs::path path = disk / "store.db";
+  int64_t lastLevel = 0;
+  {
+    auto opened = Open(path);
+    ASSERT_TRUE(opened.store) << opened.error;
+    Store& store = *opened.store;
+    ASSERT_TRUE(store.SetInt("Money", 250));
+    for (int64_t level = 1; level <= 20; ++level) ASSERT_TRUE(store.SetInt("CurrentLevelCount", level));
+    lastLevel = 20;
+    FillUp(disk / "filler");
+
+    // The game goes on writing every level (and a long string now and then) while nothing fits.
+    int failed = 0;
+    for (int64_t level = 21; level <= 400; ++level) {
+      if (store.SetInt("CurrentLevelCount", level)) {
+        lastLevel = level;
+      } else {
+        ++failed;
+      }
+      if (level % 50 == 0 && !store.SetString("Note", std::string(8192, 'n'))) ++failed;
+      EXPECT_EQ(store.GetInt("CurrentLevelCount", -1), lastLevel) << "a failed write kept the old value";
+    }
+    EXPECT_GT(failed, 0) << "the disk never filled up";
+    EXPECT_EQ(store.GetInt("Money", 0), 250);
+  }
+  ASSERT_EQ(LinesContaining(kCannotSave), 1u) << ::testing::PrintToString(log_);
+  EXPECT_NE(log_.back().find(kGoesOn), std::string::npos) << log_.back();
+  EXPECT_EQ(log_.size(), 1u) << ::testing::PrintToString(log_);
+
+  // The next start, with the disk still full, reads what was written before the fault.
+  log_.clear();
+  {
+    auto opened = Open(path);
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_EQ(opened.store->GetInt("CurrentLevelCount", -1), lastLevel);
+    EXPECT_EQ(opened.store->GetInt("Money", 0), 250);
+
+    // Once there is room again, saving resumes and says so; a later fault is reported afresh.
+    fs::remove(disk / "filler");
+    log_.clear();
+    opened.store->SetInt("CurrentLevelCount", lastLevel + 1);
+    EXPECT_TRUE(opened.store->SetInt("CurrentLevelCount", lastLevel + 1));
+    EXPECT_EQ(opened.store->GetInt("CurrentLevelCount", -1), lastLevel + 1);
+    FillUp(disk / "filler");
+    for (int i = 0; i < 200; ++i) opened.store->SetString("Note" + std::to_string(i), std::string(4096, 'n'));
+  }
+  if (!log_.empty() && log_.front() == "store: saving progress again") log_.erase(log_.begin());
+  EXPECT_EQ(LinesContaining(kCannotSave), 1u) << ::testing::PrintToString(log_);
+  fs::remove(disk / "filler");
+  auto reopened = Open(path);
+  ASSERT_TRUE(reopened.store) << reopened.error;
+  EXPECT_EQ(reopened.store->GetInt("CurrentLevelCount", -1), lastLevel + 1);
+}
+
+// A store file made read-only: a read-only bind mount over it, which also holds for root.
+TEST_F(StoreFaultTest, AReadOnlyFileSaysOnceAndKeepsItsValuesForTheNextStart) {
+  const fs::path path = dir_.Path() / "store.db";
+  {
+    auto opened = Open(path);
+    ASSERT_TRUE(opened.store) << opened.error;
+    ASSERT_TRUE(opened.store->SetInt("CurrentLevelCount", 7));
+    ASSERT_TRUE(opened.store->SetInt("Money", 90));
+  }
+  TestMount bind(path.c_str(), path, nullptr, MS_BIND, nullptr);
+  if (!bind.Mounted()) {
+    GTEST_SKIP() << "cannot bind-mount the store file (" << bind.Error()
+                 << "); run as root to include it";
+  }
+  TestMount readOnly(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+  ASSERT_TRUE(readOnly.Mounted()) << readOnly.Error();
+  ASSERT_NE(::access(path.c_str(), W_OK), 0);
+  log_.clear();
+  {
+    auto opened = Open(path);
+    ASSERT_TRUE(opened.store) << opened.error;
+    Store& store = *opened.store;
+    EXPECT_EQ(store.GetInt("CurrentLevelCount", -1), 7);
+    for (int64_t level = 8; level < 30; ++level) EXPECT_FALSE(store.SetInt("CurrentLevelCount", level));
+    EXPECT_FALSE(store.SetString("Name", "pip"));
+    EXPECT_FALSE(store.Delete("Money"));
+    EXPECT_EQ(store.GetInt("CurrentLevelCount", -1), 7);
+    EXPECT_EQ(store.GetInt("Money", 0), 90);
+  }
+  ASSERT_EQ(log_.size(), 1u) << ::testing::PrintToString(log_);
+  EXPECT_EQ(log_[0], std::string(kCannotSave) + path.string() + " is read-only" + std::string(kGoesOn));
+
+  readOnly.Unmount();
+  bind.Unmount();
+  log_.clear();
+  auto reopened = Open(path);
+  ASSERT_TRUE(reopened.store) << reopened.error;
+  EXPECT_EQ(reopened.store->GetInt("CurrentLevelCount", -1), 7);
+  EXPECT_TRUE(reopened.store->SetInt("CurrentLevelCount", 8));
+  EXPECT_TRUE(log_.empty()) << ::testing::PrintToString(log_);
+}
+
+// A header that asks for a newer writer makes SQLite read the file but refuse every write. The
+// values move into a fresh store and the file is kept aside as it was.
+TEST_F(StoreFaultTest, AFileWhoseHeaderForbidsWritingKeepsItsValuesInAFreshStore) {
+  const fs::path path = dir_.Path() / "store.db";
+  {
+    auto opened = Open(path);
+    ASSERT_TRUE(opened.store) << opened.error;
+    ASSERT_TRUE(opened.store->SetInt("CurrentLevelCount", 12));
+    ASSERT_TRUE(opened.store->SetString("Name", std::string("p\0ip", 4)));
+  }
+  std::string bytes = ReadBytes(path);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 3;  // the file format's write version
+  WriteBytes(path, bytes);
+
+  {
+    auto opened = Open(path);
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_EQ(opened.store->GetInt("CurrentLevelCount", -1), 12);
+    EXPECT_EQ(opened.store->GetString("Name", ""), std::string("p\0ip", 4));
+    EXPECT_TRUE(opened.store->SetInt("CurrentLevelCount", 13));
+  }
+  ASSERT_EQ(log_.size(), 1u) << ::testing::PrintToString(log_);
+  EXPECT_NE(log_[0].find("its header forbids writing"), std::string::npos) << log_[0];
+  std::vector<fs::path> aside;
+  for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("store.db.damaged-") && !name.ends_with("-wal")) aside.push_back(entry.path());
+  }
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(ReadBytes(aside[0]) == bytes) << "the file set aside was changed";
+  auto reopened = Open(path);
+  ASSERT_TRUE(reopened.store) << reopened.error;
+  EXPECT_EQ(reopened.store->GetInt("CurrentLevelCount", -1), 13);
+  EXPECT_EQ(log_.size(), 1u);
+}
+
+}  // namespace
+}  // namespace dabble
