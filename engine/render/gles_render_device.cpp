@@ -1,6 +1,7 @@
 #include "engine/render/gles_render_device.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -10,6 +11,8 @@
 #include <epoxy/gl.h>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/gles_texture_ring.h"
 
 namespace dabble {
 namespace {
@@ -202,6 +205,35 @@ struct GlesRenderDevice::Impl {
   std::shared_ptr<Texture2D> white;
   std::shared_ptr<Texture2D> dot;  // default particle shape
 
+  // The end of each of the last frames, oldest first in turn: a frame starts only once the one
+  // kFramesInFlight before it is done, so the copies of a texture ring are never still in use
+  // when their turn comes again.
+  static constexpr int kFramesInFlight = GlesTextureRing::kSize - 1;
+  std::array<GLsync, kFramesInFlight> frameEnds{};
+  size_t frameIndex = 0;
+
+  void WaitForFrameSlot() {
+    GLsync& end = frameEnds[frameIndex % kFramesInFlight];
+    if (!end) return;
+    // A second at most: a lost context must not hang the game.
+    glClientWaitSync(end, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(end);
+    end = nullptr;
+  }
+  void MarkFrameEnd() {
+    frameEnds[frameIndex % kFramesInFlight] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    ++frameIndex;
+  }
+
+  // Texture handles of the base class name these rings.
+  std::unordered_map<uint32_t, GlesTextureRing> textures;
+  uint32_t nextTexture = 1;
+
+  GLuint TextureName(uint32_t handle) const {
+    auto it = textures.find(handle);
+    return it != textures.end() ? it->second.Current() : 0;
+  }
+
   ~Impl() {
     // Only with the context still current: otherwise its objects are gone with it.
     if (!SDL_GL_GetCurrentContext()) return;
@@ -216,6 +248,9 @@ struct GlesRenderDevice::Impl {
     glDeleteBuffers(3, buffers);
     glDeleteProgram(meshProgram);
     glDeleteProgram(quadProgram);
+    for (GLsync end : frameEnds) {
+      if (end) glDeleteSync(end);
+    }
   }
 
   void EnsureQuadIndices(size_t quads) {
@@ -425,42 +460,14 @@ int GlesRenderDevice::TargetHeight() const {
 
 void GlesRenderDevice::SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
                                    uint32_t& handle) {
-  glActiveTexture(GL_TEXTURE0);
-  if (!handle) glGenTextures(1, &handle);
-  glBindTexture(GL_TEXTURE_2D, handle);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  if (full) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture.Pixels().data());
-    const bool point = texture.filter == FilterMode::Point;
-    const GLint mag = point ? GL_NEAREST : GL_LINEAR;
-    const GLint min = texture.HasMipChain() ? (point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR)
-                                            : mag;
-    const GLint wrap = texture.wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  } else {
-    // Only the rectangle, read straight out of the texture's pixel memory.
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.Width());
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, rect.x);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, rect.y);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.width, rect.height, GL_RGBA,
-                    GL_UNSIGNED_BYTE, texture.Pixels().data());
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  }
-  if (texture.HasMipChain()) glGenerateMipmap(GL_TEXTURE_2D);
+  Impl& g = *impl_;
+  if (!handle) handle = g.nextTexture++;
+  GlesTextureRing& ring = g.textures[handle];
+  if (full) ring.SendWhole(texture);
+  else ring.SendRect(texture, rect);
 }
 
-void GlesRenderDevice::ReleaseTexture(uint32_t handle) {
-  if (SDL_GL_GetCurrentContext()) {
-    const GLuint name = handle;
-    glDeleteTextures(1, &name);
-  }
-}
+void GlesRenderDevice::ReleaseTexture(uint32_t handle) { impl_->textures.erase(handle); }
 
 // ---- drawing --------------------------------------------------------------------------------
 
@@ -508,12 +515,22 @@ void SetStencil(StencilMode mode) {
 }  // namespace
 
 void GlesRenderDevice::Render(const RenderFrame& frame) {
-  BeginFrameStats();
-  PruneTextures();
-  Impl& g = *impl_;
-  g.PruneMeshes();
   const int width = TargetWidth();
   const int height = TargetHeight();
+  BeginFrame(frame, width, height);
+  SendWorldQuads(frame);
+  for (const CameraPass& pass : frame.cameras) DrawPass(pass, frame);
+  DrawOverlay(frame, width, height);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  impl_->MarkFrameEnd();
+}
+
+void GlesRenderDevice::BeginFrame(const RenderFrame& frame, int width, int height) {
+  BeginFrameStats();
+  impl_->WaitForFrameSlot();
+  PruneTextures();
+  impl_->PruneMeshes();
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
@@ -524,159 +541,167 @@ void GlesRenderDevice::Render(const RenderFrame& frame) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
+}
 
-  auto bind = [&](int unit, const std::shared_ptr<Texture2D>& texture,
-                  const std::shared_ptr<Texture2D>& fallback) {
-    const std::shared_ptr<Texture2D>& t = texture ? texture : fallback;
-    SyncTexture(t);
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GL_TEXTURE_2D, TextureHandle(*t));
-  };
-  auto count = [&] {
-    ++stats_.drawCalls;
-    ++stats_.lastFrameDrawCalls;
-  };
-
+void GlesRenderDevice::SendWorldQuads(const RenderFrame& frame) {
   // World quads of every pass go up in one buffer.
+  Impl& g = *impl_;
   g.EnsureQuadIndices(frame.quads.size() / 4);
   glBindBuffer(GL_ARRAY_BUFFER, g.quadVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.quads.size() * sizeof(QuadVertex)),
                frame.quads.data(), GL_STREAM_DRAW);
+}
 
+void GlesRenderDevice::DrawPass(const CameraPass& pass, const RenderFrame& frame) {
+  GLbitfield clear = 0;
+  if (pass.clear == ClearMode::Color) {
+    glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+    clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  } else if (pass.clear == ClearMode::DepthOnly) {
+    clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  } else {
+    clear = GL_STENCIL_BUFFER_BIT;  // masks belong to one camera
+  }
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xff);
+  glClear(clear);
+  const glm::mat4 viewProjection = pass.projection * pass.view;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_STENCIL_TEST);
+  for (const DrawItem& item : pass.opaque) DrawPassItem(item, viewProjection, frame);
+
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  for (const DrawItem& item : pass.masks) DrawQuads(item, viewProjection);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+  for (const DrawItem& item : pass.transparent) {
+    SetStencil(item.stencil);
+    DrawPassItem(item, viewProjection, frame);
+  }
+  glDisable(GL_STENCIL_TEST);
+}
+
+void GlesRenderDevice::DrawPassItem(const DrawItem& item, const glm::mat4& viewProjection,
+                                    const RenderFrame& frame) {
+  if (item.kind == DrawItem::Kind::Mesh) DrawMesh(item, viewProjection, frame);
+  else DrawQuads(item, viewProjection);
+}
+
+void GlesRenderDevice::DrawMesh(const DrawItem& item, const glm::mat4& viewProjection,
+                                const RenderFrame& frame) {
+  if (!item.mesh || !item.material) return;
+  Impl& g = *impl_;
+  Impl::MeshBuffers& b = g.Buffers(item.mesh);
+  if (b.indexCount == 0) return;
+  const Material& m = *item.material;
+  glUseProgram(g.meshProgram);
+  glUniformMatrix4fv(g.mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(g.mesh.model, 1, GL_FALSE, glm::value_ptr(item.model));
+  const GLsizei bones = static_cast<GLsizei>(std::min<uint32_t>(item.count, Mesh::kMaxBones));
+  glUniform1i(g.mesh.boneCount, bones);
+  if (bones > 0) {
+    glUniformMatrix4fv(g.mesh.bones, bones, GL_FALSE, glm::value_ptr(frame.bones[item.first]));
+  }
+  const Shader shader = m.GetShader();
+  glUniform1i(g.mesh.mode, shader == Shader::Unlit ? 1 : shader == Shader::Character ? 2 : 0);
+  const RgbaF c = m.GetColor("_Color");
+  glUniform4f(g.mesh.color, c.r, c.g, c.b, c.a);
+  glUniform1f(g.mesh.overAlpha, m.GetFloat("_OverAlpha"));
+  glUniform1f(g.mesh.showOnlyMain, m.GetFloat("_ShowOnlyMain"));
   const glm::vec3 lightDirection = glm::length(frame.lighting.direction) > 0.0f
                                        ? glm::normalize(frame.lighting.direction)
                                        : glm::vec3(0, -1, 0);
+  glUniform3fv(g.mesh.lightDirection, 1, glm::value_ptr(lightDirection));
+  const glm::vec3 lightColor = Rgb(frame.lighting.color), ambient = Rgb(frame.lighting.ambient);
+  glUniform3fv(g.mesh.lightColor, 1, glm::value_ptr(lightColor));
+  glUniform3fv(g.mesh.ambient, 1, glm::value_ptr(ambient));
+  BindTexture(1, m.GetTexture("_OverTexture"), g.white);
+  BindTexture(0, m.GetTexture("_MainTex"), g.white);
+  SetBlend(m.blend);
+  glBindVertexArray(b.vao);
+  glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+  CountDraw();
+}
 
-  auto drawMesh = [&](const DrawItem& item, const glm::mat4& viewProjection) {
-    if (!item.mesh || !item.material) return;
-    Impl::MeshBuffers& b = g.Buffers(item.mesh);
-    if (b.indexCount == 0) return;
-    const Material& m = *item.material;
-    glUseProgram(g.meshProgram);
-    glUniformMatrix4fv(g.mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(g.mesh.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    const GLsizei bones = static_cast<GLsizei>(std::min<uint32_t>(item.count, Mesh::kMaxBones));
-    glUniform1i(g.mesh.boneCount, bones);
-    if (bones > 0) {
-      glUniformMatrix4fv(g.mesh.bones, bones, GL_FALSE, glm::value_ptr(frame.bones[item.first]));
-    }
-    const Shader shader = m.GetShader();
-    glUniform1i(g.mesh.mode, shader == Shader::Unlit ? 1 : shader == Shader::Character ? 2 : 0);
-    const RgbaF c = m.GetColor("_Color");
-    glUniform4f(g.mesh.color, c.r, c.g, c.b, c.a);
-    glUniform1f(g.mesh.overAlpha, m.GetFloat("_OverAlpha"));
-    glUniform1f(g.mesh.showOnlyMain, m.GetFloat("_ShowOnlyMain"));
-    glUniform3fv(g.mesh.lightDirection, 1, glm::value_ptr(lightDirection));
-    const glm::vec3 lightColor = Rgb(frame.lighting.color), ambient = Rgb(frame.lighting.ambient);
-    glUniform3fv(g.mesh.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(g.mesh.ambient, 1, glm::value_ptr(ambient));
-    bind(1, m.GetTexture("_OverTexture"), g.white);
-    bind(0, m.GetTexture("_MainTex"), g.white);
-    SetBlend(m.blend);
-    glBindVertexArray(b.vao);
-    glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
-    count();
-  };
+void GlesRenderDevice::DrawQuads(const DrawItem& item, const glm::mat4& viewProjection) {
+  if (!item.material || item.count == 0) return;
+  Impl& g = *impl_;
+  const Material& m = *item.material;
+  glUseProgram(g.quadProgram);
+  glUniformMatrix4fv(g.quad.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  const RgbaF c = m.GetColor("_Color");
+  glUniform4f(g.quad.color, c.r, c.g, c.b, c.a);
+  const bool mask = item.stencil == StencilMode::WriteMask;
+  glUniform1i(g.quad.mask, mask ? 1 : 0);
+  glUniform1f(g.quad.alphaCutoff, item.alphaCutoff);
+  std::shared_ptr<Texture2D> texture = item.texture;
+  if (!texture) texture = m.GetTexture("_MainTex");
+  BindTexture(0, texture, m.GetShader() == Shader::Particle ? g.dot : g.white);
+  SetBlend(mask ? BlendMode::Opaque : m.blend);
+  SetStencil(item.stencil);
+  glBindVertexArray(g.quadVao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.count * 6), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<size_t>(item.first) * 6 * 4));
+  CountDraw();
+}
 
-  auto drawQuads = [&](const DrawItem& item, const glm::mat4& viewProjection) {
-    if (!item.material || item.count == 0) return;
-    const Material& m = *item.material;
-    glUseProgram(g.quadProgram);
-    glUniformMatrix4fv(g.quad.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    const RgbaF c = m.GetColor("_Color");
-    glUniform4f(g.quad.color, c.r, c.g, c.b, c.a);
-    const bool mask = item.stencil == StencilMode::WriteMask;
-    glUniform1i(g.quad.mask, mask ? 1 : 0);
-    glUniform1f(g.quad.alphaCutoff, item.alphaCutoff);
-    std::shared_ptr<Texture2D> texture = item.texture;
-    if (!texture) texture = m.GetTexture("_MainTex");
-    bind(0, texture, m.GetShader() == Shader::Particle ? g.dot : g.white);
-    SetBlend(mask ? BlendMode::Opaque : m.blend);
-    SetStencil(item.stencil);
-    glBindVertexArray(g.quadVao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.count * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<size_t>(item.first) * 6 * 4));
-    count();
-  };
-
-  for (const CameraPass& pass : frame.cameras) {
-    GLbitfield clear = 0;
-    if (pass.clear == ClearMode::Color) {
-      glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
-      clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-    } else if (pass.clear == ClearMode::DepthOnly) {
-      clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-    } else {
-      clear = GL_STENCIL_BUFFER_BIT;  // masks belong to one camera
-    }
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xff);
-    glClear(clear);
-    const glm::mat4 viewProjection = pass.projection * pass.view;
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_STENCIL_TEST);
-    for (const DrawItem& item : pass.opaque) {
-      if (item.kind == DrawItem::Kind::Mesh) drawMesh(item, viewProjection);
-      else drawQuads(item, viewProjection);
-    }
-
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    for (const DrawItem& item : pass.masks) drawQuads(item, viewProjection);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-    for (const DrawItem& item : pass.transparent) {
-      SetStencil(item.stencil);
-      if (item.kind == DrawItem::Kind::Mesh) drawMesh(item, viewProjection);
-      else drawQuads(item, viewProjection);
-    }
-    glDisable(GL_STENCIL_TEST);
-  }
-
+void GlesRenderDevice::DrawOverlay(const RenderFrame& frame, int width, int height) {
   // The 2D overlay: screen pixels, in order, no depth.
   const QuadBatch2D& overlay = frame.overlay;
-  if (!overlay.Commands().empty()) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDepthMask(GL_FALSE);
-    g.EnsureQuadIndices(overlay.QuadCount());
-    glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(overlay.Vertices().size() * sizeof(QuadVertex2D)),
-                 overlay.Vertices().data(), GL_STREAM_DRAW);
-    glUseProgram(g.quadProgram);
-    // Screen pixels of the frame map onto the whole target.
-    const float fw = static_cast<float>(frame.width > 0 ? frame.width : width);
-    const float fh = static_cast<float>(frame.height > 0 ? frame.height : height);
-    const glm::mat4 ortho = glm::ortho(0.0f, fw, 0.0f, fh, -1.0f, 1.0f);
-    glUniformMatrix4fv(g.quad.viewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniform4f(g.quad.color, 1, 1, 1, 1);
-    glUniform1i(g.quad.mask, 0);
-    SetBlend(BlendMode::Alpha);
-    glBindVertexArray(g.overlayVao);
-    for (const QuadCommand2D& command : overlay.Commands()) {
-      if (command.clip) {
-        const RectInt& r = *command.clip;
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(std::floor(r.x * width / fw)),
-                  static_cast<GLint>(std::floor(r.y * height / fh)),
-                  static_cast<GLsizei>(std::ceil(r.width * width / fw)),
-                  static_cast<GLsizei>(std::ceil(r.height * height / fh)));
-      } else {
-        glDisable(GL_SCISSOR_TEST);
-      }
-      bind(0, command.texture, g.white);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.quadCount * 6), GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(static_cast<size_t>(command.firstQuad) * 6 * 4));
-      count();
+  if (overlay.Commands().empty()) return;
+  Impl& g = *impl_;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDepthMask(GL_FALSE);
+  g.EnsureQuadIndices(overlay.QuadCount());
+  glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(overlay.Vertices().size() * sizeof(QuadVertex2D)),
+               overlay.Vertices().data(), GL_STREAM_DRAW);
+  glUseProgram(g.quadProgram);
+  // Screen pixels of the frame map onto the whole target.
+  const float fw = static_cast<float>(frame.width > 0 ? frame.width : width);
+  const float fh = static_cast<float>(frame.height > 0 ? frame.height : height);
+  const glm::mat4 ortho = glm::ortho(0.0f, fw, 0.0f, fh, -1.0f, 1.0f);
+  glUniformMatrix4fv(g.quad.viewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
+  glUniform4f(g.quad.color, 1, 1, 1, 1);
+  glUniform1i(g.quad.mask, 0);
+  SetBlend(BlendMode::Alpha);
+  glBindVertexArray(g.overlayVao);
+  for (const QuadCommand2D& command : overlay.Commands()) {
+    if (command.clip) {
+      const RectInt& r = *command.clip;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(std::floor(r.x * width / fw)),
+                static_cast<GLint>(std::floor(r.y * height / fh)),
+                static_cast<GLsizei>(std::ceil(r.width * width / fw)),
+                static_cast<GLsizei>(std::ceil(r.height * height / fh)));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
     }
-    glDisable(GL_SCISSOR_TEST);
+    BindTexture(0, command.texture, g.white);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.quadCount * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(command.firstQuad) * 6 * 4));
+    CountDraw();
   }
-  glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlesRenderDevice::BindTexture(int unit, const std::shared_ptr<Texture2D>& texture,
+                                   const std::shared_ptr<Texture2D>& fallback) {
+  const std::shared_ptr<Texture2D>& t = texture ? texture : fallback;
+  SyncTexture(t);
+  glActiveTexture(GL_TEXTURE0 + unit);
+  glBindTexture(GL_TEXTURE_2D, impl_->TextureName(TextureHandle(*t)));
+}
+
+void GlesRenderDevice::CountDraw() {
+  ++stats_.drawCalls;
+  ++stats_.lastFrameDrawCalls;
 }
 
 bool GlesRenderDevice::ReadFrame(std::vector<Rgba32>& pixels, int& width, int& height) {

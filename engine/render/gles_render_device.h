@@ -39,6 +39,22 @@ class GlesRenderDevice final : public RenderDevice {
 
  private:
   GlesRenderDevice(Scene& scene, SDL_Window* window);
+
+  // The steps of Render, in order.
+  void BeginFrame(const RenderFrame& frame, int width, int height);
+  void SendWorldQuads(const RenderFrame& frame);
+  void DrawPass(const CameraPass& pass, const RenderFrame& frame);
+  void DrawOverlay(const RenderFrame& frame, int width, int height);
+  // What they draw with.
+  void DrawPassItem(const DrawItem& item, const glm::mat4& viewProjection,
+                    const RenderFrame& frame);
+  void DrawMesh(const DrawItem& item, const glm::mat4& viewProjection, const RenderFrame& frame);
+  void DrawQuads(const DrawItem& item, const glm::mat4& viewProjection);
+  // Sends what is pending of `texture` (or `fallback` when it is null) and binds it to `unit`.
+  void BindTexture(int unit, const std::shared_ptr<Texture2D>& texture,
+                   const std::shared_ptr<Texture2D>& fallback);
+  void CountDraw();
+
   Scene& scene_;
   SDL_Window* window_;
   std::unique_ptr<Impl> impl_;

@@ -237,5 +237,68 @@ TEST_F(GlesOffscreenTest, PartialUploadChangesOnlyTheStampOnScreen) {
   ExpectNear(At(camera, {2.5f, -2.5f, 0}), {0, 0, 255, 255}, "untouched quarter below");
 }
 
+// Strokes upload a small rectangle every frame while earlier frames may still be drawing, so the
+// device writes other copies of the texture in turn; each frame must still show exactly the
+// pixels a texture uploaded whole from the same memory shows.
+TEST_F(GlesOffscreenTest, UploadsInConsecutiveFramesShowWhatAWholeUploadShows) {
+  Scene& s = *scene;
+  SceneObject& cameraObject = s.CreateObject("Camera");
+  cameraObject.GetTransform().SetPosition({0, 0, -10});
+  cameraObject.AddComponent<Camera>();
+  SceneObject& body = s.CreateObject("Canvas");
+  body.GetTransform().SetLocalScale({5, 5, 1});
+  auto& renderer = body.AddComponent<MeshRenderer>();
+  renderer.mesh = Quad(false);
+  constexpr int kCanvas = 64;
+  auto canvas = std::make_shared<Texture2D>(kCanvas, kCanvas);
+  canvas->filter = FilterMode::Point;
+  canvas->Fill({0, 0, 255, 255});
+  canvas->Upload();
+  auto material = std::make_shared<Material>(Shader::Unlit, "Canvas");
+  material->SetTexture("_MainTex", canvas);
+  renderer.sharedMaterials = {material};
+  s.Tick();
+
+  auto capture = [&] {
+    std::vector<Rgba32> shown;
+    s.Service<RenderWorld>().RequestCapture(
+        std::string(DABBLE_BINARY_DIR) + "/gles_consecutive_uploads_test.png", [&](bool) {
+          int w = 0, h = 0;
+          s.Service<RenderDevice>().ReadFrame(shown, w, h);
+        });
+    s.Tick();
+    return shown;
+  };
+
+  // Apart, overlapping, one frame without a change, and back over the first stamp.
+  const RectInt stamps[] = {{2, 2, 10, 10},   {40, 5, 12, 8}, {8, 8, 20, 6}, {},
+                            {30, 40, 16, 16}, {0, 50, 5, 5},  {3, 3, 6, 6},  {50, 50, 14, 14}};
+  std::vector<std::vector<Rgba32>> shown, memory;
+  uint8_t shade = 0;
+  for (const RectInt& r : stamps) {
+    shade = static_cast<uint8_t>(shade + 29);
+    auto pixels = canvas->MutablePixels();
+    for (int y = r.y; y < r.YMax(); ++y) {
+      for (int x = r.x; x < r.XMax(); ++x) pixels[x + y * kCanvas] = {shade, 255, shade, 255};
+    }
+    if (!r.Empty()) canvas->MarkDirty(r);
+    canvas->Upload();
+    shown.push_back(capture());
+    memory.emplace_back(canvas->Pixels().begin(), canvas->Pixels().end());
+  }
+
+  for (size_t k = 0; k < memory.size(); ++k) {
+    auto whole = std::make_shared<Texture2D>(kCanvas, kCanvas);
+    whole->filter = FilterMode::Point;
+    std::copy(memory[k].begin(), memory[k].end(), whole->MutablePixels().begin());
+    whole->MarkAllDirty();
+    whole->Upload();
+    material->SetTexture("_MainTex", whole);
+    const std::vector<Rgba32> expected = capture();
+    ASSERT_EQ(shown[k].size(), expected.size());
+    EXPECT_TRUE(shown[k] == expected) << "frame " << k << " differs from the whole upload";
+  }
+}
+
 }  // namespace
 }  // namespace dabble
