@@ -26,7 +26,10 @@ class ComponentTypes {
   // Registers T under `name`; false (and nothing changes) when the name or type is taken.
   template <class T>
   bool Register(std::string name) {
-    static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>);
+    static_assert(std::is_base_of_v<Component, T>, "a component type derives from Component");
+    static_assert(!std::is_abstract_v<T> && std::is_default_constructible_v<T>,
+                  "a registered component type is concrete and default-constructible: register "
+                  "the types derived from a base, not the base");
     return Add(Entry{std::move(name), typeid(T),
                      [](SceneObject& o) -> Component& { return o.AddComponent<T>(); },
                      []() -> std::unique_ptr<Component> { return std::make_unique<T>(); }});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -26,19 +27,28 @@ struct SourceFile {
   JsonValue root;
   bool parsed = false;
   bool assetsMade = false;
+  bool templateKeysChecked = false;
+};
+
+// Where the paths of one tree's references start: a file's roots, or the root of a template
+// file's instance (under the name its file gives it, whatever the instance renames it to).
+struct Scope {
+  SourceFile* file;
+  std::vector<std::pair<std::string, SceneObject*>> roots;
 };
 
 struct PendingComponent {
   Component* component;
   const ComponentTypes::Entry* type;
   const JsonValue* json;
+  Scope* scope;
 };
 
 // One file's objects while they are built: references resolve among its roots.
 struct Build {
   Scene& scene;
-  SourceFile& file;
   bool asTemplates;
+  std::deque<Scope> scopes;  // stable addresses: pending components point into it
   std::vector<SceneObject*> roots;
   std::vector<PendingComponent> components;
   std::vector<SceneObject*> inactive;
@@ -66,6 +76,7 @@ struct SceneLoader::Impl {
   SceneProblems problems;
   std::unordered_map<std::string, std::unique_ptr<SourceFile>> files;
   std::map<std::pair<const Scene*, std::string>, SceneObject*> templates;
+  std::unordered_map<const SceneObject*, std::string> instances;  // root -> template file
   std::vector<std::string> templateStack;
   struct PendingAsset {
     SourceFile* file;
@@ -152,7 +163,13 @@ struct SceneLoader::Impl {
     if (pendingAssets.count(name)) MakeAsset(name);
     return assets.Find(name);
   }
-  SceneObject* CreateTree(Build& b, const JsonValue& json, SceneObject* parent);
+  SceneObject* CreateTree(Build& b, Scope& scope, const JsonValue& json, SceneObject* parent);
+  SceneObject* CreateInstance(Build& b, Scope& scope, const JsonValue& json, SceneObject* parent);
+  // Reads "active", "layer" or "transform" of an object; false for any other key.
+  bool ReadPlacement(Build& b, Scope& scope, SceneObject& object, const std::string& key,
+                     const JsonValue& value);
+  // The template file's tree, its keys checked once; nullptr after reporting why not.
+  const JsonValue* TemplateTree(SourceFile& file);
   void ReadComponents(Build& b);
   std::vector<SceneObject*> BuildFile(Scene& scene, SourceFile& file, const JsonValue& objects,
                                       bool asTemplates, bool singleRoot);
@@ -165,11 +182,12 @@ namespace {
 // Reads one value at a time for the fields' codecs, reporting each problem at the value.
 class ValueReader final : public FieldReader {
  public:
-  ValueReader(SceneLoader::Impl& impl, SourceFile& file, Build* build, SceneObject* holder,
-              std::string object, std::string label)
+  ValueReader(SceneLoader::Impl& impl, SourceFile& file, Build* build, const Scope* scope,
+              SceneObject* holder, std::string object, std::string label)
       : impl_(impl),
         file_(file),
         build_(build),
+        scope_(scope),
         holder_(holder),
         object_(std::move(object)),
         label_(std::move(label)) {}
@@ -179,10 +197,11 @@ class ValueReader final : public FieldReader {
     path_.push_back({name, 0, false});
     const JsonValue* saved = cur_;
     cur_ = &value;
-    if (ops.read)
+    if (ops.read) {
       ops.read(field, *this);
-    else
+    } else {
       Fail("this field's type cannot be held in a file");
+    }
     cur_ = saved;
     path_.pop_back();
   }
@@ -439,7 +458,8 @@ class ValueReader final : public FieldReader {
 
   SceneLoader::Impl& impl_;
   SourceFile& file_;
-  Build* build_;  // null outside a file's objects (asset definitions)
+  Build* build_;        // null outside a file's objects (asset definitions)
+  const Scope* scope_;  // where absolute paths start
   SceneObject* holder_;
   std::string object_;
   std::string label_;
@@ -510,7 +530,7 @@ bool ValueReader::Reference(Object*& out, RefMatch match, const std::type_info& 
     object = impl_.LoadTemplate(build_->scene, path, &file_, where->offset, object_, FieldLabel());
     if (!object) return false;  // reported where the file failed
   } else {
-    if (!build_) return Fail("references need an object tree"), false;
+    if (!build_ || !scope_) return Fail("references need an object tree"), false;
     std::string_view rest = path;
     SceneObject* at = holder_;
     bool absolute = !rest.empty() && rest.front() == '/';
@@ -533,7 +553,9 @@ bool ValueReader::Reference(Object*& out, RefMatch match, const std::type_info& 
           if (seen++ == std::max(wanted, 0)) next = &candidate;
         };
         if (absolute && first) {
-          for (SceneObject* root : build_->roots) consider(*root);
+          for (const auto& [rootName, root] : scope_->roots) {
+            if (!next && rootName == segment && seen++ == std::max(wanted, 0)) next = root;
+          }
         } else if (at) {
           for (size_t i = 0; i < at->ChildCount(); ++i) consider(at->Child(i));
         }
@@ -598,7 +620,7 @@ class DefinitionParams final : public AssetParams {
                    std::string object, std::string label)
       : impl_(impl),
         json_(json),
-        reader_(impl, file, nullptr, nullptr, object, label),
+        reader_(impl, file, nullptr, nullptr, nullptr, object, label),
         used_(json.members.size(), false) {}
 
   std::filesystem::path ContentPath(std::string_view relative) const override {
@@ -755,90 +777,158 @@ void SceneLoader::Impl::MakeAsset(const std::string& name) {
   assets.Add(name, std::move(handle), def, file.name);
 }
 
-SceneObject* SceneLoader::Impl::CreateTree(Build& b, const JsonValue& json, SceneObject* parent) {
+bool SceneLoader::Impl::ReadPlacement(Build& b, Scope& scope, SceneObject& object,
+                                      const std::string& key, const JsonValue& value) {
+  const std::string path = object.Path();
+  ValueReader reader(*this, *scope.file, &b, &scope, &object, path, {});
+  if (key == "active") {
+    bool active = true;
+    reader.ReadField("active", value, &active, OpsFor<bool>());
+    std::erase(b.inactive, &object);
+    if (!active) b.inactive.push_back(&object);
+  } else if (key == "layer") {
+    int layer = 0;
+    reader.ReadField("layer", value, &layer, OpsFor<int>());
+    if (layer < 0 || layer > 31) {
+      Problem(*scope.file, value.offset, path, "layer", "a layer is 0..31");
+    } else {
+      object.SetLayer(layer);
+    }
+  } else if (key == "transform") {
+    struct Placement {
+      Vec3 position;
+      Quat rotation;
+      Vec3 scale;
+      void Reflect(Reflector& r) {
+        r.Field("position", position);
+        r.Field("rotation", rotation);
+        r.Field("scale", scale);
+      }
+    } placement{object.GetTransform().LocalPosition(), object.GetTransform().LocalRotation(),
+                object.GetTransform().LocalScale()};
+    reader.ReadField("transform", value, &placement, OpsFor<Placement>());
+    object.GetTransform().SetLocalPosition(placement.position);
+    object.GetTransform().SetLocalRotation(placement.rotation);
+    object.GetTransform().SetLocalScale(placement.scale);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+SceneObject* SceneLoader::Impl::CreateTree(Build& b, Scope& scope, const JsonValue& json,
+                                           SceneObject* parent) {
+  SourceFile& file = *scope.file;
   const std::string parentPath = parent ? parent->Path() : std::string();
   if (!json.IsObject()) {
-    Problem(b.file, json.offset, parentPath, {}, "an object is written as a JSON object");
+    Problem(file, json.offset, parentPath, {}, "an object is written as a JSON object");
     return nullptr;
   }
+  if (json.Find("instance")) return CreateInstance(b, scope, json, parent);
   const JsonValue* name = json.Find("name");
   if (!name || !name->IsString()) {
-    Problem(b.file, name ? name->offset : json.offset, parentPath, {},
+    Problem(file, name ? name->offset : json.offset, parentPath, {},
             "an object needs a \"name\" string");
     return nullptr;
   }
   SceneObject& object = parent          ? b.scene.CreateObject(name->text, parent)
                         : b.asTemplates ? b.scene.CreateTemplate(name->text)
                                         : b.scene.CreateObject(name->text);
-  if (!parent) b.roots.push_back(&object);
   const std::string path = object.Path();
-  ValueReader reader(*this, b.file, &b, &object, path, {});
   for (const auto& [key, value] : json.members) {
-    if (key == "name") continue;
-    if (key == "active") {
-      bool active = true;
-      reader.ReadField("active", value, &active, OpsFor<bool>());
-      if (!active) b.inactive.push_back(&object);
-    } else if (key == "layer") {
-      int layer = 0;
-      reader.ReadField("layer", value, &layer, OpsFor<int>());
-      if (layer < 0 || layer > 31) {
-        Problem(b.file, value.offset, path, "layer", "a layer is 0..31");
-      } else {
-        object.SetLayer(layer);
-      }
-    } else if (key == "transform") {
-      struct Placement {
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
-        void Reflect(Reflector& r) {
-          r.Field("position", position);
-          r.Field("rotation", rotation);
-          r.Field("scale", scale);
-        }
-      } placement{object.GetTransform().LocalPosition(), object.GetTransform().LocalRotation(),
-                  object.GetTransform().LocalScale()};
-      reader.ReadField("transform", value, &placement, OpsFor<Placement>());
-      object.GetTransform().SetLocalPosition(placement.position);
-      object.GetTransform().SetLocalRotation(placement.rotation);
-      object.GetTransform().SetLocalScale(placement.scale);
-    } else if (key == "components") {
+    if (key == "name" || ReadPlacement(b, scope, object, key, value)) continue;
+    if (key == "components") {
       if (!value.IsArray()) {
-        Problem(b.file, value.offset, path, {}, "\"components\" must be an array");
+        Problem(file, value.offset, path, {}, "\"components\" must be an array");
         continue;
       }
       for (const JsonValue& c : value.items) {
         const JsonValue* type = c.IsObject() ? c.Find("component") : nullptr;
         if (!type || !type->IsString()) {
-          Problem(b.file, c.offset, path, {}, "a component needs a \"component\" type name");
+          Problem(file, c.offset, path, {}, "a component needs a \"component\" type name");
           continue;
         }
         const ComponentTypes::Entry* entry = types.components.Find(type->text);
         if (!entry) {
-          Problem(b.file, type->offset, path, type->text,
+          Problem(file, type->offset, path, type->text,
                   "unknown component type \"" + type->text + "\"");
           continue;
         }
-        b.components.push_back({&entry->add(object), entry, &c});
+        b.components.push_back({&entry->add(object), entry, &c, &scope});
       }
     } else if (key == "children") {
       if (!value.IsArray()) {
-        Problem(b.file, value.offset, path, {}, "\"children\" must be an array");
+        Problem(file, value.offset, path, {}, "\"children\" must be an array");
         continue;
       }
-      for (const JsonValue& child : value.items) CreateTree(b, child, &object);
+      for (const JsonValue& child : value.items) CreateTree(b, scope, child, &object);
     } else {
-      Problem(b.file, value.offset, path, {}, "unknown key \"" + key + "\" in an object");
+      Problem(file, value.offset, path, {}, "unknown key \"" + key + "\" in an object");
     }
   }
   return &object;
 }
 
+const JsonValue* SceneLoader::Impl::TemplateTree(SourceFile& file) {
+  if (!file.templateKeysChecked) {
+    file.templateKeysChecked = true;
+    CheckKeys(file, file.root, {"assets", "template"}, {}, "a template file");
+    if (!file.root.Find("template")) {
+      Problem(file, file.root.offset, {}, {}, "a template file holds a \"template\" object");
+    }
+  }
+  return file.root.Find("template");
+}
+
+// A template file's tree built in place from the file, its root renamed, placed, activated or
+// put on a layer as the instance says.
+SceneObject* SceneLoader::Impl::CreateInstance(Build& b, Scope& scope, const JsonValue& json,
+                                               SceneObject* parent) {
+  SourceFile& file = *scope.file;
+  const std::string parentPath = parent ? parent->Path() : std::string();
+  CheckKeys(file, json, {"instance", "name", "active", "layer", "transform"}, parentPath,
+            "an instance");
+  const JsonValue& instance = *json.Find("instance");
+  if (!instance.IsString()) {
+    Problem(file, instance.offset, parentPath, {}, "\"instance\" names a template file");
+    return nullptr;
+  }
+  const std::string& name = instance.text;
+  if (std::find(templateStack.begin(), templateStack.end(), name) != templateStack.end()) {
+    std::string chain;
+    for (const auto& t : templateStack) chain += t + " -> ";
+    Problem(file, instance.offset, parentPath, {}, "the template includes itself: " + chain + name);
+    return nullptr;
+  }
+  SourceFile* templateFile = Open(name, &file, instance.offset, parentPath, {});
+  const JsonValue* tree = templateFile ? TemplateTree(*templateFile) : nullptr;
+  if (!tree) return nullptr;
+  RegisterAssets(*templateFile);
+  templateStack.push_back(name);
+  Scope& inner = b.scopes.emplace_back(Scope{templateFile, {}});
+  SceneObject* root = CreateTree(b, inner, *tree, parent);
+  templateStack.pop_back();
+  if (!root) return nullptr;
+  inner.roots.emplace_back(root->Name(), root);
+  instances[root] = name;
+  for (const auto& [key, value] : json.members) {
+    if (key == "name") {
+      if (value.IsString()) {
+        root->SetName(value.text);
+      } else {
+        Problem(file, value.offset, parentPath, "name", "a name is a string");
+      }
+    } else if (key != "instance") {
+      ReadPlacement(b, scope, *root, key, value);
+    }
+  }
+  return root;
+}
+
 void SceneLoader::Impl::ReadComponents(Build& b) {
   for (const PendingComponent& p : b.components) {
     SceneObject& object = p.component->Owner();
-    ValueReader reader(*this, b.file, &b, &object, object.Path(), p.type->name);
+    ValueReader reader(*this, *p.scope->file, &b, p.scope, &object, object.Path(), p.type->name);
     reader.ReadStructAt(*p.json, p.component,
                         [](void* c, Reflector& r) { static_cast<Component*>(c)->Reflect(r); },
                         {"component", "enabled"});
@@ -855,13 +945,20 @@ std::vector<SceneObject*> SceneLoader::Impl::BuildFile(Scene& scene, SourceFile&
                                                        const JsonValue& objects, bool asTemplates,
                                                        bool singleRoot) {
   RegisterAssets(file);
-  Build b{scene, file, asTemplates, {}, {}, {}};
+  Build b{scene, asTemplates, {}, {}, {}, {}};
+  Scope& scope = b.scopes.emplace_back(Scope{&file, {}});
+  const auto add = [&](const JsonValue& o) {
+    if (SceneObject* root = CreateTree(b, scope, o, nullptr)) {
+      scope.roots.emplace_back(root->Name(), root);
+      b.roots.push_back(root);
+    }
+  };
   if (singleRoot) {
-    CreateTree(b, objects, nullptr);
+    add(objects);
   } else if (!objects.IsArray()) {
     Problem(file, objects.offset, {}, {}, "\"objects\" must be an array of objects");
   } else {
-    for (const JsonValue& o : objects.items) CreateTree(b, o, nullptr);
+    for (const JsonValue& o : objects.items) add(o);
   }
   ReadComponents(b);
   return b.roots;
@@ -881,17 +978,11 @@ SceneObject* SceneLoader::Impl::LoadTemplate(Scene& scene, const std::string& na
   if (const auto it = templates.find(key); it != templates.end()) return it->second;
   SourceFile* file = Open(name, from, offset, object, field);
   SceneObject* root = nullptr;
-  if (file) {
-    CheckKeys(*file, file->root, {"assets", "template"}, {}, "a template file");
-    const JsonValue* tree = file->root.Find("template");
-    if (!tree) {
-      Problem(*file, file->root.offset, {}, {}, "a template file holds a \"template\" object");
-    } else {
-      templateStack.push_back(name);
-      const auto roots = BuildFile(scene, *file, *tree, true, true);
-      templateStack.pop_back();
-      if (!roots.empty()) root = roots.front();
-    }
+  if (const JsonValue* tree = file ? TemplateTree(*file) : nullptr) {
+    templateStack.push_back(name);
+    const auto roots = BuildFile(scene, *file, *tree, true, true);
+    templateStack.pop_back();
+    if (!roots.empty()) root = roots.front();
   }
   templates[key] = root;
   return root;
@@ -938,6 +1029,11 @@ std::vector<SceneObject*> SceneLoader::LoadScene(Scene& scene, std::string_view 
 
 SceneObject* SceneLoader::LoadTemplate(Scene& scene, std::string_view file) {
   return impl_->LoadTemplate(scene, std::string(file), nullptr, 0, {}, {});
+}
+
+const std::string* SceneLoader::InstanceFileOf(const SceneObject& object) const {
+  const auto it = impl_->instances.find(&object);
+  return it == impl_->instances.end() ? nullptr : &it->second;
 }
 
 const std::string* SceneLoader::TemplateFileOf(const SceneObject& root) const {

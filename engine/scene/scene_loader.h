@@ -14,6 +14,10 @@
 //                           "scale": [x, y, z]},
 //             "components": [{"component": "MeshRenderer", "enabled": true, <fields>}, ...],
 //             "children": [object, ...]}
+// or an instance of a template file, built in place from that file:
+//            {"instance": "templates/button.json", "name": "Play", "transform": {...},
+//             "active": true, "layer": 5}  (every key but "instance" may be left out)
+// References inside an instance's tree resolve within it, from its template's root.
 // A reference field: {"ref": "/Root/Child"} (absolute within the file) or {"ref": "Child"},
 // {"ref": "../Sibling"} (relative to the object holding the field); the field's type picks the
 // object, its transform or its component of that type; "component": "TypeName" and "index": n
@@ -55,6 +59,8 @@ class SceneLoader {
 
   // The template file whose tree has this root, or nullptr.
   const std::string* TemplateFileOf(const SceneObject& root) const;
+  // The template file this object is an instance of, or nullptr.
+  const std::string* InstanceFileOf(const SceneObject& object) const;
 
   const SceneProblems& Problems() const;
   AssetRegistry& Assets();

@@ -219,21 +219,21 @@ std::vector<JsonValue::Member> Fields(const Component& component,
   return std::move(collect.out);
 }
 
-JsonValue WritePlacement(const Transform& t) {
+JsonValue WritePlacement(const Transform& t, bool full = false) {
   JsonValue placement = JsonValue::MakeObject();
   const auto vec = [](const Vec3& v) {
     JsonValue a = JsonValue::MakeArray();
     for (int i = 0; i < 3; ++i) a.items.push_back(JsonValue::MakeFloat(v[i]));
     return a;
   };
-  if (t.LocalPosition() != Vec3(0.0f)) placement.Add("position", vec(t.LocalPosition()));
+  if (full || t.LocalPosition() != Vec3(0.0f)) placement.Add("position", vec(t.LocalPosition()));
   const Quat& q = t.LocalRotation();
-  if (q != IdentityRotation()) {
+  if (full || q != IdentityRotation()) {
     JsonValue a = JsonValue::MakeArray();
     for (const float c : {q.x, q.y, q.z, q.w}) a.items.push_back(JsonValue::MakeFloat(c));
     placement.Add("rotation", std::move(a));
   }
-  if (t.LocalScale() != Vec3(1.0f)) placement.Add("scale", vec(t.LocalScale()));
+  if (full || t.LocalScale() != Vec3(1.0f)) placement.Add("scale", vec(t.LocalScale()));
   return placement;
 }
 
@@ -242,6 +242,15 @@ JsonValue WriteObject(const SceneObject& o, std::span<SceneObject* const> roots,
                       const SceneWriteOptions& options) {
   JsonValue json = JsonValue::MakeObject();
   json.Add("name", JsonValue::MakeString(o.Name()));
+  if (const std::string* file = loader.InstanceFileOf(o)) {
+    // The instance as its file builds it; its own placement is written in full, as the
+    // template's root may differ from it in any of them.
+    json.Add("instance", JsonValue::MakeString(*file));
+    json.Add("active", JsonValue::MakeBool(o.ActiveSelf()));
+    json.Add("layer", JsonValue::MakeInt(o.Layer()));
+    json.Add("transform", WritePlacement(o.GetTransform(), true));
+    return json;
+  }
   if (!o.ActiveSelf()) json.Add("active", JsonValue::MakeBool(false));
   if (o.Layer() != 0) json.Add("layer", JsonValue::MakeInt(o.Layer()));
   JsonValue placement = WritePlacement(o.GetTransform());

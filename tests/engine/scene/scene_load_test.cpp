@@ -223,6 +223,49 @@ TEST_F(SceneFileTest, TemplateFilesAreReadOnceAndSharedByEveryReference) {
       << saved;
 }
 
+TEST_F(SceneFileTest, InstancesBuildTheirTemplateInPlaceWithTheirOwnNameAndPlace) {
+  Write("ui/button.json", R"({"template": {"name": "Button", "layer": 5,
+    "transform": {"position": [1, 0, 0]},
+    "components": [{"component": "Gadget", "anchor": {"ref": "/Button/Label"}}],
+    "children": [{"name": "Label", "components": [{"component": "Widget", "size": 2}]}]}})");
+  Write("scene.json", R"({"objects": [{"name": "Menu", "children": [
+      {"instance": "ui/button.json", "name": "Play", "transform": {"position": [0, 2, 0]}},
+      {"instance": "ui/button.json", "layer": 0}]},
+    {"name": "Hud", "components": [{"component": "Gadget", "partner": null,
+      "listeners": [{"ref": "/Menu/Play/Label"}, {"ref": "/Menu/Button/Label"}]}]}]})");
+  const auto roots = Load("scene.json", true);
+  ASSERT_TRUE(Loader().Problems().Empty()) << ProblemText();
+  SceneObject& menu = *roots[0];
+  ASSERT_EQ(menu.ChildCount(), 2u);
+  SceneObject& play = menu.Child(0);
+  SceneObject& plain = menu.Child(1);
+  EXPECT_EQ(play.Name(), "Play");
+  EXPECT_EQ(play.GetTransform().LocalPosition(), Vec3(0, 2, 0));
+  EXPECT_EQ(play.Layer(), 5);
+  EXPECT_EQ(plain.Name(), "Button");
+  EXPECT_EQ(plain.GetTransform().LocalPosition(), Vec3(1, 0, 0));
+  EXPECT_EQ(plain.Layer(), 0);
+  // Paths inside each instance start at its own root.
+  EXPECT_EQ(play.GetComponent<Gadget>()->anchor.Get(), &play.Child(0).GetTransform());
+  EXPECT_EQ(plain.GetComponent<Gadget>()->anchor.Get(), &plain.Child(0).GetTransform());
+  const Gadget& hud = *roots[1]->GetComponent<Gadget>();
+  EXPECT_EQ(hud.listeners[0].Get(), play.Child(0).GetComponent<Widget>());
+  EXPECT_EQ(hud.listeners[1].Get(), plain.Child(0).GetComponent<Widget>());
+
+  // Saved as instances again; saving the saved file gives the same text.
+  const std::string first = Save(roots);
+  EXPECT_NE(first.find(R"("instance": "ui/button.json")"), std::string::npos) << first;
+  Write("saved.json", first);
+  Scene again;
+  SceneLoader reload(types, folder);
+  const auto reloaded = reload.LoadScene(again, "saved.json", true);
+  ASSERT_TRUE(reload.Problems().Empty()) << reload.Problems().Format();
+  SceneProblems problems;
+  EXPECT_EQ(WriteScene(reloaded, reload, "saved.json", problems), first);
+  EXPECT_EQ(reloaded[0]->Child(0).GetTransform().LocalPosition(), Vec3(0, 2, 0));
+  EXPECT_EQ(reloaded[0]->Child(1).Layer(), 0);
+}
+
 // A template tree read from a file and copied at run time equals the same tree built in code.
 TEST_F(SceneFileTest, TemplateFromAFileCopiesLikeTheSameTemplateBuiltInCode) {
   Write("templates/button.json", R"({"template": {"name": "Button",

@@ -79,6 +79,9 @@ const BrokenCase kBroken[] = {
      "t.json={\"template\": {\"name\": \"T\", \"components\": [\n {\"component\": \"Gadget\", "
      "\"spawn\": {\"template\": \"t.json\"}}]}}",
      "t.json:2:48: T: Gadget.spawn: the template includes itself: t.json -> t.json"},
+    {"InstanceIncludesItself", "{\"objects\": [{\"instance\": \"t.json\"}]}",
+     "t.json={\"template\": {\"name\": \"T\", \"children\": [\n {\"instance\": \"t.json\"}]}}",
+     "t.json:2:15: T: the template includes itself: t.json -> t.json"},
     {"LayerOutOfRange", "{\"objects\": [\n {\"name\": \"A\", \"layer\": 40}]}", nullptr,
      "scene.json:2:25: A: layer: a layer is 0..31"},
     {"DuplicateKey", "{\"objects\": [\n {\"name\": \"A\", \"name\": \"B\"}]}", nullptr,
