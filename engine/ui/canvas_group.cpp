@@ -14,12 +14,12 @@ void CanvasGroup::Reflect(Reflector& r) {
 }
 
 bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
-  UiComponentKinds& kinds = object.GetScene().Service<CanvasRegistry>().Kinds();
+  UIComponentKinds& kinds = object.GetScene().Service<CanvasRegistry>().Kinds();
   for (const SceneObject* o = &object; o; o = o->Parent()) {
     bool stop = false;
     for (size_t i = 0; i < o->ComponentCount(); ++i) {
       const Component& c = o->ComponentAt(i);
-      if (!c.IsAlive() || kinds.Of(c).kind != UiKind::CanvasGroup) continue;
+      if (!c.IsAlive() || kinds.Of(c).kind != UIKind::CanvasGroup) continue;
       const auto& g = static_cast<const CanvasGroup&>(c);
       if (!g.IsActiveAndEnabled()) continue;
       if (!g.interactable) return false;

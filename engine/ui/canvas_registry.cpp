@@ -54,7 +54,7 @@ void CanvasRegistry::Refresh() {
   for (Canvas* root : roots) {
     root->FitToScreen();
     const size_t begin = listed_;
-    Visit(root->Owner(), UiPlacement{}, 1.0f, true, true);
+    Visit(root->Owner(), UIPlacement{}, 1.0f, true, true);
     roots_.push_back({root, begin, listed_});
   }
   graphics_.resize(listed_);
@@ -69,7 +69,7 @@ void CanvasRegistry::List(Graphic& graphic) {
   ++listed_;
 }
 
-void CanvasRegistry::Visit(SceneObject& object, const UiPlacement& parent, float alpha, bool blocks,
+void CanvasRegistry::Visit(SceneObject& object, const UIPlacement& parent, float alpha, bool blocks,
                            bool isRoot) {
   if (!object.ActiveInHierarchy()) return;
   // One pass over the components sorts out what this object holds.
@@ -80,13 +80,13 @@ void CanvasRegistry::Visit(SceneObject& object, const UiPlacement& parent, float
     Component& c = object.ComponentAt(i);
     if (!c.IsAlive()) continue;
     switch (kinds_.Of(c).kind) {
-      case UiKind::Graphic:
+      case UIKind::Graphic:
         if (c.IsEnabled()) List(static_cast<Graphic&>(c));
         break;
-      case UiKind::RectTransform:
+      case UIKind::RectTransform:
         if (!rect) rect = static_cast<RectTransform*>(&c);
         break;
-      case UiKind::CanvasGroup: {
+      case UIKind::CanvasGroup: {
         if (!c.IsEnabled()) break;
         const auto& group = static_cast<const CanvasGroup&>(c);
         if (group.ignoreParentGroups) {
@@ -98,20 +98,20 @@ void CanvasRegistry::Visit(SceneObject& object, const UiPlacement& parent, float
         }
         break;
       }
-      case UiKind::HorizontalLayoutGroup:
+      case UIKind::HorizontalLayoutGroup:
         if (c.IsEnabled() && !layout) layout = static_cast<HorizontalLayoutGroup*>(&c);
         break;
-      case UiKind::Canvas:
+      case UIKind::Canvas:
         if (!isRoot && !c.IsEnabled()) {
           listed_ = firstGraphic;  // a disabled nested canvas hides its subtree
           return;
         }
         break;
-      case UiKind::Other:
+      case UIKind::Other:
         break;
     }
   }
-  UiPlacement here;
+  UIPlacement here;
   if (isRoot) {
     here.toWorld = object.GetTransform().LocalToWorld();
     if (rect) here.rect = rect->Rect();
@@ -151,7 +151,7 @@ void CanvasRegistry::DrawCanvas(const Canvas& canvas, QuadBatch2D& batch) {
   for (const RootRange& root : roots_) {
     if (root.canvas != &canvas) continue;
     for (size_t i = root.begin; i < root.end; ++i) {
-      const UiGraphicEntry& e = graphics_[i];
+      const UIGraphicEntry& e = graphics_[i];
       if (!(e.alpha > 0.0f)) continue;
       if (Graphic* g = e.graphic.Get()) g->PopulateAt(batch, e.alpha, e.placement);
     }

@@ -34,11 +34,11 @@ class Graphic;
 class QuadBatch2D;
 class RectTransform;
 
-struct UiGraphicEntry {
+struct UIGraphicEntry {
   Ref<Graphic> graphic;
   float alpha = 1.0f;
   bool blocksPointer = true;
-  UiPlacement placement;  // as the pass found it
+  UIPlacement placement;  // as the pass found it
 };
 
 class CanvasRegistry : public SceneService {
@@ -48,13 +48,13 @@ class CanvasRegistry : public SceneService {
   void Register(Canvas& canvas);
   void Refresh();
   // Every listed graphic, in drawing order.
-  const std::vector<UiGraphicEntry>& Graphics() const { return graphics_; }
+  const std::vector<UIGraphicEntry>& Graphics() const { return graphics_; }
 
   // The topmost listed graphic that takes pointers at this screen position (at the placements
   // of the last refresh), or nullptr.
   Graphic* PointerTargetAt(Vec2 screenPoint) const;
   // What each component type is, for the toolkit's hot loops.
-  UiComponentKinds& Kinds() { return kinds_; }
+  UIComponentKinds& Kinds() { return kinds_; }
   // Appends the quads of the graphics under root canvas `canvas`, refreshing first when this
   // is the first canvas drawn in this frame.
   void DrawCanvas(const Canvas& canvas, QuadBatch2D& batch);
@@ -65,17 +65,17 @@ class CanvasRegistry : public SceneService {
     size_t begin, end;  // in graphics_
   };
   // `parent` is the placement of the object's parent (for a root canvas, unused).
-  void Visit(SceneObject& object, const UiPlacement& parent, float alpha, bool blocks, bool isRoot);
+  void Visit(SceneObject& object, const UIPlacement& parent, float alpha, bool blocks, bool isRoot);
   // Appends `graphic` at the next entry.
   void List(Graphic& graphic);
   // parent x the object's local matrix, reused from the rect transform's memo when unchanged.
   static glm::mat4 WorldMatrix(const Transform& t, RectTransform* rect, const glm::mat4& parent);
 
   Scene& scene_;
-  UiComponentKinds kinds_;
+  UIComponentKinds kinds_;
   std::vector<Ref<Canvas>> canvases_;  // creation order
   std::vector<Canvas*> sortedRoots_;   // scratch of Refresh
-  std::vector<UiGraphicEntry> graphics_;
+  std::vector<UIGraphicEntry> graphics_;
   size_t listed_ = 0;  // entries of graphics_ filled by the pass running
   std::vector<RootRange> roots_;
   int64_t drawFrame_ = -1;

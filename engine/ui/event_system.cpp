@@ -13,7 +13,7 @@ namespace {
 
 // The first active and enabled component of `object` implementing H.
 template <class H>
-H* HandlerOn(UiComponentKinds& kinds, SceneObject* object) {
+H* HandlerOn(UIComponentKinds& kinds, SceneObject* object) {
   if (!object || !object->IsAlive() || !object->ActiveInHierarchy()) return nullptr;
   for (size_t i = 0; i < object->ComponentCount(); ++i) {
     Component& c = object->ComponentAt(i);
@@ -25,14 +25,14 @@ H* HandlerOn(UiComponentKinds& kinds, SceneObject* object) {
 
 // The nearest object, from `object` up, with a handler H.
 template <class H>
-SceneObject* HandlerObject(UiComponentKinds& kinds, SceneObject* object) {
+SceneObject* HandlerObject(UIComponentKinds& kinds, SceneObject* object) {
   for (SceneObject* o = object; o; o = o->Parent()) {
     if (HandlerOn<H>(kinds, o)) return o;
   }
   return nullptr;
 }
 
-SceneObject* HoverObject(UiComponentKinds& kinds, SceneObject* object) {
+SceneObject* HoverObject(UIComponentKinds& kinds, SceneObject* object) {
   for (SceneObject* o = object; o; o = o->Parent()) {
     if (HandlerOn<IPointerEnterHandler>(kinds, o) || HandlerOn<IPointerExitHandler>(kinds, o)) return o;
   }

@@ -27,7 +27,7 @@
 namespace dabble {
 
 class CanvasRegistry;
-class UiComponentKinds;
+class UIComponentKinds;
 
 struct PrimaryPointer {
   Vec2 position{0.0f};            // latest position; kept after the release
@@ -77,7 +77,7 @@ class EventSystem : public SceneService {
 
   Scene& scene_;
   CanvasRegistry& registry_;
-  UiComponentKinds& kinds_;
+  UIComponentKinds& kinds_;
   std::vector<PointerState> pointers_;
   Ref<SceneObject> selected_;
   PrimaryPointer primary_;

@@ -43,12 +43,12 @@ void Graphic::OnFrame() {
 
 RectTransform* Graphic::GetRectTransform() const { return Owner().GetComponent<RectTransform>(); }
 
-UiPlacement Graphic::CurrentPlacement() const {
+UIPlacement Graphic::CurrentPlacement() const {
   const RectTransform* rt = GetRectTransform();
-  return {GetTransform().LocalToWorld(), rt ? rt->Rect() : UiRect{}, rt != nullptr};
+  return {GetTransform().LocalToWorld(), rt ? rt->Rect() : UIRect{}, rt != nullptr};
 }
 
-bool Graphic::HitTestAt(Vec2 screenPoint, const UiPlacement& placement) const {
+bool Graphic::HitTestAt(Vec2 screenPoint, const UIPlacement& placement) const {
   return placement.hasRect && RectTransform::ContainsPlacedPoint(placement.toWorld, placement.rect, screenPoint);
 }
 

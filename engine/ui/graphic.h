@@ -32,7 +32,7 @@ class Graphic : public Component {
   // The rect transform on this object, or nullptr.
   RectTransform* GetRectTransform() const;
   // This graphic's placement worked out now from its transform chain.
-  UiPlacement CurrentPlacement() const;
+  UIPlacement CurrentPlacement() const;
 
   // Whether a screen point lies on this graphic.
   bool HitTest(Vec2 screenPoint) const { return HitTestAt(screenPoint, CurrentPlacement()); }
@@ -41,8 +41,8 @@ class Graphic : public Component {
 
   // The same at a known placement: the canvas registry passes the one its layout pass found,
   // which saves walking the parent chain per graphic. Subclasses implement these two.
-  virtual bool HitTestAt(Vec2 screenPoint, const UiPlacement& placement) const;
-  virtual void PopulateAt(QuadBatch2D& batch, float groupAlpha, const UiPlacement& placement) = 0;
+  virtual bool HitTestAt(Vec2 screenPoint, const UIPlacement& placement) const;
+  virtual void PopulateAt(QuadBatch2D& batch, float groupAlpha, const UIPlacement& placement) = 0;
 
  protected:
   void OnFrame() override;  // advances the tint fade; overrides call it

@@ -7,7 +7,7 @@
 
 namespace dabble {
 
-void UiPadding::Reflect(Reflector& r) {
+void UIPadding::Reflect(Reflector& r) {
   r.Field("left", left);
   r.Field("right", right);
   r.Field("top", top);
@@ -23,7 +23,7 @@ void HorizontalLayoutGroup::Reflect(Reflector& r) {
 void HorizontalLayoutGroup::ApplyLayout() {
   const RectTransform* self = Owner().GetComponent<RectTransform>();
   if (!self) return;
-  const UiRect rect = self->Rect();
+  const UIRect rect = self->Rect();
   std::vector<RectTransform*> children;
   for (size_t i = 0; i < Owner().ChildCount(); ++i) {
     SceneObject& child = Owner().Child(i);

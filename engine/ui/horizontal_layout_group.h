@@ -8,14 +8,14 @@
 
 namespace dabble {
 
-struct UiPadding {
+struct UIPadding {
   float left = 0, right = 0, top = 0, bottom = 0;
   void Reflect(Reflector& r);
 };
 
 class HorizontalLayoutGroup : public Component {
  public:
-  UiPadding padding;
+  UIPadding padding;
   float spacing = 0.0f;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 

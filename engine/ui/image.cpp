@@ -27,7 +27,7 @@ namespace {
 // Maps normalised rectangle coordinates (0..1 on both axes) to world positions and uvs.
 struct RectMapping {
   glm::mat4 toWorld;
-  UiRect rect;
+  UIRect rect;
   glm::vec4 uv;  // u0 v0 u1 v1
   RgbaF color;
   std::shared_ptr<Texture2D> texture;
@@ -50,7 +50,7 @@ Vec2 QuarterTurn(Vec2 d, bool cw) { return cw ? Vec2(d.y, -d.x) : Vec2(-d.y, d.x
 
 }  // namespace
 
-void Image::PopulateAt(QuadBatch2D& batch, float groupAlpha, const UiPlacement& placement) {
+void Image::PopulateAt(QuadBatch2D& batch, float groupAlpha, const UIPlacement& placement) {
   if (!placement.hasRect) return;
   const RgbaF c = DrawColor(groupAlpha);
   if (!(c.a > 0.0f)) return;

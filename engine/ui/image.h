@@ -32,7 +32,7 @@ class Image : public Graphic {
   // Clamped to 0..1 (NaN counts as 0).
   void SetFillAmount(float value);
 
-  void PopulateAt(QuadBatch2D& batch, float groupAlpha, const UiPlacement& placement) override;
+  void PopulateAt(QuadBatch2D& batch, float groupAlpha, const UIPlacement& placement) override;
 };
 
 }  // namespace dabble

@@ -21,15 +21,15 @@ void Label::Reflect(Reflector& r) {
 
 const TextLayout& Label::Layout() {
   const RectTransform* rt = GetRectTransform();
-  return LayoutIn(rt ? rt->Rect() : UiRect{});
+  return LayoutIn(rt ? rt->Rect() : UIRect{});
 }
 
-const TextLayout& Label::LayoutIn(const UiRect& rect) {
+const TextLayout& Label::LayoutIn(const UIRect& rect) {
   const std::shared_ptr<FontAtlas>& f = font ? font : GetScene().Service<FontLibrary>().DefaultFont();
   return cache_.Get(text, f, spriteSheet, {fontSize, alignment, wordWrap}, rect);
 }
 
-void Label::PopulateAt(QuadBatch2D& batch, float groupAlpha, const UiPlacement& placement) {
+void Label::PopulateAt(QuadBatch2D& batch, float groupAlpha, const UIPlacement& placement) {
   const RgbaF c = DrawColor(groupAlpha);
   if (!(c.a > 0.0f)) return;
   const TextLayout& layout = LayoutIn(placement.rect);

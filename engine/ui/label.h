@@ -34,10 +34,10 @@ class Label : public Graphic {
   // The layout in the label's local space (laid out now if anything changed).
   const TextLayout& Layout();
 
-  void PopulateAt(QuadBatch2D& batch, float groupAlpha, const UiPlacement& placement) override;
+  void PopulateAt(QuadBatch2D& batch, float groupAlpha, const UIPlacement& placement) override;
 
  private:
-  const TextLayout& LayoutIn(const UiRect& rect);
+  const TextLayout& LayoutIn(const UIRect& rect);
 
   TextLayoutCache cache_;
 };

@@ -13,21 +13,21 @@ void RectTransform::Reflect(Reflector& r) {
   r.Field("sizeDelta", sizeDelta);
 }
 
-UiRect RectTransform::ParentRect() const {
+UIRect RectTransform::ParentRect() const {
   const SceneObject* parent = Owner().Parent();
   if (!parent) return {};
   const RectTransform* rt = parent->GetComponent<RectTransform>();
-  return rt ? rt->Rect() : UiRect{};
+  return rt ? rt->Rect() : UIRect{};
 }
 
-UiRect RectTransform::Rect() const { return RectIn(ParentRect()); }
+UIRect RectTransform::Rect() const { return RectIn(ParentRect()); }
 
-UiRect RectTransform::RectIn(const UiRect& parent) const {
+UIRect RectTransform::RectIn(const UIRect& parent) const {
   const Vec2 size = parent.size * (anchorMax - anchorMin) + sizeDelta;
   return {-pivot * size, size};
 }
 
-Vec2 RectTransform::AnchorReference(const UiRect& parent) const {
+Vec2 RectTransform::AnchorReference(const UIRect& parent) const {
   return parent.min + parent.size * (anchorMin + (anchorMax - anchorMin) * pivot);
 }
 
@@ -38,7 +38,7 @@ Vec2 RectTransform::AnchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(Vec2 position) {
   Transform& t = Owner().GetTransform();
-  const UiRect parent = ParentRect();
+  const UIRect parent = ParentRect();
   const Vec2 p = AnchorReference(parent) + position;
   t.SetLocalPosition({p.x, p.y, t.LocalPosition().z});
   lastParent_ = parent;
@@ -63,7 +63,7 @@ void RectTransform::SetSize(Vec2 size) {
 }
 
 std::array<Vec3, 4> RectTransform::WorldCorners() const {
-  const UiRect r = Rect();
+  const UIRect r = Rect();
   const Transform& t = Owner().GetTransform();
   const Vec2 mx = r.Max();
   return {t.TransformPoint({r.min.x, r.min.y, 0.0f}), t.TransformPoint({r.min.x, mx.y, 0.0f}),
@@ -77,13 +77,13 @@ bool RectTransform::ContainsWorldPoint(Vec2 point) const {
   return Rect().Contains({local.x, local.y});
 }
 
-bool RectTransform::ContainsPlacedPoint(const glm::mat4& toWorld, const UiRect& rect, Vec2 point) {
+bool RectTransform::ContainsPlacedPoint(const glm::mat4& toWorld, const UIRect& rect, Vec2 point) {
   // The world position is the matrix's translation column; the point is taken at its depth.
   const glm::vec4 local = glm::inverse(toWorld) * glm::vec4(point.x, point.y, toWorld[3].z, 1.0f);
   return rect.Contains({local.x, local.y});
 }
 
-void RectTransform::SyncToParent(const UiRect& parent) {
+void RectTransform::SyncToParent(const UIRect& parent) {
   if (synced_ && !(parent == lastParent_)) {
     Transform& t = Owner().GetTransform();
     const Vec3& local = t.LocalPosition();

@@ -32,11 +32,11 @@ class RectTransform : public Component {
   void Reflect(Reflector& r) override;
 
   // The parent's rectangle in the parent's local space (empty at the origin without one).
-  UiRect ParentRect() const;
+  UIRect ParentRect() const;
   // This object's rectangle in its local space.
-  UiRect Rect() const;
+  UIRect Rect() const;
   // This object's rectangle if its parent's were `parent` (Rect() is RectIn(ParentRect())).
-  UiRect RectIn(const UiRect& parent) const;
+  UIRect RectIn(const UIRect& parent) const;
   Vec2 Size() const { return Rect().size; }
 
   Vec2 AnchoredPosition() const;
@@ -52,13 +52,13 @@ class RectTransform : public Component {
   // Whether a world point (z ignored; on an overlay canvas a screen position) lies inside.
   bool ContainsWorldPoint(Vec2 point) const;
   // The same test for the rectangle `rect` placed by the local-to-world matrix `toWorld`.
-  static bool ContainsPlacedPoint(const glm::mat4& toWorld, const UiRect& rect, Vec2 point);
+  static bool ContainsPlacedPoint(const glm::mat4& toWorld, const UIRect& rect, Vec2 point);
 
   // Layout pass: if the parent's rectangle changed since the last pass, move so that the
   // anchored position is kept. Called by the canvas registry before routing and drawing.
   void SyncToParent() { SyncToParent(ParentRect()); }
   // The same when the parent's rectangle is already known.
-  void SyncToParent(const UiRect& parent);
+  void SyncToParent(const UIRect& parent);
 
  private:
   friend class CanvasRegistry;
@@ -74,9 +74,9 @@ class RectTransform : public Component {
     bool valid = false;
   };
 
-  Vec2 AnchorReference(const UiRect& parent) const;
+  Vec2 AnchorReference(const UIRect& parent) const;
 
-  UiRect lastParent_;
+  UIRect lastParent_;
   bool synced_ = false;
   WorldMemo worldMemo_;
 };

@@ -48,7 +48,7 @@ SpriteTag ParseSpriteTag(std::string_view text, size_t at) {
 }
 
 TextLayout LayoutText(std::string_view text, FontAtlas& font, const SpriteSheet* sheet,
-                      const TextStyle& style, const UiRect& rect) {
+                      const TextStyle& style, const UIRect& rect) {
   TextLayout out;
   if (!(style.fontSize > 0.0f) || font.PixelSize() <= 0) return out;
   const float scale = style.fontSize / static_cast<float>(font.PixelSize());

@@ -53,6 +53,6 @@ SpriteTag ParseSpriteTag(std::string_view text, size_t at);
 
 // Lays `text` out inside `rect` (label-local units). `sheet` may be null.
 TextLayout LayoutText(std::string_view text, FontAtlas& font, const SpriteSheet* sheet,
-                      const TextStyle& style, const UiRect& rect);
+                      const TextStyle& style, const UIRect& rect);
 
 }  // namespace dabble

@@ -6,7 +6,7 @@ namespace dabble {
 
 const TextLayout& TextLayoutCache::Get(const std::string& text, const std::shared_ptr<FontAtlas>& font,
                                        const std::shared_ptr<SpriteSheet>& sheet, const TextStyle& style,
-                                       const UiRect& rect) {
+                                       const UIRect& rect) {
   const size_t sheetSize = sheet ? sheet->sprites.size() : 0;
   if (valid_ && text == text_ && font.get() == font_ && sheet.get() == sheet_ && sheetSize == sheetSize_ &&
       style.fontSize == style_.fontSize && style.alignment == style_.alignment &&

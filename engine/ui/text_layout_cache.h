@@ -11,7 +11,7 @@ class TextLayoutCache {
  public:
   const TextLayout& Get(const std::string& text, const std::shared_ptr<FontAtlas>& font,
                         const std::shared_ptr<SpriteSheet>& sheet, const TextStyle& style,
-                        const UiRect& rect);
+                        const UIRect& rect);
 
  private:
   TextLayout layout_;
@@ -20,7 +20,7 @@ class TextLayoutCache {
   const SpriteSheet* sheet_ = nullptr;
   size_t sheetSize_ = 0;
   TextStyle style_;
-  UiRect rect_;
+  UIRect rect_;
   bool valid_ = false;
 };
 

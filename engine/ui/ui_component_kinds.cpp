@@ -12,18 +12,18 @@ namespace {
 
 template <class H>
 uint16_t BitIf(const Component& c) {
-  return dynamic_cast<const H*>(&c) ? UiComponentKinds::HandlerBit<H>() : 0;
+  return dynamic_cast<const H*>(&c) ? UIComponentKinds::HandlerBit<H>() : 0;
 }
 
 }  // namespace
 
-const UiComponentKinds::Info& UiComponentKinds::Learn(const Component& c) {
+const UIComponentKinds::Info& UIComponentKinds::Learn(const Component& c) {
   Info info;
-  if (dynamic_cast<const Graphic*>(&c)) info.kind = UiKind::Graphic;
-  else if (dynamic_cast<const RectTransform*>(&c)) info.kind = UiKind::RectTransform;
-  else if (dynamic_cast<const CanvasGroup*>(&c)) info.kind = UiKind::CanvasGroup;
-  else if (dynamic_cast<const HorizontalLayoutGroup*>(&c)) info.kind = UiKind::HorizontalLayoutGroup;
-  else if (dynamic_cast<const Canvas*>(&c)) info.kind = UiKind::Canvas;
+  if (dynamic_cast<const Graphic*>(&c)) info.kind = UIKind::Graphic;
+  else if (dynamic_cast<const RectTransform*>(&c)) info.kind = UIKind::RectTransform;
+  else if (dynamic_cast<const CanvasGroup*>(&c)) info.kind = UIKind::CanvasGroup;
+  else if (dynamic_cast<const HorizontalLayoutGroup*>(&c)) info.kind = UIKind::HorizontalLayoutGroup;
+  else if (dynamic_cast<const Canvas*>(&c)) info.kind = UIKind::Canvas;
   info.handlers = static_cast<uint16_t>(
       BitIf<IPointerDownHandler>(c) | BitIf<IPointerUpHandler>(c) | BitIf<IPointerClickHandler>(c) |
       BitIf<IBeginDragHandler>(c) | BitIf<IDragHandler>(c) | BitIf<IEndDragHandler>(c) |

@@ -1,5 +1,5 @@
 #pragma once
-// UiComponentKinds: what the layout pass and pointer routing need to know about a component's
+// UIComponentKinds: what the layout pass and pointer routing need to know about a component's
 // type (which UI class it is, which pointer handlers it implements), remembered per dynamic
 // type. dynamic_cast on every component of every UI object, several times a frame, was most of
 // the toolkit's CPU time; the answer never changes for a given dynamic type, so it is worked
@@ -15,12 +15,12 @@
 
 namespace dabble {
 
-enum class UiKind : uint8_t { Other, Graphic, RectTransform, CanvasGroup, HorizontalLayoutGroup, Canvas };
+enum class UIKind : uint8_t { Other, Graphic, RectTransform, CanvasGroup, HorizontalLayoutGroup, Canvas };
 
-class UiComponentKinds {
+class UIComponentKinds {
  public:
   struct Info {
-    UiKind kind = UiKind::Other;
+    UIKind kind = UIKind::Other;
     uint16_t handlers = 0;  // HandlerBit<H>() of each handler interface implemented
   };
 

@@ -1,5 +1,5 @@
 #pragma once
-// UiPlacement: where a UI object sits, as the layout pass works it out top-down: its
+// UIPlacement: where a UI object sits, as the layout pass works it out top-down: its
 // local-to-world matrix (the same value as Transform::LocalToWorld) and its rectangle in local
 // space (empty, with hasRect false, when the object has no rect transform).
 #include <glm/mat4x4.hpp>
@@ -8,9 +8,9 @@
 
 namespace dabble {
 
-struct UiPlacement {
+struct UIPlacement {
   glm::mat4 toWorld{1.0f};
-  UiRect rect;
+  UIRect rect;
   bool hasRect = false;
 };
 

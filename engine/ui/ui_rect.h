@@ -1,10 +1,10 @@
 #pragma once
-// UiRect: an axis-aligned rectangle in a UI object's local space (min corner and size).
+// UIRect: an axis-aligned rectangle in a UI object's local space (min corner and size).
 #include "engine/math/vec.h"
 
 namespace dabble {
 
-struct UiRect {
+struct UIRect {
   Vec2 min{0.0f};
   Vec2 size{0.0f};
 
@@ -14,7 +14,7 @@ struct UiRect {
   bool Contains(Vec2 p) const {
     return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
   }
-  friend bool operator==(const UiRect&, const UiRect&) = default;
+  friend bool operator==(const UIRect&, const UIRect&) = default;
 };
 
 }  // namespace dabble

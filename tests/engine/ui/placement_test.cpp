@@ -108,15 +108,15 @@ TEST_F(PlacementTest, PassPlacementsEqualThePlainOnes) {
     change();
     Registry().Refresh();
     std::vector<Graphic*> listed;
-    for (const UiGraphicEntry& e : Registry().Graphics()) listed.push_back(e.graphic.Get());
+    for (const UIGraphicEntry& e : Registry().Graphics()) listed.push_back(e.graphic.Get());
     EXPECT_EQ(listed, canvasObject->GetComponentsInChildren<Graphic>());
-    for (const UiGraphicEntry& e : Registry().Graphics()) {
+    for (const UIGraphicEntry& e : Registry().Graphics()) {
       Graphic* g = e.graphic.Get();
       ASSERT_NE(g, nullptr);
       SCOPED_TRACE(g->Owner().Path());
-      const UiPlacement plain = g->CurrentPlacement();
+      const UIPlacement plain = g->CurrentPlacement();
       EXPECT_TRUE(SameBytes(&e.placement.toWorld, &plain.toWorld, sizeof(glm::mat4)));
-      EXPECT_TRUE(SameBytes(&e.placement.rect, &plain.rect, sizeof(UiRect)));
+      EXPECT_TRUE(SameBytes(&e.placement.rect, &plain.rect, sizeof(UIRect)));
       EXPECT_EQ(e.placement.hasRect, plain.hasRect);
 
       QuadBatch2D fast, reference;
@@ -132,7 +132,7 @@ TEST_F(PlacementTest, PassHitTestsAgreeWithThePlainOnes) {
   scene.Tick();
   Registry().Refresh();
   int hits = 0;
-  for (const UiGraphicEntry& e : Registry().Graphics()) {
+  for (const UIGraphicEntry& e : Registry().Graphics()) {
     Graphic* g = e.graphic.Get();
     const RectTransform* rt = g->GetRectTransform();
     ASSERT_NE(rt, nullptr);
@@ -161,7 +161,7 @@ TEST_F(PlacementTest, DrawnFrameMatchesThePlainPath) {
   scene.Tick();
   const QuadBatch2D drawn = Draw();
   QuadBatch2D reference;
-  for (const UiGraphicEntry& e : Registry().Graphics()) e.graphic.Get()->Populate(reference, e.alpha);
+  for (const UIGraphicEntry& e : Registry().Graphics()) e.graphic.Get()->Populate(reference, e.alpha);
   EXPECT_EQ(drawn.QuadCount(), reference.QuadCount());
   EXPECT_TRUE(SameQuads(drawn, reference));
 }
@@ -173,9 +173,9 @@ TEST(UiComponentKindsTest, KindsAndHandlersMatchDynamicCast) {
   Component* components[] = {&o.AddComponent<RectTransform>(), &o.AddComponent<Image>(),
                              &o.AddComponent<Button>(), &o.AddComponent<PointerRecorder>(),
                              &o.AddComponent<CanvasGroup>(), &o.AddComponent<HorizontalLayoutGroup>()};
-  const UiKind kinds[] = {UiKind::RectTransform, UiKind::Graphic, UiKind::Other,
-                          UiKind::Other, UiKind::CanvasGroup, UiKind::HorizontalLayoutGroup};
-  UiComponentKinds table;
+  const UIKind kinds[] = {UIKind::RectTransform, UIKind::Graphic, UIKind::Other,
+                          UIKind::Other, UIKind::CanvasGroup, UIKind::HorizontalLayoutGroup};
+  UIComponentKinds table;
   for (int pass = 0; pass < 2; ++pass) {  // learnt, then remembered
     for (size_t i = 0; i < std::size(components); ++i) {
       Component& c = *components[i];
@@ -188,7 +188,7 @@ TEST(UiComponentKindsTest, KindsAndHandlersMatchDynamicCast) {
     }
   }
   SceneObject& root = scene.CreateObject("canvas");
-  EXPECT_EQ(table.Of(root.AddComponent<Canvas>()).kind, UiKind::Canvas);
+  EXPECT_EQ(table.Of(root.AddComponent<Canvas>()).kind, UIKind::Canvas);
 }
 
 }  // namespace
