@@ -38,6 +38,9 @@ struct TrackingIterator {
   }
 };
 
+// Deeper nesting than any content needs is refused: the tree is walked and freed recursively.
+constexpr size_t kMaxDepth = 256;
+
 bool IsNumberChar(char c) {
   return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
@@ -75,6 +78,7 @@ class DomBuilder {
   }
   bool binary(json::binary_t&) { return false; }
   bool start_object(std::size_t) {
+    if (TooDeep()) return false;
     JsonValue* v = Put(JsonValue::MakeObject(), Reached() - 1);
     stack_.push_back(v);
     return true;
@@ -96,6 +100,7 @@ class DomBuilder {
     return true;
   }
   bool start_array(std::size_t) {
+    if (TooDeep()) return false;
     JsonValue* v = Put(JsonValue::MakeArray(), Reached() - 1);
     stack_.push_back(v);
     return true;
@@ -116,6 +121,12 @@ class DomBuilder {
   }
 
  private:
+  bool TooDeep() {
+    if (stack_.size() < kMaxDepth) return false;
+    error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    errorOffset = Reached() - 1;
+    return true;
+  }
   size_t Reached() const { return static_cast<size_t>(*reached_ - text_.data()); }
   size_t Literal(size_t length) const {
     // Literals end the token exactly, or one character later when followed by a delimiter

@@ -1,6 +1,6 @@
 #pragma once
-// Parses JSON text (comments allowed) into a JsonValue tree with the start offset of every value,
-// and maps offsets to lines and columns.
+// Parses JSON text (comments allowed, nesting up to 256 levels) into a JsonValue tree with the
+// start offset of every value, and maps offsets to lines and columns.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -82,6 +82,7 @@ const BrokenCase kBroken[] = {
     {"InstanceIncludesItself", "{\"objects\": [{\"instance\": \"t.json\"}]}",
      "t.json={\"template\": {\"name\": \"T\", \"children\": [\n {\"instance\": \"t.json\"}]}}",
      "t.json:2:15: T: the template includes itself: t.json -> t.json"},
+    {"NestedTooDeep", nullptr, nullptr, "scene.json:1:268: malformed JSON: nested deeper than 256"},
     {"LayerOutOfRange", "{\"objects\": [\n {\"name\": \"A\", \"layer\": 40}]}", nullptr,
      "scene.json:2:25: A: layer: a layer is 0..31"},
     {"DuplicateKey", "{\"objects\": [\n {\"name\": \"A\", \"name\": \"B\"}]}", nullptr,
@@ -93,6 +94,11 @@ class BrokenFile : public SceneFileTest, public ::testing::WithParamInterface<Br
 TEST_P(BrokenFile, IsReportedWithFileLineAndField) {
   const BrokenCase& c = GetParam();
   if (c.scene) Write("scene.json", c.scene);
+  // A million levels: refused, not walked (freeing such a tree recursively overflows the stack).
+  if (std::string(c.name) == "NestedTooDeep") {
+    Write("scene.json",
+          "{\"objects\": " + std::string(1000000, '[') + std::string(1000000, ']') + "}");
+  }
   if (c.otherFile) {
     const std::string spec = c.otherFile;
     const size_t eq = spec.find('=');
