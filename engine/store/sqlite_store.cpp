@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <ctime>
+#include <map>
+#include <optional>
 #include <system_error>
 #include <variant>
 
@@ -232,6 +234,10 @@ SqliteStore::SqliteStore(Token, FileLock lock, std::unique_ptr<SqliteConnection>
 SqliteStore::~SqliteStore() = default;
 
 int64_t SqliteStore::GetInt(std::string_view key, int64_t defaultValue) const {
+  if (auto it = unsaved_.find(key); it != unsaved_.end()) {
+    const int64_t* number = it->second ? std::get_if<int64_t>(&*it->second) : nullptr;
+    return number ? *number : defaultValue;
+  }
   StatementUse use(connection_->select.get());
   if (BindBytes(use.get(), 1, key) == SQLITE_OK) {
     int rc = sqlite3_step(use.get());
@@ -247,6 +253,10 @@ int64_t SqliteStore::GetInt(std::string_view key, int64_t defaultValue) const {
 }
 
 std::string SqliteStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  if (auto it = unsaved_.find(key); it != unsaved_.end()) {
+    const std::string* text = it->second ? std::get_if<std::string>(&*it->second) : nullptr;
+    return text ? *text : std::string(defaultValue);
+  }
   StatementUse use(connection_->select.get());
   if (BindBytes(use.get(), 1, key) == SQLITE_OK) {
     int rc = sqlite3_step(use.get());
@@ -261,6 +271,7 @@ std::string SqliteStore::GetString(std::string_view key, std::string_view defaul
 }
 
 bool SqliteStore::Has(std::string_view key) const {
+  if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second.has_value();
   StatementUse use(connection_->select.get());
   if (BindBytes(use.get(), 1, key) == SQLITE_OK) {
     int rc = sqlite3_step(use.get());
@@ -290,28 +301,56 @@ bool SqliteStore::Written(bool committed, std::string_view action) {
   return committed;
 }
 
-bool SqliteStore::SetInt(std::string_view key, int64_t value) {
+bool SqliteStore::Put(std::string_view key, const std::optional<Value>& value) {
+  if (!value) {
+    StatementUse use(connection_->remove.get());
+    return Step(use, BindBytes(use.get(), 1, key));
+  }
   StatementUse use(connection_->upsert.get());
   int rc = BindBytes(use.get(), 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(use.get(), 2, value);
-  return Written(Step(use, rc), OfKey("write", key));
+  if (rc == SQLITE_OK) {
+    const int64_t* number = std::get_if<int64_t>(&*value);
+    rc = number ? sqlite3_bind_int64(use.get(), 2, *number)
+                : BindBytes(use.get(), 2, std::get<std::string>(*value));
+  }
+  return Step(use, rc);
+}
+
+bool SqliteStore::Save(std::string_view key, std::optional<Value> value, std::string_view action) {
+  // What failed before goes first, so the file catches up as soon as writes succeed again.
+  for (auto it = unsaved_.begin(); it != unsaved_.end() && Put(it->first, it->second);) {
+    it = unsaved_.erase(it);
+  }
+  const bool committed = Put(key, value);
+  if (committed) {
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+  } else {
+    unsaved_.insert_or_assign(std::string(key), std::move(value));
+  }
+  return Written(committed, action);
+}
+
+bool SqliteStore::SetInt(std::string_view key, int64_t value) {
+  return Save(key, Value(value), OfKey("write", key));
 }
 
 bool SqliteStore::SetString(std::string_view key, std::string_view value) {
-  StatementUse use(connection_->upsert.get());
-  int rc = BindBytes(use.get(), 1, key);
-  if (rc == SQLITE_OK) rc = BindBytes(use.get(), 2, value);
-  return Written(Step(use, rc), OfKey("write", key));
+  return Save(key, Value(std::string(value)), OfKey("write", key));
 }
 
 bool SqliteStore::Delete(std::string_view key) {
-  StatementUse use(connection_->remove.get());
-  return Written(Step(use, BindBytes(use.get(), 1, key)), OfKey("delete", key));
+  return Save(key, std::nullopt, OfKey("delete", key));
 }
 
 bool SqliteStore::DeleteAll() {
   StatementUse use(connection_->removeAll.get());
-  return Written(Step(use, SQLITE_OK), "delete of all keys");
+  const bool committed = Step(use, SQLITE_OK);
+  if (committed) {
+    unsaved_.clear();
+  } else {
+    for (const StoreEntry& entry : Entries()) unsaved_.insert_or_assign(entry.key, std::nullopt);
+  }
+  return Written(committed, "delete of all keys");
 }
 
 std::vector<StoreEntry> SqliteStore::Entries() const {
@@ -328,6 +367,18 @@ std::vector<StoreEntry> SqliteStore::Entries() const {
     entries.push_back(std::move(entry));
   }
   if (rc != SQLITE_DONE) LogFailure(log_, connection_->Db(), "listing of all keys");
+  if (unsaved_.empty()) return entries;
+  std::map<std::string, Value, std::less<>> merged;
+  for (StoreEntry& entry : entries) merged.emplace(std::move(entry.key), std::move(entry.value));
+  for (const auto& [key, value] : unsaved_) {
+    if (value) {
+      merged.insert_or_assign(key, *value);
+    } else {
+      merged.erase(key);
+    }
+  }
+  entries.clear();
+  for (auto& [key, value] : merged) entries.push_back({key, std::move(value)});
   return entries;
 }
 

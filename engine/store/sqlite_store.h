@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "engine/store/file_lock.h"
 #include "engine/store/store.h"
@@ -43,8 +46,10 @@ using StoreLogSink = std::function<void(std::string_view)>;
 //   folder cannot be created) leave the file alone and return an error.
 // - a file SQLite may read but not write because its header asks for a newer writer is damaged:
 //   its values move into a fresh store and the file is set aside as above.
-// Saving: a failed write (a full disk, a read-only file, an I/O error) leaves the previous value
-// and returns false; the first failure says once in the log "store: cannot save progress (...);
+// Saving: a failed write (a full disk, a read-only file, an I/O error) returns false and leaves
+// the file's previous value, but this store keeps the new value: the session reads what it wrote
+// and goes on as if saved, and every later write first tries the unsaved ones again. The first
+// failure says once in the log "store: cannot save progress (...);
 // the game goes on without saving", and later failures stay quiet until a write succeeds again
 // ("store: saving progress again"). A file the system lets us read only says so at opening.
 // Errors come back in the result, never as exceptions: a player's session goes on without a store
@@ -83,8 +88,14 @@ class SqliteStore final : public Store {
   SqliteStore(Token, FileLock lock, std::unique_ptr<SqliteConnection> connection, StoreLogSink log);
 
  private:
+  using Value = std::variant<int64_t, std::string>;
+
   // Says once that progress is not being saved, until a write succeeds again.
   void StopSaving(std::string_view why);
+  // One committed write of a value, or of a delete for nullopt.
+  bool Put(std::string_view key, const std::optional<Value>& value);
+  // Writes what is still unsaved, then this value; keeps it in unsaved_ if that fails.
+  bool Save(std::string_view key, std::optional<Value> value, std::string_view action);
   // Returns committed, keeping the log to one line per run of failed writes.
   bool Written(bool committed, std::string_view action);
 
@@ -92,6 +103,8 @@ class SqliteStore final : public Store {
   std::unique_ptr<SqliteConnection> connection_;
   StoreLogSink log_;
   bool saving_ = true;
+  // Writes that failed, newest value per key (nullopt: deleted), read before the file.
+  std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
 };
 
 }  // namespace dabble

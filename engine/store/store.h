@@ -29,7 +29,8 @@ struct StoreEntry {
 // it); Has is true for either type.
 //
 // Writes report whether they were committed; a write that returned true survives the process
-// being killed right after it. A failed write leaves the previous value in place. A read that
+// being killed right after it. A failed write leaves the previous value stored (SqliteStore keeps
+// the new one for this process's reads and tries it again, see there). A read that
 // fails returns the default. Not thread-safe: one owner calls it from one thread.
 // The scene's store is a scene service: scene.Service<Store>() is an in-memory store unless the
 // platform installed the SQLite one with scene.SetService<Store>(...).

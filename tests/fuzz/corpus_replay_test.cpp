@@ -30,7 +30,8 @@ TEST(FuzzCorpus, EveryFileReplaysWithoutAFault) {
     ASSERT_TRUE(in) << path;
     const std::string bytes(std::istreambuf_iterator<char>(in), {});
     std::fprintf(stderr, "replaying %s\n", path.filename().c_str());
-    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0)
+    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+              0)
         << path;
   }
 }

@@ -1,10 +1,10 @@
 // The store under write faults: a full disk (a real, small tmpfs filled up) and a file the system
-// lets us read only. The game goes on, the log says once that progress is not being saved, and
-// the next start reads the last values written. Mounting needs root; those tests skip otherwise.
+// lets us read only. The game goes on reading what it wrote, the log says once that progress is
+// not being saved, and the next start reads the last values that were written. Mounting needs root;
+// those tests skip otherwise.
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
@@ -82,57 +82,53 @@ TEST_F(StoreFaultTest, AFullDiskStopsSavingWithOneLineAndTheNextStartReadsTheLas
                  << "); run as root to include it";
   }
   const fs::path path = disk / "store.db";
-  int64_t lastLevel = 0;
   {
     auto opened = Open(path);
     ASSERT_TRUE(opened.store) << opened.error;
     Store& store = *opened.store;
     ASSERT_TRUE(store.SetInt("Money", 250));
-    for (int64_t level = 1; level <= 20; ++level) ASSERT_TRUE(store.SetInt("CurrentLevelCount", level));
-    lastLevel = 20;
+    for (int64_t level = 1; level <= 20; ++level)
+      ASSERT_TRUE(store.SetInt("CurrentLevelCount", level));
     FillUp(disk / "filler");
 
-    // The game goes on writing every level (and a long string now and then) while nothing fits.
+    // The game goes on writing every level (and a long string now and then) while nothing fits,
+    // and reads back what it wrote.
     int failed = 0;
     for (int64_t level = 21; level <= 400; ++level) {
-      if (store.SetInt("CurrentLevelCount", level)) {
-        lastLevel = level;
-      } else {
-        ++failed;
-      }
+      if (!store.SetInt("CurrentLevelCount", level)) ++failed;
       if (level % 50 == 0 && !store.SetString("Note", std::string(8192, 'n'))) ++failed;
-      EXPECT_EQ(store.GetInt("CurrentLevelCount", -1), lastLevel) << "a failed write kept the old value";
+      EXPECT_EQ(store.GetInt("CurrentLevelCount", -1), level);
     }
     EXPECT_GT(failed, 0) << "the disk never filled up";
     EXPECT_EQ(store.GetInt("Money", 0), 250);
-  }
-  ASSERT_EQ(LinesContaining(kCannotSave), 1u) << ::testing::PrintToString(log_);
-  EXPECT_NE(log_.back().find(kGoesOn), std::string::npos) << log_.back();
-  EXPECT_EQ(log_.size(), 1u) << ::testing::PrintToString(log_);
-
-  // The next start, with the disk still full, reads what was written before the fault.
-  log_.clear();
-  {
-    auto opened = Open(path);
-    ASSERT_TRUE(opened.store) << opened.error;
-    EXPECT_EQ(opened.store->GetInt("CurrentLevelCount", -1), lastLevel);
-    EXPECT_EQ(opened.store->GetInt("Money", 0), 250);
+    ASSERT_EQ(LinesContaining(kCannotSave), 1u) << ::testing::PrintToString(log_);
+    EXPECT_NE(log_.back().find(kGoesOn), std::string::npos) << log_.back();
+    EXPECT_EQ(log_.size(), 1u) << ::testing::PrintToString(log_);
 
     // Once there is room again, saving resumes and says so; a later fault is reported afresh.
     fs::remove(disk / "filler");
-    log_.clear();
-    opened.store->SetInt("CurrentLevelCount", lastLevel + 1);
-    EXPECT_TRUE(opened.store->SetInt("CurrentLevelCount", lastLevel + 1));
-    EXPECT_EQ(opened.store->GetInt("CurrentLevelCount", -1), lastLevel + 1);
+    EXPECT_TRUE(store.SetInt("CurrentLevelCount", 401));
     FillUp(disk / "filler");
-    for (int i = 0; i < 200; ++i) opened.store->SetString("Note" + std::to_string(i), std::string(4096, 'n'));
+    for (int i = 0; i < 200; ++i)
+      store.SetString("Note" + std::to_string(i), std::string(4096, 'n'));
+    EXPECT_EQ(store.GetString("Note199", ""), std::string(4096, 'n'));
+    EXPECT_EQ(log_.size(), 3u) << ::testing::PrintToString(log_);
+    EXPECT_EQ(LinesContaining("store: saving progress again"), 1u);
+    EXPECT_EQ(LinesContaining(kCannotSave), 2u);
   }
-  if (!log_.empty() && log_.front() == "store: saving progress again") log_.erase(log_.begin());
-  EXPECT_EQ(LinesContaining(kCannotSave), 1u) << ::testing::PrintToString(log_);
-  fs::remove(disk / "filler");
-  auto reopened = Open(path);
-  ASSERT_TRUE(reopened.store) << reopened.error;
-  EXPECT_EQ(reopened.store->GetInt("CurrentLevelCount", -1), lastLevel + 1);
+
+  // The next start, with the disk still full, reads the last values that were committed; then
+  // with room again, too.
+  for (bool full : {true, false}) {
+    SCOPED_TRACE(full ? "disk full" : "room again");
+    if (!full) fs::remove(disk / "filler");
+    log_.clear();
+    auto opened = Open(path);
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_EQ(opened.store->GetInt("CurrentLevelCount", -1), 401);
+    EXPECT_EQ(opened.store->GetInt("Money", 0), 250);
+    EXPECT_TRUE(log_.empty()) << ::testing::PrintToString(log_);
+  }
 }
 
 // A store file made read-only: a read-only bind mount over it, which also holds for root.
@@ -158,14 +154,20 @@ TEST_F(StoreFaultTest, AReadOnlyFileSaysOnceAndKeepsItsValuesForTheNextStart) {
     ASSERT_TRUE(opened.store) << opened.error;
     Store& store = *opened.store;
     EXPECT_EQ(store.GetInt("CurrentLevelCount", -1), 7);
-    for (int64_t level = 8; level < 30; ++level) EXPECT_FALSE(store.SetInt("CurrentLevelCount", level));
+    for (int64_t level = 8; level < 30; ++level)
+      EXPECT_FALSE(store.SetInt("CurrentLevelCount", level));
     EXPECT_FALSE(store.SetString("Name", "pip"));
     EXPECT_FALSE(store.Delete("Money"));
-    EXPECT_EQ(store.GetInt("CurrentLevelCount", -1), 7);
-    EXPECT_EQ(store.GetInt("Money", 0), 90);
+    // The session goes on with what it wrote.
+    EXPECT_EQ(store.GetInt("CurrentLevelCount", -1), 29);
+    EXPECT_EQ(store.GetString("Name", ""), "pip");
+    EXPECT_FALSE(store.Has("Money"));
+    EXPECT_EQ(store.Entries(), (std::vector<StoreEntry>{{"CurrentLevelCount", int64_t{29}},
+                                                        {"Name", std::string("pip")}}));
   }
   ASSERT_EQ(log_.size(), 1u) << ::testing::PrintToString(log_);
-  EXPECT_EQ(log_[0], std::string(kCannotSave) + path.string() + " is read-only" + std::string(kGoesOn));
+  EXPECT_EQ(log_[0],
+            std::string(kCannotSave) + path.string() + " is read-only" + std::string(kGoesOn));
 
   readOnly.Unmount();
   bind.Unmount();
@@ -173,6 +175,8 @@ TEST_F(StoreFaultTest, AReadOnlyFileSaysOnceAndKeepsItsValuesForTheNextStart) {
   auto reopened = Open(path);
   ASSERT_TRUE(reopened.store) << reopened.error;
   EXPECT_EQ(reopened.store->GetInt("CurrentLevelCount", -1), 7);
+  EXPECT_EQ(reopened.store->GetInt("Money", 0), 90);
+  EXPECT_FALSE(reopened.store->Has("Name"));
   EXPECT_TRUE(reopened.store->SetInt("CurrentLevelCount", 8));
   EXPECT_TRUE(log_.empty()) << ::testing::PrintToString(log_);
 }
@@ -204,7 +208,8 @@ TEST_F(StoreFaultTest, AFileWhoseHeaderForbidsWritingKeepsItsValuesInAFreshStore
   std::vector<fs::path> aside;
   for (const auto& entry : fs::directory_iterator(dir_.Path())) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with("store.db.damaged-") && !name.ends_with("-wal")) aside.push_back(entry.path());
+    if (name.starts_with("store.db.damaged-") && !name.ends_with("-wal"))
+      aside.push_back(entry.path());
   }
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_TRUE(ReadBytes(aside[0]) == bytes) << "the file set aside was changed";
