@@ -62,6 +62,10 @@ bool CanvasKernels::Supports(KernelPath path) {
       static const bool avx2 = x86::HasAvx2();
       return avx2;
     }
+    case KernelPath::Avx512: {
+      static const bool avx512 = x86::HasAvx2() && x86::HasAvx512();
+      return avx512;
+    }
 #endif
     default:
       return false;
@@ -69,7 +73,8 @@ bool CanvasKernels::Supports(KernelPath path) {
 }
 
 KernelPath CanvasKernels::Fastest() {
-  static const KernelPath fastest = Supports(KernelPath::Avx2)   ? KernelPath::Avx2
+  static const KernelPath fastest = Supports(KernelPath::Avx512) ? KernelPath::Avx512
+                                    : Supports(KernelPath::Avx2) ? KernelPath::Avx2
                                     : Supports(KernelPath::Sse2) ? KernelPath::Sse2
                                                                  : KernelPath::Vector;
   return fastest;
@@ -80,7 +85,9 @@ void CanvasKernels::FillThroughStencil(KernelPath path, RgbaF color, const Rgba3
   size_t done = 0;
   if (path == KernelPath::Vector) done = vec::FillThroughStencil(color, pattern, stencil, pixels, n);
 #ifdef DABBLE_CANVAS_KERNELS_X86
-  if (path == KernelPath::Avx2 && Supports(path)) {
+  if (path == KernelPath::Avx512 && Supports(path)) {
+    done = x86::FillThroughStencilAvx512(color, pattern, stencil, pixels, n);
+  } else if (path == KernelPath::Avx2 && Supports(path)) {
     done = x86::FillThroughStencilAvx2(color, pattern, stencil, pixels, n);
   } else if (path == KernelPath::Sse2) {
     done = x86::FillThroughStencilSse2(color, pattern, stencil, pixels, n);
@@ -94,7 +101,7 @@ void CanvasKernels::BakeOverlay(KernelPath path, const Rgba32* source, const Rgb
   size_t done = 0;
   if (path == KernelPath::Vector) done = vec::BakeOverlay(source, over, pixels, backup, n);
 #ifdef DABBLE_CANVAS_KERNELS_X86
-  if (path == KernelPath::Avx2 && Supports(path)) {
+  if ((path == KernelPath::Avx2 || path == KernelPath::Avx512) && Supports(path)) {
     done = x86::BakeOverlayAvx2(source, over, pixels, backup, n);
   } else if (path == KernelPath::Sse2) {
     done = x86::BakeOverlaySse2(source, over, pixels, backup, n);

@@ -1,11 +1,13 @@
 #pragma once
 // CanvasKernels: the two whole-canvas loops of CanvasPixels, the brush fill through a stencil and
-// the overlay bake, each in up to four forms that give the same bytes for every input:
+// the overlay bake, each in up to five forms that give the same bytes for every input:
 // - Portable: one pixel at a time in plain floats, on every machine;
 // - Vector: four pixels at a time in portable vector code that the compiler maps onto any
 //   target's registers (NEON on ARM phones), on every machine;
 // - Sse2: four pixels per register, one channel at a time (x86-64);
-// - Avx2: eight pixels per register, chosen at run time where the processor has AVX2.
+// - Avx2: eight pixels per register, chosen at run time where the processor has AVX2;
+// - Avx512: sixteen pixels per register for the fill (the bake runs its AVX2 form), chosen at
+//   run time where the processor has AVX-512 F and BW.
 // A path the build or the machine lacks is never run: the calls fall back to Portable.
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +16,7 @@
 
 namespace dabble {
 
-enum class KernelPath { Portable, Vector, Sse2, Avx2 };
+enum class KernelPath { Portable, Vector, Sse2, Avx2, Avx512 };
 
 class CanvasKernels {
  public:

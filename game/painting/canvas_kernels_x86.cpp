@@ -262,9 +262,113 @@ DABBLE_AVX2 size_t Bake8(const Rgba32* source, const Rgba32* over, Rgba32* pixel
   return end;
 }
 
+// ---- AVX-512: sixteen pixels ----
+
+#define DABBLE_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+// GCC 12's AVX-512 intrinsics pass an "undefined" register as the unused merge source of their
+// unmasked forms, which its own flow analysis then reports as read uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// The AVX2 masks, the same in each 128-bit lane.
+alignas(64) constexpr int8_t kSpreadMask16[4][64] = {
+#define DABBLE_SPREAD4(c) \
+  {c, c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1, \
+   c, c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1, \
+   c, c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1, \
+   c, c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1}
+    DABBLE_SPREAD4(0), DABBLE_SPREAD4(1), DABBLE_SPREAD4(2), DABBLE_SPREAD4(3)
+#undef DABBLE_SPREAD4
+};
+// Sixteen stencil bytes (all of them in every 128-bit lane) to b * 0x010101 per 32-bit lane.
+alignas(64) constexpr int8_t kStencilMask16[64] = {
+    0,  0,  0,  -1, 1,  1,  1,  -1, 2,  2,  2,  -1, 3,  3,  3,  -1,
+    4,  4,  4,  -1, 5,  5,  5,  -1, 6,  6,  6,  -1, 7,  7,  7,  -1,
+    8,  8,  8,  -1, 9,  9,  9,  -1, 10, 10, 10, -1, 11, 11, 11, -1,
+    12, 12, 12, -1, 13, 13, 13, -1, 14, 14, 14, -1, 15, 15, 15, -1};
+alignas(64) constexpr int8_t kInterleaveMask16[64] = {
+    0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,
+    0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,
+    0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,
+    0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
+
+DABBLE_AVX512 inline __m512i LoadMask16(const int8_t* m) {
+  return _mm512_load_si512(reinterpret_cast<const void*>(m));
+}
+
+// As Scaled8 (under ZeroSubnormals).
+DABBLE_AVX512 inline __m512 Scaled16(__m512i x) {
+  const __m512i f = _mm512_castps_si512(_mm512_cvtepi32_ps(x));
+  return _mm512_castsi512_ps(_mm512_add_epi32(f, _mm512_set1_epi32(1)));
+}
+
+DABBLE_AVX512 inline __m512i Pack16(__m512 r, __m512 g, __m512 b, __m512 a, __m512 k,
+                                    __m512 kAlpha, __m512i interleave) {
+  const __m512i ri = _mm512_cvtps_epi32(_mm512_mul_ps(r, k));
+  const __m512i gi = _mm512_cvtps_epi32(_mm512_mul_ps(g, k));
+  const __m512i bi = _mm512_cvtps_epi32(_mm512_mul_ps(b, k));
+  const __m512i ai = _mm512_cvtps_epi32(_mm512_mul_ps(a, kAlpha));
+  const __m512i x = _mm512_packus_epi16(_mm512_packs_epi32(ri, gi), _mm512_packs_epi32(bi, ai));
+  return _mm512_shuffle_epi8(x, interleave);
+}
+
+DABBLE_AVX512 inline __m512 Mix16(__m512 p, __m512 b, __m512 s) {
+  return _mm512_add_ps(p, _mm512_mul_ps(_mm512_sub_ps(b, p), s));
+}
+
+template <bool kPattern>
+DABBLE_AVX512 size_t Fill16(RgbaF color, const Rgba32* pattern, const uint8_t* stencil,
+                            Rgba32* pixels, size_t n) {
+  const __m512 unscale = _mm512_set1_ps(kUnscale24), toByte = _mm512_set1_ps(kToByte24);
+  const float k = kPattern ? 1.0f : 0x1p24f;
+  const __m512 cr = _mm512_set1_ps(color.r * k), cg = _mm512_set1_ps(color.g * k);
+  const __m512 cb = _mm512_set1_ps(color.b * k), ca = _mm512_set1_ps(color.a * k);
+  const __m512i m0 = LoadMask16(kSpreadMask16[0]), m1 = LoadMask16(kSpreadMask16[1]);
+  const __m512i m2 = LoadMask16(kSpreadMask16[2]), m3 = LoadMask16(kSpreadMask16[3]);
+  const __m512i ms = LoadMask16(kStencilMask16), interleave = LoadMask16(kInterleaveMask16);
+  const size_t end = n & ~size_t{15};
+  for (size_t i = 0; i < end; i += 16) {
+    const __m128i s16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stencil + i));
+    if (_mm_testz_si128(s16, s16)) continue;
+    // Each 128-bit lane shuffles within itself: broadcast, lane k takes bytes 4k..4k+3.
+    const __m512i sb = _mm512_shuffle_epi8(_mm512_broadcast_i32x4(s16), ms);
+    const __m512 s = _mm512_mul_ps(Scaled16(sb), unscale);
+    const __m512i px = _mm512_loadu_si512(reinterpret_cast<const void*>(pixels + i));
+    __m512 br = cr, bg = cg, bb = cb, ba = ca;
+    if constexpr (kPattern) {
+      const __m512i pt = _mm512_loadu_si512(reinterpret_cast<const void*>(pattern + i));
+      br = _mm512_mul_ps(cr, Scaled16(_mm512_shuffle_epi8(pt, m0)));
+      bg = _mm512_mul_ps(cg, Scaled16(_mm512_shuffle_epi8(pt, m1)));
+      bb = _mm512_mul_ps(cb, Scaled16(_mm512_shuffle_epi8(pt, m2)));
+      ba = _mm512_mul_ps(ca, Scaled16(_mm512_shuffle_epi8(pt, m3)));
+    }
+    const __m512i out = Pack16(Mix16(Scaled16(_mm512_shuffle_epi8(px, m0)), br, s),
+                               Mix16(Scaled16(_mm512_shuffle_epi8(px, m1)), bg, s),
+                               Mix16(Scaled16(_mm512_shuffle_epi8(px, m2)), bb, s),
+                               Mix16(Scaled16(_mm512_shuffle_epi8(px, m3)), ba, s), toByte, toByte,
+                               interleave);
+    _mm512_storeu_si512(reinterpret_cast<void*>(pixels + i), out);
+  }
+  return end;
+}
+
+#pragma GCC diagnostic pop
+
 }  // namespace
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+
+bool HasAvx512() {
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+}
+
+DABBLE_AVX512 size_t FillThroughStencilAvx512(RgbaF color, const Rgba32* pattern,
+                                              const uint8_t* stencil, Rgba32* pixels, size_t n) {
+  const ZeroSubnormals zero;
+  return pattern ? Fill16<true>(color, pattern, stencil, pixels, n)
+                 : Fill16<false>(color, pattern, stencil, pixels, n);
+}
 
 size_t FillThroughStencilSse2(RgbaF color, const Rgba32* pattern, const uint8_t* stencil,
                               Rgba32* pixels, size_t n) {

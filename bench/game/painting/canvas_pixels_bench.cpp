@@ -192,7 +192,7 @@ BENCHMARK(BM_InitBake_Fast)->Arg(0)->Arg(1);
 BENCHMARK(BM_InitBake_Reference)->Arg(0)->Arg(1);
 
 // The worst cases above (random stencil, random overlay) on each kernel path the machine has:
-// arg 0 portable one pixel at a time, 1 portable vectors, 2 SSE2, 3 AVX2.
+// arg 0 portable one pixel at a time, 1 portable vectors, 2 SSE2, 3 AVX2, 4 AVX-512.
 void BM_SetAllCanvasPixels_Path(benchmark::State& state) {
   static const auto random = RandomStencil();
   const auto path = static_cast<KernelPath>(state.range(0));
@@ -204,7 +204,7 @@ void BM_SetAllCanvasPixels_Path(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_SetAllCanvasPixels_Path)->DenseRange(0, 3);
+BENCHMARK(BM_SetAllCanvasPixels_Path)->DenseRange(0, 4);
 
 void BM_InitBake_Path(benchmark::State& state) {
   const auto over = Overlay(false);
@@ -218,7 +218,7 @@ void BM_InitBake_Path(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_InitBake_Path)->DenseRange(0, 3);
+BENCHMARK(BM_InitBake_Path)->DenseRange(0, 4);
 
 // Memory of an active 1024 canvas with pattern, stencil and a pending overlay (which the canvas
 // reads from the overlay texture itself, so it adds nothing of its own).

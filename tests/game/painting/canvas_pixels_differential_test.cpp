@@ -245,13 +245,14 @@ TEST_P(CanvasKernelPathDifferential, EveryByteValueOfEveryChannel) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, CanvasKernelPathDifferential,
                          ::testing::Values(KernelPath::Portable, KernelPath::Vector, KernelPath::Sse2,
-                                           KernelPath::Avx2),
+                                           KernelPath::Avx2, KernelPath::Avx512),
                          [](const ::testing::TestParamInfo<KernelPath>& info) {
                            switch (info.param) {
                              case KernelPath::Portable: return "Portable";
                              case KernelPath::Vector: return "Vector";
                              case KernelPath::Sse2: return "Sse2";
                              case KernelPath::Avx2: return "Avx2";
+                             case KernelPath::Avx512: return "Avx512";
                            }
                            return "Unknown";
                          });
