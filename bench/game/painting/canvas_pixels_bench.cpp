@@ -2,7 +2,10 @@
 // 1024 canvas. Compare the ratios within one run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <utility>
 #include <random>
 #include <vector>
 
@@ -219,6 +222,71 @@ void BM_InitBake_Path(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InitBake_Path)->DenseRange(0, 4);
+
+// Ratios measured inside one benchmark, the two sides taking turns so that both see the same
+// load: the median of `samples` timings of each, in nanoseconds.
+template <class A, class B>
+std::pair<double, double> MedianPair(A a, B b, int samples) {
+  std::vector<double> ta, tb;
+  auto time = [](auto& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (int k = 0; k < samples; ++k) {
+    ta.push_back(time(a));
+    tb.push_back(time(b));
+  }
+  std::sort(ta.begin(), ta.end());
+  std::sort(tb.begin(), tb.end());
+  return {ta[ta.size() / 2], tb[tb.size() / 2]};
+}
+
+// The random-stencil fill on the fastest path against a memcpy of the same 4 MB.
+void BM_Ratio_FillFastestOverMemcpy(benchmark::State& state) {
+  static const auto random = RandomStencil();
+  CanvasPixels c = FastCanvas(true, &random);
+  std::vector<Rgba32> a = RandomPixels(1), b(kLength);
+  for (auto _ : state) {
+    const auto [fill, copy] = MedianPair([&] { c.SetAllCanvasPixels(); },
+                                         [&] { std::memcpy(b.data(), a.data(), kLength * sizeof(Rgba32)); },
+                                         101);
+    state.counters["fill_us"] = fill / 1000.0;
+    state.counters["memcpy_us"] = copy / 1000.0;
+    state.counters["fill_over_memcpy"] = fill / copy;
+  }
+  state.SetLabel(c.GetKernelPath() == KernelPath::Avx512 ? "AVX-512"
+                 : c.GetKernelPath() == KernelPath::Avx2 ? "AVX2"
+                 : c.GetKernelPath() == KernelPath::Sse2 ? "SSE2"
+                                                         : "portable vectors");
+}
+BENCHMARK(BM_Ratio_FillFastestOverMemcpy)->Iterations(1)->Repetitions(3);
+
+// The portable vector path (what ARM phones run) against SSE2, for the fill (random stencil) and
+// the bake (random overlay).
+void BM_Ratio_VectorOverSse2(benchmark::State& state) {
+  if (!CanvasKernels::Supports(KernelPath::Sse2)) return state.SkipWithError("no SSE2 here");
+  static const auto random = RandomStencil();
+  CanvasPixels vector = FastCanvas(true, &random), sse2 = FastCanvas(true, &random);
+  vector.SetKernelPath(KernelPath::Vector);
+  sse2.SetKernelPath(KernelPath::Sse2);
+  const auto over = Overlay(false);
+  const auto source = RandomPixels(1);
+  for (auto _ : state) {
+    const auto [fillV, fillS] = MedianPair([&] { vector.SetAllCanvasPixels(); },
+                                           [&] { sse2.SetAllCanvasPixels(); }, 31);
+    const auto [bakeV, bakeS] = MedianPair([&] { vector.Begin(source, over); },
+                                           [&] { sse2.Begin(source, over); }, 31);
+    state.counters["fill_vector_us"] = fillV / 1000.0;
+    state.counters["fill_sse2_us"] = fillS / 1000.0;
+    state.counters["fill_vector_over_sse2"] = fillV / fillS;
+    state.counters["bake_vector_us"] = bakeV / 1000.0;
+    state.counters["bake_sse2_us"] = bakeS / 1000.0;
+    state.counters["bake_vector_over_sse2"] = bakeV / bakeS;
+  }
+}
+BENCHMARK(BM_Ratio_VectorOverSse2)->Iterations(1)->Repetitions(3);
 
 // Memory of an active 1024 canvas with pattern, stencil and a pending overlay (which the canvas
 // reads from the overlay texture itself, so it adds nothing of its own).
