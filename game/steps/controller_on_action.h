@@ -1,8 +1,8 @@
 #pragma once
 // ControllerOnAction: lets content hang behaviour on one event of a step without code. At
 // creation it subscribes the handler matching `action` to that event of `controller`; the
-// handler dispatches to the most derived override. It never unsubscribes: the hook and its step
-// live and die with the same level copy.
+// handler dispatches to the most derived override, and every handler leads to Act() unless a kind
+// overrides it. It never unsubscribes: the hook and its step live and die with the same level copy.
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -26,15 +26,17 @@ class ControllerOnAction : public Component {
 
   void Reflect(Reflector& r) override;
 
-  virtual void OnFinish() = 0;
-  virtual void OnHideHandleEnd() = 0;
-  virtual void OnHide() = 0;
-  virtual void OnAppearHandleEnd() = 0;
-  virtual void OnAppear() = 0;
+  virtual void OnFinish() { Act(); }
+  virtual void OnHideHandleEnd() { Act(); }
+  virtual void OnHide() { Act(); }
+  virtual void OnAppearHandleEnd() { Act(); }
+  virtual void OnAppear() { Act(); }
 
  protected:
   ControllerOnAction() = default;
   void OnCreate() override;
+  // What the hook does on its event.
+  virtual void Act() = 0;
 };
 
 }  // namespace dabble

@@ -13,15 +13,8 @@ class ControllerOnActionSound : public ControllerOnAction {
 
   void Reflect(Reflector& r) override;
 
-  void OnFinish() override { Act(); }
-  void OnHideHandleEnd() override { Act(); }
-  void OnHide() override { Act(); }
-  void OnAppearHandleEnd() override { Act(); }
-  void OnAppear() override { Act(); }
-
  protected:
-  // The one place every handler leads to: plays the sound.
-  virtual void Act();
+  void Act() override;
 };
 
 }  // namespace dabble

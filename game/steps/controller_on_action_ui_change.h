@@ -11,15 +11,8 @@ class ControllerOnActionUIChange : public ControllerOnAction {
 
   void Reflect(Reflector& r) override;
 
-  void OnFinish() override { Act(); }
-  void OnHideHandleEnd() override { Act(); }
-  void OnHide() override { Act(); }
-  void OnAppearHandleEnd() override { Act(); }
-  void OnAppear() override { Act(); }
-
  protected:
-  // The one place every handler leads to: switches the UI state.
-  virtual void Act();
+  void Act() override;
 };
 
 }  // namespace dabble

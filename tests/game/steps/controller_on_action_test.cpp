@@ -22,6 +22,9 @@ class NamingHook final : public ControllerOnAction {
   void OnHide() override { journal->push_back("OnHide"); }
   void OnAppearHandleEnd() override { journal->push_back("OnAppearHandleEnd"); }
   void OnAppear() override { journal->push_back("OnAppear"); }
+
+ protected:
+  void Act() override {}
 };
 
 // The sound and UI hooks with their one call site observed.

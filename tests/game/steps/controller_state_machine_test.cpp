@@ -29,10 +29,9 @@ class JournalHook final : public ControllerOnAction {
   void OnFinish() override {
     journal->push_back("hook.OnFinish current=" + std::to_string(machine->CurrentIndex()));
   }
-  void OnHideHandleEnd() override {}
-  void OnHide() override {}
-  void OnAppearHandleEnd() override {}
-  void OnAppear() override {}
+
+ protected:
+  void Act() override {}
 };
 
 class StateMachineTest : public ::testing::Test {
