@@ -15,7 +15,7 @@
 
 namespace dabble::testing {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+inline constexpr float kHintFrame = 1.0f / 60.0f;
 
 // A cursor whose object has a canvas group and the given rest scale.
 inline UITutorialCursor& MakeCursor(Scene& scene, SceneObject* parent = nullptr,

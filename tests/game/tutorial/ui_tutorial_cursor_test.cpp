@@ -10,7 +10,7 @@
 namespace dabble {
 namespace {
 
-using testing::kFrame;
+using testing::kHintFrame;
 using testing::MakeCursor;
 
 class UITutorialCursorTest : public ::testing::Test {
@@ -39,7 +39,7 @@ TEST_F(UITutorialCursorTest, PressStoppedEarlyAndReleaseStartsFromItsOwnStart) {
   cursor.PlayUp(0.1f);
   scene.Tick(1);
   // One frame into the release: 65 % plus one frame's share, not 82.5 % plus it.
-  const float v = kFrame / 0.1f;
+  const float v = kHintFrame / 0.1f;
   EXPECT_NEAR(ScaleX() / 2.0f, 0.65f + 0.35f * v, 1e-4f);
   scene.Tick(6);
   EXPECT_EQ(cursor.Transform().LocalScale(), cursor.Scale());
