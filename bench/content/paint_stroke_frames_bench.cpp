@@ -1,5 +1,5 @@
 // Frame times of a scripted 600-frame stroke on the paint sandbox, headless on the real GLES
-// device (SDL's offscreen driver; llvmpipe here). Every frame of the stroke stamps and uploads
+// device (SDL's offscreen driver; llvmpipe here), and on the null device for the CPU side alone. Every frame of the stroke stamps and uploads
 // the changed rectangle of the canvas while earlier frames that read the canvas texture may still
 // be in flight, so a device that writes into storage still being read shows it as slow frames.
 // Reported per run: the median and 99th percentile of the whole frame (Scene::Tick: logic,
@@ -39,24 +39,28 @@ glm::vec2 FingerAt(int k) {
 
 struct StrokeRun {
   std::vector<double> frameMs;
-  bool gles = false;
+  bool ok = false;
   std::string error;
 };
 
-StrokeRun RunStroke() {
+StrokeRun RunStroke(bool gles) {
   StrokeRun run;
-  auto surface = GlSurface::Create({.width = kWidth, .height = kHeight, .offscreen = true},
-                                   &run.error);
-  if (!surface) return run;
+  std::unique_ptr<GlSurface> surface;
+  if (gles) {
+    surface = GlSurface::Create({.width = kWidth, .height = kHeight, .offscreen = true}, &run.error);
+    if (!surface) return run;
+  }
   {
     CameraBrain::ResetDefault();
     Scene scene;
     scene.GetLog().ClearSinks();
     scene.GetScreen() = {kWidth, kHeight};
-    auto device = GlesRenderDevice::Create(scene, surface->Window(), &run.error);
-    if (!device) return run;
-    scene.SetService<RenderDevice>(std::unique_ptr<RenderDevice>(std::move(device)));
-    run.gles = true;
+    if (gles) {
+      auto device = GlesRenderDevice::Create(scene, surface->Window(), &run.error);
+      if (!device) return run;
+      scene.SetService<RenderDevice>(std::unique_ptr<RenderDevice>(std::move(device)));
+    }
+    run.ok = true;
     PaintSandboxOptions options;
     options.keyHelp = false;
     BuildPaintSandbox(scene, options);
@@ -86,11 +90,13 @@ double Percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
+// arg 1: the GLES device; arg 0: the null device.
 void BM_PaintStrokeFrames(benchmark::State& state) {
+  const bool gles = state.range(0) != 0;
   StrokeRun last;
   for (auto _ : state) {
-    last = RunStroke();
-    if (!last.gles) return state.SkipWithError(("no GLES device: " + last.error).c_str());
+    last = RunStroke(gles);
+    if (!last.ok) return state.SkipWithError(("no GLES device: " + last.error).c_str());
     double total = 0;
     for (double ms : last.frameMs) total += ms;
     state.SetIterationTime(total / 1000.0);
@@ -101,9 +107,12 @@ void BM_PaintStrokeFrames(benchmark::State& state) {
   state.counters["p99_ms"] = p99;
   state.counters["max_ms"] = Percentile(last.frameMs, 1.0);
   state.counters["p99_over_median"] = p99 / median;
-  state.SetLabel("600-frame stroke, sandbox, GLES offscreen 540x960");
+  state.SetLabel(gles ? "600-frame stroke, sandbox, GLES offscreen 540x960"
+                      : "600-frame stroke, sandbox, null device");
 }
 BENCHMARK(BM_PaintStrokeFrames)
+    ->Arg(1)
+    ->Arg(0)
     ->Iterations(1)
     ->Repetitions(3)
     ->UseManualTime()
