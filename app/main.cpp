@@ -3,7 +3,6 @@
 // is built again in the shell's scene, and the content validation runs on it. With
 // --save-scene the checked scene is written back to a file instead of running.
 #include <cstdio>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +11,9 @@
 #include "content/component_types.h"
 #include "engine/platform/app_options.h"
 #include "engine/platform/app_shell.h"
+#include "engine/platform/output_file.h"
+#include "engine/platform/output_guard.h"
+#include "engine/store/store_path.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_writer.h"
 #include "game/frame/content_validation.h"
@@ -22,6 +24,36 @@ constexpr std::string_view kSceneFile = "scene.json";
 
 void PrintProblems(const dabble::SceneProblems& problems) {
   for (const auto& p : problems.All()) std::fprintf(stderr, "dabble: %s\n", p.Format().c_str());
+}
+
+// Writes the checked scene to --save-scene's file, which may be neither the store, the script
+// nor a file of the content itself.
+int SaveScene(const dabble::AppOptions& options, const std::vector<dabble::SceneObject*>& roots,
+              const dabble::SceneLoader& loader) {
+  using namespace dabble;
+  const std::filesystem::path store =
+      options.storePath.empty() ? DefaultStorePath() : options.storePath;
+  const auto clash =
+      ProtectedFileAt(options.saveScene, RunInputs(store, options.inputFile, options.contentDir));
+  if (!clash.empty()) {
+    std::fprintf(stderr, "dabble: --save-scene %s would overwrite %s, which this run reads or "
+                 "keeps; choose another path\n", options.saveScene.string().c_str(),
+                 clash.string().c_str());
+    return AppShell::kExitUsage;
+  }
+  SceneProblems problems;
+  const std::string text = WriteScene(roots, loader, kSceneFile, problems);
+  if (!problems.Empty()) {
+    PrintProblems(problems);
+    return AppShell::kExitFailure;
+  }
+  std::string error;
+  auto file = OutputFile::Open(options.saveScene, error);
+  if (!file || !file->Commit(text, error)) {
+    std::fprintf(stderr, "dabble: %s\n", error.c_str());
+    return AppShell::kExitFailure;
+  }
+  return AppShell::kExitOk;
 }
 
 }  // namespace
@@ -54,22 +86,9 @@ int main(int argc, char** argv) {
     return AppShell::kExitFailure;
   }
 
-  if (!parsed.options.saveScene.empty()) {
-    SceneProblems problems;
-    const std::string text = WriteScene(roots, loader, kSceneFile, problems);
-    if (!problems.Empty()) {
-      PrintProblems(problems);
-      return AppShell::kExitFailure;
-    }
-    std::ofstream out(parsed.options.saveScene, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) {
-      std::fprintf(stderr, "dabble: cannot write %s\n", parsed.options.saveScene.string().c_str());
-      return AppShell::kExitFailure;
-    }
-    return AppShell::kExitOk;
-  }
+  // The shell keeps its outputs off the content's files as off the store's and the script's.
+  parsed.options.contentDir = folder;
+  if (!parsed.options.saveScene.empty()) return SaveScene(parsed.options, roots, loader);
 
   return AppShell(std::move(parsed.options)).Run([&loader](Scene& scene) {
     loader.LoadScene(scene, kSceneFile);

@@ -203,8 +203,7 @@ class ShellRun {
       Fail("no store file: neither $XDG_DATA_HOME nor $HOME gives a folder; pass --store PATH");
       return AppShell::kExitFailure;
     }
-    std::vector<std::filesystem::path> keep = StoreFiles(storePath_);
-    keep.push_back(o_.inputFile);
+    const std::vector<std::filesystem::path> keep = RunInputs(storePath_, o_.inputFile, o_.contentDir);
     const struct {
       const char* option;
       const std::filesystem::path& path;

@@ -31,6 +31,26 @@ std::vector<std::filesystem::path> StoreFiles(const std::filesystem::path& store
   return files;
 }
 
+std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  if (folder.empty()) return files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file(ec)) files.push_back(it->path());
+  }
+  return files;
+}
+
+std::vector<std::filesystem::path> RunInputs(const std::filesystem::path& store,
+                                             const std::filesystem::path& script,
+                                             const std::filesystem::path& content) {
+  std::vector<std::filesystem::path> files = StoreFiles(store);
+  if (!script.empty()) files.push_back(script);
+  for (auto& file : FilesUnder(content)) files.push_back(std::move(file));
+  return files;
+}
+
 std::filesystem::path ProtectedFileAt(const std::filesystem::path& output,
                                       const std::vector<std::filesystem::path>& protectedFiles) {
   for (const auto& file : protectedFiles) {

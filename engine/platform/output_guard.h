@@ -12,6 +12,15 @@ namespace dabble {
 // The store file and the companions SQLite and the store lock keep beside it.
 std::vector<std::filesystem::path> StoreFiles(const std::filesystem::path& store);
 
+// Every regular file below `folder` (a content folder), or none when it is empty or missing.
+std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& folder);
+
+// What a run reads or keeps, as the shell protects it: the store files at `store`, the pointer
+// script and the content folder's files.
+std::vector<std::filesystem::path> RunInputs(const std::filesystem::path& store,
+                                             const std::filesystem::path& script,
+                                             const std::filesystem::path& content);
+
 // The protected file that `output` would overwrite, or empty when there is none.
 std::filesystem::path ProtectedFileAt(const std::filesystem::path& output,
                                       const std::vector<std::filesystem::path>& protectedFiles);

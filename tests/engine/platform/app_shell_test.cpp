@@ -143,6 +143,8 @@ TEST_F(AppShellTest, OutputsOverThePlayersFilesAreRefusedBeforeTheFirstFrame) {
   const fs::path script = Write("script.txt", "0 down 1 1\n1 up 1 1\n");
   fs::create_symlink(store, dir / "link.json");
   fs::create_directories(dir / "frames");
+  fs::create_directories(dir / "content" / "levels");
+  std::ofstream(dir / "content" / "levels" / "cat.json") << "{}";
   struct Case {
     const char* name;
     std::function<void(AppOptions&)> set;
@@ -156,6 +158,10 @@ TEST_F(AppShellTest, OutputsOverThePlayersFilesAreRefusedBeforeTheFirstFrame) {
        "--report"},
       {"report on the script", [&](AppOptions& o) { o.reportFile = script; }, "--report"},
       {"capture on the store", [&](AppOptions& o) { o.audioCapture = store; }, "--audio-capture"},
+      {"report on a content file", [&](AppOptions& o) {
+         o.contentDir = dir / "content";
+         o.reportFile = dir / "content" / "levels" / "cat.json";
+       }, "--report"},
       {"capture on the lock", [&](AppOptions& o) { o.audioCapture = dir / "store.db.lock"; },
        "--audio-capture"},
       {"frames into the store", [&](AppOptions& o) {
