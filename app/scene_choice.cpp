@@ -2,9 +2,9 @@
 
 namespace dabble {
 
-// The paint sandbox, until the game's own content folder lands.
+// The shipped game (content/game); the paint sandbox stays at content/sandbox (--content).
 std::filesystem::path DefaultContentFolder() {
-  return std::filesystem::path(DABBLE_CONTENT_DIR) / "sandbox";
+  return std::filesystem::path(DABBLE_CONTENT_DIR) / "game";
 }
 
 }  // namespace dabble

@@ -1,5 +1,6 @@
 #include "content/component_types.h"
 
+#include "content/game/game_types.h"
 #include "content/sandbox/sandbox_types.h"
 #include "game/audio/music.h"
 #include "game/audio/sound_holder.h"
@@ -15,8 +16,20 @@
 #include "game/casting/path_follower.h"
 #include "game/casting/point_path.h"
 #include "game/casting/tool_color.h"
+#include "game/casting/tool_effect_action.h"
+#include "game/casting/tool_effect_active.h"
 #include "game/casting/tool_hit.h"
+#include "game/casting/tool_part_rotator.h"
+#include "game/casting/tool_part_shake.h"
 #include "game/casting/tool_ray.h"
+#include "game/casting/tool_sound_action.h"
+#include "game/casting/tool_sound_active.h"
+#include "game/decor/controller_decor_placer.h"
+#include "game/decor/decor_points.h"
+#include "game/decor/holder_decor.h"
+#include "game/economy/money_animation.h"
+#include "game/economy/money_counter.h"
+#include "game/economy/money_service.h"
 #include "game/frame/character.h"
 #include "game/frame/character_animation.h"
 #include "game/frame/level_manager.h"
@@ -27,6 +40,17 @@
 #include "game/painting/paint_action_circle.h"
 #include "game/painting/paint_action_circle_spilling.h"
 #include "game/painting/paint_canvas.h"
+#include "game/pooling/effect_dynamic.h"
+#include "game/pooling/effect_dynamic_animated.h"
+#include "game/pooling/effect_dynamic_look_at_camera_action.h"
+#include "game/pooling/effect_dynamic_particle_action.h"
+#include "game/pooling/effect_dynamic_scale_animation.h"
+#include "game/pooling/effect_dynamic_simple_move_action.h"
+#include "game/pooling/effect_dynamic_text_fade_action.h"
+#include "game/pooling/effect_info_dynamic.h"
+#include "game/pooling/pool_manager.h"
+#include "game/pooling/pool_object.h"
+#include "game/pooling/simple_physics.h"
 #include "game/steps/camera_object.h"
 #include "game/steps/camera_state.h"
 #include "game/steps/camera_system.h"
@@ -44,11 +68,27 @@
 #include "game/tutorial/ui_tutorial_sub_press.h"
 #include "game/tutorial/ui_tutorial_sub_test.h"
 #include "game/ui/multi_image_button.h"
+#include "game/ui/ui_brush_element.h"
+#include "game/ui/ui_brush_list.h"
 #include "game/ui/ui_button.h"
 #include "game/ui/ui_button_animation.h"
 #include "game/ui/ui_button_sound.h"
 #include "game/ui/ui_button_switch_panel.h"
 #include "game/ui/ui_button_text.h"
+#include "game/ui/ui_counter_fps.h"
+#include "game/ui/ui_creative_cursor.h"
+#include "game/ui/ui_image_color.h"
+#include "game/ui/ui_panel_fail.h"
+#include "game/ui/ui_panel_process.h"
+#include "game/ui/ui_panel_select.h"
+#include "game/ui/ui_panel_start.h"
+#include "game/ui/ui_panel_win.h"
+#include "game/ui/ui_pop_text.h"
+#include "game/ui/ui_progress_bar.h"
+#include "game/ui/ui_progress_bar_text.h"
+#include "game/ui/ui_target_image.h"
+#include "game/ui/ui_text.h"
+#include "game/ui/ui_text_level.h"
 
 namespace dabble {
 
@@ -94,6 +134,45 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<UIButtonSound>("UIButtonSound");
   t.Register<UIButtonSwitchPanel>("UIButtonSwitchPanel");
   t.Register<UIButtonText>("UIButtonText");
+  t.Register<ToolEffectAction>("ToolEffectAction");
+  t.Register<ToolEffectActive>("ToolEffectActive");
+  t.Register<ToolPartRotator>("ToolPartRotator");
+  t.Register<ToolPartShake>("ToolPartShake");
+  t.Register<ToolSoundAction>("ToolSoundAction");
+  t.Register<ToolSoundActive>("ToolSoundActive");
+  t.Register<ControllerDecorPlacer>("ControllerDecorPlacer");
+  t.Register<DecorPoints>("DecorPoints");
+  t.Register<HolderDecor>("HolderDecor");
+  t.Register<MoneyAnimation>("MoneyAnimation");
+  t.Register<MoneyCounter>("MoneyCounter");
+  t.Register<MoneyService>("MoneyService");
+  t.Register<EffectDynamic>("EffectDynamic");
+  t.Register<EffectDynamicAnimated>("EffectDynamicAnimated");
+  t.Register<EffectDynamicLookAtCameraAction>("EffectDynamicLookAtCameraAction");
+  t.Register<EffectDynamicParticleAction>("EffectDynamicParticleAction");
+  t.Register<EffectDynamicScaleAnimation>("EffectDynamicScaleAnimation");
+  t.Register<EffectDynamicSimpleMoveAction>("EffectDynamicSimpleMoveAction");
+  t.Register<EffectDynamicTextFadeAction>("EffectDynamicTextFadeAction");
+  t.Register<EffectInfoDynamic>("EffectInfoDynamic");
+  t.Register<PoolManager>("PoolManager");
+  t.Register<PoolObject>("PoolObject");
+  t.Register<SimplePhysics>("SimplePhysics");
+  t.Register<UIBrushElement>("UIBrushElement");
+  t.Register<UIBrushList>("UIBrushList");
+  t.Register<UICounterFPS>("UICounterFPS");
+  t.Register<UICreativeCursor>("UICreativeCursor");
+  t.Register<UIImageColor>("UIImageColor");
+  t.Register<UIPanelFail>("UIPanelFail");
+  t.Register<UIPanelProcess>("UIPanelProcess");
+  t.Register<UIPanelSelect>("UIPanelSelect");
+  t.Register<UIPanelStart>("UIPanelStart");
+  t.Register<UIPanelWin>("UIPanelWin");
+  t.Register<UIPopText>("UIPopText");
+  t.Register<UIProgressBar>("UIProgressBar");
+  t.Register<UIProgressBarText>("UIProgressBarText");
+  t.Register<UITargetImage>("UITargetImage");
+  t.Register<UIText>("UIText");
+  t.Register<UITextLevel>("UITextLevel");
 }
 
 void RegisterGameEnums(EnumNames& e) {
@@ -167,6 +246,7 @@ SceneTypes ContentSceneTypes() {
   RegisterGameEnums(types.enums);
   RegisterGameAssetTypes(types.assets);
   RegisterSandboxTypes(types);
+  RegisterGameContentTypes(types);
   return types;
 }
 
