@@ -5,7 +5,7 @@ namespace dabble {
 bool PaintActionCircle::Paint(int x, int y, int w, int) {
   PaintCanvas* target = canvas.Get();
   if (!target || !target->CanPaint(x, y)) return false;
-  target->Kernels().PaintSoftDisc(x, y, w);
+  target->MutablePixels().PaintSoftDisc(x, y, w);
   return true;
 }
 

@@ -14,7 +14,7 @@ float PaintActionCircleSpilling::FrameTime() const { return GetScene().GetTime()
 bool PaintActionCircleSpilling::Paint(int x, int y, int w, int) {
   PaintCanvas* target = canvas.Get();
   if (!target) return false;
-  const auto stamp = spillings.Paint(target->Kernels(), x, y, w, overRadiusScale,
+  const auto stamp = spillings.Paint(target->MutablePixels(), x, y, w, overRadiusScale,
                                      spillingSpeedScale, FrameTime());
   if (stamp == SpillingRings::Stamp::Growing) SetEnabled(true);
   return stamp != SpillingRings::Stamp::Refused;
@@ -28,11 +28,11 @@ void PaintActionCircleSpilling::Stop() {
 bool PaintActionCircleSpilling::ProcessSpilling(SpillingCircle& spilling) {
   PaintCanvas* target = canvas.Get();
   if (!target) return spilling.Check(FrameTime());
-  return SpillingRings::ProcessSpilling(target->Kernels(), spilling, FrameTime());
+  return SpillingRings::ProcessSpilling(target->MutablePixels(), spilling, FrameTime());
 }
 
 void PaintActionCircleSpilling::DrawCircleOutline(int cx, int cy, int r, float a) {
-  if (PaintCanvas* target = canvas.Get()) target->Kernels().DrawCircleOutline(cx, cy, r, a);
+  if (PaintCanvas* target = canvas.Get()) target->MutablePixels().DrawCircleOutline(cx, cy, r, a);
 }
 
 void PaintActionCircleSpilling::OnFrame() {
@@ -46,7 +46,7 @@ void PaintActionCircleSpilling::OnFrame() {
     spillings.Clear();
     return;
   }
-  spillings.Update(target->Kernels(), FrameTime());
+  spillings.Update(target->MutablePixels(), FrameTime());
 }
 
 }  // namespace dabble

@@ -89,6 +89,7 @@ std::shared_ptr<Texture2D> PaintCanvas::CreateTexture(int size, RgbaF fill) {
 
 void PaintCanvas::Init() {
   SetCollider(true);
+  pixels_.SetColor(color);
   if (!canvas) return;  // before start-up there is nothing to read
   pixels_.SetCanvasSize(canvas->Width());
   const bool baked = pixels_.Begin(canvas->Pixels(), overTexture ? overTexture->Pixels()
@@ -145,10 +146,10 @@ int PaintCanvas::ConvertPercentToPixel(float percent) const {
   return static_cast<int>(static_cast<float>(canvasSize) * percent);
 }
 
-void PaintCanvas::SetCanvasPixel(int x, int y, float alpha) { Kernels().SetCanvasPixel(x, y, alpha); }
+void PaintCanvas::SetCanvasPixel(int x, int y, float alpha) { pixels_.SetCanvasPixel(x, y, alpha); }
 
 void PaintCanvas::SetAllCanvasPixels() {
-  if (Kernels().SetAllCanvasPixels()) UploadAll();
+  if (pixels_.SetAllCanvasPixels()) UploadAll();
 }
 
 void PaintCanvas::ShowOver(const std::shared_ptr<Texture2D>& over, bool appendToCanvas) {

@@ -5,7 +5,7 @@
 // pattern and stencil, and the overlay picture the material fades in over the canvas.
 //
 // A paint step runs Init, pixel writes (SetCanvasPixel or the stamps of the paint actions,
-// which work on Kernels()), optionally Restore or SetAllCanvasPixels, then Clear. Pixel writes
+// which work on MutablePixels()), optionally Restore or SetAllCanvasPixels, then Clear. Pixel writes
 // reach the texture late in the frame, as one upload of the rectangle they changed.
 //
 // Pattern, stencil and overlay textures must be canvasSize x canvasSize; one of another size is
@@ -36,7 +36,7 @@ class PaintCanvas : public Component {
   std::string canvasPropertyName = "_MainTex";
   int canvasSize = 1024;
   Rgba32 intColor{0, 0, 0, 0};  // fill of a canvas this component creates
-  Rgba32 color{0, 0, 0, 0};     // brush colour
+  Rgba32 color{0, 0, 0, 0};     // brush colour at the start of a step; later changes: SetColor
 
   // Overlay fades take this long, in seconds.
   static constexpr float kFadeSeconds = 0.5f;
@@ -50,7 +50,10 @@ class PaintCanvas : public Component {
   // Ends a paint step: uploads what is pending, drops the working state, hides the overlay.
   void Clear();
 
-  void SetColor(Rgba32 c) { color = c; }
+  void SetColor(Rgba32 c) {
+    color = c;
+    pixels_.SetColor(c);
+  }
   RgbaF GetColor() const { return ToRgbaF(color); }
   // An empty texture turns the pattern (stencil) off.
   void SetPattern(const std::shared_ptr<Texture2D>& pattern);
@@ -76,11 +79,8 @@ class PaintCanvas : public Component {
   bool HasPixelChange() const { return pixels_.HasPixelChange(); }
   const TweenHandle& Tween() const { return tween; }
   const CanvasPixels& Pixels() const { return pixels_; }
-  // The pixel state for stamps, with the current brush colour.
-  CanvasPixels& Kernels() {
-    pixels_.SetColor(color);
-    return pixels_;
-  }
+  // The pixel state the brushes stamp into (it paints in the current brush colour).
+  CanvasPixels& MutablePixels() { return pixels_; }
 
   void Reflect(Reflector& r) override;
   void Validate(ValidationReport& report) const override;
