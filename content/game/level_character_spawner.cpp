@@ -1,0 +1,97 @@
+#include "content/game/level_character_spawner.h"
+
+#include <memory>
+
+#include "content/game/characters/characters.h"
+#include "content/game/level_character_cache.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/validation_report.h"
+#include "game/frame/character.h"
+#include "game/frame/level_master.h"
+#include "game/painting/controller_selector.h"
+#include "game/painting/paint_tool.h"
+
+namespace dabble {
+
+namespace {
+
+std::shared_ptr<Texture2D> Layer(const CharacterPaintAssets& paint, LevelPaintLayer layer) {
+  switch (layer) {
+    case LevelPaintLayer::pattern: return paint.pattern;
+    case LevelPaintLayer::pattern2: return paint.pattern2;
+    case LevelPaintLayer::stencil: return paint.stencil;
+    case LevelPaintLayer::overlay: return paint.overlay;
+    case LevelPaintLayer::none: break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void LevelSelectorPaint::Reflect(Reflector& r) {
+  r.Field("selector", selector, FieldFlags::Required);
+  r.Field("stencil", stencil);
+  r.Field("over", over);
+  r.Field("patterns", patterns);
+}
+
+void LevelCharacterSpawner::Reflect(Reflector& r) {
+  r.Field("character", character);
+  r.Field("level", level, FieldFlags::Required);
+  r.Field("canvasSize", canvasSize);
+  r.Field("layer", layer);
+  r.Field("selectors", selectors);
+}
+
+void LevelCharacterSpawner::Validate(ValidationReport& report) const {
+  if (!FindCharacter(character)) {
+    report.Error(*this, "character", "names no character (\"Pebble\", \"Cat\", ...)");
+  }
+  if (canvasSize <= 0) report.Error(*this, "canvasSize", "must be positive");
+  if (layer < 0 || layer > 31) report.Error(*this, "layer", "a layer is 0..31");
+  for (size_t i = 0; i < selectors.size(); ++i) {
+    const ControllerSelector* selector = selectors[i].selector.Get();
+    if (selector && selectors[i].patterns.size() > selector->Paints().size()) {
+      report.Error(*this, "selectors[" + std::to_string(i) + "].patterns",
+                   "has more entries than the selector has brushes");
+    }
+  }
+}
+
+const CharacterEntry* LevelCharacterSpawner::FindCharacter(const std::string& name) {
+  for (const CharacterEntry& entry : GameCharacters()) {
+    if (name == entry.name) return &entry;
+  }
+  return nullptr;
+}
+
+void LevelCharacterSpawner::OnCreate() {
+  const CharacterEntry* entry = FindCharacter(character);
+  LevelMaster* master = level.Get();
+  if (!entry || !master) return;
+  CharacterSettings settings;
+  settings.canvasSize = canvasSize;
+  settings.layer = layer;
+  auto& cache = GetScene().Service<LevelCharacterCache>();
+  Character& built = cache.Spawn(*entry, Owner(), settings);
+  spawned = &built;
+  master->character = &built;
+  if (selectors.empty()) return;
+  const CharacterPaintAssets& paint = cache.Paint(*entry, canvasSize);
+  for (const LevelSelectorPaint& binding : selectors) {
+    ControllerSelector* selector = binding.selector.Get();
+    if (!selector) continue;
+    selector->stencil = Layer(paint, binding.stencil);
+    selector->over = Layer(paint, binding.over);
+    // The brushes are shared assets: this copy gets its own, so the template keeps no texture.
+    for (size_t i = 0; i < binding.patterns.size() && i < selector->paints.size(); ++i) {
+      if (!selector->paints[i]) continue;
+      auto brush = std::make_shared<PaintTool>(*selector->paints[i]);
+      brush->pattern = Layer(paint, binding.patterns[i]);
+      selector->paints[i] = std::move(brush);
+    }
+  }
+}
+
+}  // namespace dabble
