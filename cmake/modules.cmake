@@ -33,7 +33,7 @@ function(dabble_tests folder)
   string(REPLACE "/" "_" name "test_${folder}")
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${libraries} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${libraries} dabble_test_support GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     DABBLE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     DABBLE_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -54,5 +54,6 @@ function(dabble_bench folder)
   string(REPLACE "/" "_" name "bench_${folder}")
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} dabble_test_support benchmark::benchmark
+                        benchmark::benchmark_main)
 endfunction()

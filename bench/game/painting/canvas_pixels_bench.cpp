@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/painting/canvas_pixels.h"
-#include "game/painting/canvas_reference.h"
+#include "tests/support/canvas_reference.h"
 
 namespace dabble {
 namespace {

@@ -25,7 +25,7 @@
 #include "game/base/game_data.h"
 #include "game/frame/level_master.h"
 #include "game/painting/canvas_pixels.h"
-#include "game/painting/canvas_reference.h"
+#include "tests/support/canvas_reference.h"
 #include "game/painting/controller_paint.h"
 #include "game/painting/paint_action_circle.h"
 #include "game/painting/paint_action_circle_spilling.h"

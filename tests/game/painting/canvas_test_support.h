@@ -9,7 +9,7 @@
 
 #include "engine/math/color.h"
 #include "game/painting/canvas_pixels.h"
-#include "game/painting/canvas_reference.h"
+#include "tests/support/canvas_reference.h"
 
 namespace dabble::test {
 

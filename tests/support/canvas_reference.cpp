@@ -1,4 +1,4 @@
-#include "game/painting/canvas_reference.h"
+#include "tests/support/canvas_reference.h"
 
 #include <algorithm>
 #include <cmath>
