@@ -127,6 +127,8 @@ TEST_F(StoreFaultTest, AFullDiskStopsSavingWithOneLineAndTheNextStartReadsTheLas
     ASSERT_TRUE(opened.store) << opened.error;
     EXPECT_EQ(opened.store->GetInt("CurrentLevelCount", -1), 401);
     EXPECT_EQ(opened.store->GetInt("Money", 0), 250);
+    // Written by the retry that came with level 401, whether or not it fitted at first.
+    EXPECT_EQ(opened.store->GetString("Note", ""), std::string(8192, 'n'));
     EXPECT_TRUE(log_.empty()) << ::testing::PrintToString(log_);
   }
 }
