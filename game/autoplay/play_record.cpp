@@ -1,0 +1,346 @@
+#include "game/autoplay/play_record.h"
+
+#include "engine/core/reflect.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/platform/run_report.h"
+#include "engine/ui/label.h"
+#include "game/autoplay/screen_rect.h"
+#include "game/base/ui_manager.h"
+#include "game/casting/controller_cast.h"
+#include "game/casting/controller_tool_mover.h"
+#include "game/decor/controller_decor_placer.h"
+#include "game/economy/money_service.h"
+#include "game/frame/level_manager.h"
+#include "game/frame/level_master.h"
+#include "game/painting/controller_paint.h"
+#include "game/painting/controller_selector.h"
+#include "game/steps/controller_camera.h"
+#include "game/steps/controller_state_machine.h"
+#include "game/ui/ui_panel_win.h"
+#include "game/ui/ui_progress_bar.h"
+
+namespace dabble {
+namespace {
+
+void AppendTime(std::string& out, float t) {
+  if (t < 0) {
+    out += "null";
+  } else {
+    AppendJsonNumber(out, t);
+  }
+}
+
+void CollectLabels(const SceneObject& object, std::vector<const Label*>& out) {
+  if (!object.ActiveInHierarchy()) return;
+  for (size_t i = 0; i < object.ComponentCount(); ++i) {
+    if (const auto* label = dynamic_cast<const Label*>(&object.ComponentAt(i))) {
+      out.push_back(label);
+    }
+  }
+  for (size_t i = 0; i < object.ChildCount(); ++i) CollectLabels(object.Child(i), out);
+}
+
+}  // namespace
+
+std::string PlayRecord::KindOf(const ControllerBase& step) {
+  if (dynamic_cast<const ControllerPaint*>(&step)) return "paint";
+  if (dynamic_cast<const ControllerDecorPlacer*>(&step)) return "decor";
+  if (dynamic_cast<const ControllerToolMover*>(&step)) return "toolMover";
+  if (dynamic_cast<const ControllerCast*>(&step)) return "cast";
+  if (dynamic_cast<const ControllerSelector*>(&step)) return "selector";
+  if (dynamic_cast<const ControllerCamera*>(&step)) return "camera";
+  return "other";
+}
+
+std::string PlayRecord::ModeOf(const ControllerBase& step) {
+  if (const auto* cast = dynamic_cast<const ControllerCast*>(&step)) {
+    return cast->PathMode() ? "path" : cast->TouchMove() ? "touch" : "drag";
+  }
+  if (dynamic_cast<const ControllerSelector*>(&step)) return "";
+  if (const auto* camera = dynamic_cast<const ControllerCamera*>(&step)) {
+    return camera->teleport ? "teleport" : "blend";
+  }
+  return "";
+}
+
+float PlayRecord::Now() const { return GetScene().GetTime().now; }
+
+PlayRecord::LevelRun* PlayRecord::Running() {
+  return levelRunning && !levels.empty() ? &levels.back() : nullptr;
+}
+
+void PlayRecord::OnCreate() {
+  if (LevelManager* manager = LevelManager::Default()) {
+    manager->OnLevelPreLoad.Add(this, &PlayRecord::LevelPreLoad);
+    manager->OnLevelLoaded.Add(this, &PlayRecord::LevelLoaded);
+    manager->OnLevelStarted.Add(this, &PlayRecord::LevelStarted);
+  }
+  if (UIManager* ui = UIManager::Default()) ui->OnStateChanged.Add(this, &PlayRecord::UIStateChanged);
+  RunReport& report = GetScene().Service<RunReport>();
+  report.AddSection("levels", *this, [this](std::string& out) { WriteLevels(out); });
+  report.AddSection("uiStates", *this, [this](std::string& out) { WriteStates(out); });
+  report.AddSection("balance", *this, [](std::string& out) {
+    if (const MoneyService* money = MoneyService::Default()) {
+      out += std::to_string(money->GetMoney());
+    } else {
+      out += "null";
+    }
+  });
+  report.AddSection("labels", *this, [this](std::string& out) { WriteLabels(out); });
+}
+
+void PlayRecord::OnDestroyed() {
+  if (LevelManager* manager = LevelManager::Default()) {
+    manager->OnLevelPreLoad.RemoveAll(this);
+    manager->OnLevelLoaded.RemoveAll(this);
+    manager->OnLevelStarted.RemoveAll(this);
+  }
+  if (UIManager* ui = UIManager::Default()) ui->OnStateChanged.RemoveAll(this);
+}
+
+void PlayRecord::OnLateFrame() {
+  const UIManager* ui = UIManager::Default();
+  if (states.empty() && ui) states.push_back({ui->CurentState(), Now()});
+  LevelRun* run = Running();
+  if (!run) return;
+  if (run->winShownAt < 0 || run->bubbleAt >= 0 || !ui) return;
+  // The bubble pops the bar's scale from half size back to 1.
+  const auto* win = dynamic_cast<const UIPanelWin*>(ui->PanelOf(UIState::Win));
+  const UIProgressBar* bar = win ? win->progress.Get() : nullptr;
+  if (bar && bar->GetTransform().LocalScale().x < 0.999f) run->bubbleAt = Now();
+}
+
+void PlayRecord::LevelPreLoad(bool, LevelMaster*) {
+  if (LevelRun* run = Running(); run && run->outcome.empty()) {
+    run->outcome = "restart";
+    run->endAt = Now();
+  }
+  levelRunning = false;
+  paintBefore.reset();
+}
+
+void PlayRecord::LevelLoaded(LevelMaster* loaded) {
+  level = loaded ? Ref<LevelMaster>(*loaded) : Ref<LevelMaster>();
+  ControllerStateMachine* machine = loaded ? loaded->Controllers() : nullptr;
+  if (!machine) return;
+  for (const auto& step : machine->controllers) {
+    if (ControllerBase* s = step.Get()) Watch(*s);
+  }
+  auto outcome = [this](const char* what) {
+    if (LevelRun* run = Running(); run && run->outcome.empty()) {
+      run->outcome = what;
+      run->endAt = Now();
+    }
+  };
+  machine->OnWin.Add(this, [outcome] { outcome("win"); });
+  machine->OnFail.Add(this, [outcome] { outcome("fail"); });
+}
+
+void PlayRecord::LevelStarted(LevelMaster* started) {
+  const LevelManager* manager = LevelManager::Default();
+  LevelRun run;
+  run.number = manager ? manager->CurrentLevelCount() + 1 : 0;
+  run.index = manager ? manager->currentLevelIndex : 0;
+  run.templateName = started ? started->Owner().Name() : "";
+  run.presentedAsWin = started ? started->IsWin() : true;
+  run.startAt = Now();
+  levels.push_back(std::move(run));
+  levelRunning = true;
+}
+
+void PlayRecord::Watch(ControllerBase& step) {
+  ControllerBase* s = &step;
+  step.OnAppear.Add(this, [this, s] { StepAppeared(*s); });
+  step.OnAppearHandleEnd.Add(this, [this, s] {
+    StepRun* run = RunOf(*s);
+    // A restart sends a processing step back to its appear phase without raising OnAppear:
+    // it shows as a second end of that phase.
+    if (run && run->processAt >= 0) {
+      StepAppeared(*s);
+      run = RunOf(*s);
+    }
+    if (run) run->processAt = Now();
+  });
+  step.OnHide.Add(this, [this, s] {
+    if (StepRun* run = RunOf(*s)) run->hideAt = Now();
+  });
+  step.OnHideHandleEnd.Add(this, [this, s] { StepEnded(*s); });
+}
+
+PlayRecord::StepRun* PlayRecord::RunOf(const ControllerBase& step) {
+  LevelRun* level = Running();
+  if (!level) return nullptr;
+  for (auto it = level->steps.rbegin(); it != level->steps.rend(); ++it) {
+    if (it->step == &step) return it->endAt < 0 ? &*it : nullptr;
+  }
+  return nullptr;
+}
+
+void PlayRecord::StepAppeared(ControllerBase& step) {
+  LevelRun* level = Running();
+  if (!level) return;
+  // Appearing again before it ended: the step was restarted.
+  if (StepRun* earlier = RunOf(step)) {
+    earlier->restarted = true;
+    earlier->endAt = Now();
+  }
+  StepRun run;
+  run.step = &step;
+  run.name = step.Owner().Name();
+  run.kind = KindOf(step);
+  run.mode = ModeOf(step);
+  run.appearAt = Now();
+  if (const auto* decor = dynamic_cast<const ControllerDecorPlacer*>(&step)) {
+    run.decorations = decor->Decor() ? decor->Decor()->DecorCount() : 0;
+  }
+  paintBefore.reset();
+  if (const auto* paint = dynamic_cast<const ControllerPaint*>(&step)) {
+    run.paint = true;
+    if (const PaintCanvas* canvas = paint->Canvas(); canvas && canvas->HasCanvas()) {
+      const auto pixels = canvas->Pixels().Pixels();
+      PaintBefore before{Ref<ControllerBase>(step), {pixels.begin(), pixels.end()}, {}};
+      const int size = canvas->Pixels().CanvasSize();
+      before.paintable.resize(before.pixels.size());
+      for (size_t i = 0; i < before.pixels.size(); ++i) {
+        before.paintable[i] = canvas->CanPaint(static_cast<int>(i % size), static_cast<int>(i / size));
+      }
+      paintBefore = std::move(before);
+    }
+  }
+  level->steps.push_back(std::move(run));
+}
+
+void PlayRecord::StepEnded(ControllerBase& step) {
+  StepRun* run = RunOf(step);
+  if (!run) return;
+  run->endAt = Now();
+  if (const auto* decor = dynamic_cast<const ControllerDecorPlacer*>(&step)) {
+    run->decorations = decor->Decor() ? decor->Decor()->DecorCount() : 0;
+  }
+  const auto* paint = dynamic_cast<const ControllerPaint*>(&step);
+  if (!paint || !paintBefore || paintBefore->step.Get() != &step) return;
+  const PaintCanvas* canvas = paint->Canvas();
+  if (!canvas) return;
+  // Still painting (path mode keeps the canvas active): the working copy; else the texture,
+  // to which the end of the step uploaded everything.
+  std::span<const Rgba32> now = canvas->Pixels().Pixels();
+  if (now.size() != paintBefore->pixels.size() && canvas->Canvas()) now = canvas->Canvas()->Pixels();
+  if (now.size() != paintBefore->pixels.size()) return;
+  for (size_t i = 0; i < now.size(); ++i) {
+    if (now[i] == paintBefore->pixels[i]) continue;
+    ++(paintBefore->paintable[i] ? run->paintedInside : run->paintedOutside);
+  }
+  paintBefore.reset();
+}
+
+void PlayRecord::UIStateChanged(UIState, UIState to) {
+  states.push_back({to, Now()});
+  if (to == UIState::Win) {
+    if (LevelRun* run = Running(); run && run->winShownAt < 0) run->winShownAt = Now();
+  }
+}
+
+void PlayRecord::WriteLevels(std::string& out) const {
+  out += '[';
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const LevelRun& l = levels[i];
+    if (i) out += ',';
+    out += "{\"number\":";
+    AppendJsonNumber(out, l.number);
+    out += ",\"index\":";
+    AppendJsonNumber(out, l.index);
+    out += ",\"template\":";
+    AppendJsonString(out, l.templateName);
+    out += ",\"startAt\":";
+    AppendTime(out, l.startAt);
+    out += ",\"endAt\":";
+    AppendTime(out, l.endAt);
+    out += ",\"outcome\":";
+    if (l.outcome.empty()) {
+      out += "null";
+    } else {
+      AppendJsonString(out, l.outcome);
+    }
+    out += ",\"presentedAsWin\":";
+    out += l.presentedAsWin ? "true" : "false";
+    out += ",\"winShownAt\":";
+    AppendTime(out, l.winShownAt);
+    out += ",\"bubbleAt\":";
+    AppendTime(out, l.bubbleAt);
+    out += ",\"steps\":[";
+    for (size_t j = 0; j < l.steps.size(); ++j) {
+      const StepRun& s = l.steps[j];
+      if (j) out += ',';
+      out += "{\"name\":";
+      AppendJsonString(out, s.name);
+      out += ",\"kind\":";
+      AppendJsonString(out, s.kind);
+      out += ",\"mode\":";
+      if (s.mode.empty()) {
+        out += "null";
+      } else {
+        AppendJsonString(out, s.mode);
+      }
+      for (const auto& [key, t] : {std::pair{"appearAt", s.appearAt}, {"processAt", s.processAt},
+                                   {"hideAt", s.hideAt}, {"endAt", s.endAt}}) {
+        out += ",\"";
+        out += key;
+        out += "\":";
+        AppendTime(out, t);
+      }
+      out += ",\"restarted\":";
+      out += s.restarted ? "true" : "false";
+      out += ",\"painted\":";
+      if (s.paint) {
+        out += "{\"inside\":";
+        AppendJsonNumber(out, s.paintedInside);
+        out += ",\"outside\":";
+        AppendJsonNumber(out, s.paintedOutside);
+        out += '}';
+      } else {
+        out += "null";
+      }
+      out += ",\"decorations\":";
+      if (s.decorations >= 0) {
+        AppendJsonNumber(out, s.decorations);
+      } else {
+        out += "null";
+      }
+      out += '}';
+    }
+    out += "]}";
+  }
+  out += ']';
+}
+
+void PlayRecord::WriteStates(std::string& out) const {
+  out += '[';
+  for (size_t i = 0; i < states.size(); ++i) {
+    if (i) out += ',';
+    out += "{\"state\":";
+    AppendJsonString(out, UIStateName(states[i].state));
+    out += ",\"at\":";
+    AppendJsonNumber(out, states[i].at);
+    out += '}';
+  }
+  out += ']';
+}
+
+void PlayRecord::WriteLabels(std::string& out) const {
+  std::vector<const Label*> labels;
+  const Scene& scene = GetScene();
+  for (size_t i = 0; i < scene.RootCount(); ++i) CollectLabels(scene.Root(i), labels);
+  out += '[';
+  bool first = true;
+  for (const Label* label : labels) {
+    if (!label->IsActiveAndEnabled() || !VisibleOnScreen(label->Owner())) continue;
+    if (!first) out += ',';
+    first = false;
+    AppendJsonString(out, label->GetText());
+  }
+  out += ']';
+}
+
+}  // namespace dabble

@@ -1,0 +1,463 @@
+#include "game/autoplay/player_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/app_control.h"
+#include "engine/render/camera.h"
+#include "game/autoplay/screen_rect.h"
+#include "game/base/camera_brain.h"
+#include "game/base/game_data.h"
+#include "game/base/ui_manager.h"
+#include "game/base/ui_transition.h"
+#include "game/casting/controller_cast.h"
+#include "game/casting/path_follower.h"
+#include "game/decor/controller_decor_placer.h"
+#include "game/frame/level_manager.h"
+#include "game/frame/level_master.h"
+#include "game/painting/controller_selector.h"
+#include "game/steps/controller_state_machine.h"
+#include "game/ui/ui_brush_list.h"
+#include "game/ui/ui_panel_fail.h"
+#include "game/ui/ui_panel_process.h"
+#include "game/ui/ui_panel_select.h"
+#include "game/ui/ui_panel_start.h"
+#include "game/ui/ui_panel_win.h"
+#include "game/ui/ui_progress_bar.h"
+
+namespace dabble {
+namespace {
+
+constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
+// The silhouette is looked for on a grid of this many columns and rows over the screen.
+constexpr int kGridColumns = 12;
+constexpr int kGridRows = 20;
+// A sweeping finger moves at most this share of the screen's width per frame.
+constexpr float kSweepStep = 0.03f;
+// Frames a tap on a decor hint holds the finger down.
+constexpr int kHintHoldFrames = 4;
+// Share of a path after which a finger that is going to restart the step lifts.
+constexpr float kRestartAfter = 0.4f;
+
+const Camera* ViewCamera(Scene& scene) {
+  if (const CameraBrain* brain = CameraBrain::Default(); brain && brain->Camera()) {
+    return brain->Camera();
+  }
+  return Camera::Main(scene);
+}
+
+ControllerBase* CurrentStep() {
+  const LevelManager* levels = LevelManager::Default();
+  const LevelMaster* level = levels ? levels->CurrentLevel() : nullptr;
+  const ControllerStateMachine* machine = level ? level->Controllers() : nullptr;
+  return machine ? machine->Current() : nullptr;
+}
+
+// Where the touch-mode ray of a finger at `screen` starts, as the cast step computes it.
+Vec3 TouchOrigin(const Camera& camera, Vec2 screen, float nearTouch) {
+  return camera.ScreenToWorldPoint(Vec3(screen, nearTouch)) - nearTouch * kForward;
+}
+
+// The screen point whose touch-mode ray passes through `world` (x and y): a few fixed-point
+// rounds, exact for a view along +Z.
+Vec2 TouchPointFor(const Camera& camera, Vec3 world, float nearTouch) {
+  Vec2 s(camera.WorldToScreenPoint(world));
+  for (int i = 0; i < 3; ++i) {
+    const Vec3 w = camera.ScreenToWorldPoint(Vec3(s, nearTouch));
+    s = Vec2(camera.WorldToScreenPoint(Vec3(world.x, world.y, w.z)));
+  }
+  return s;
+}
+
+}  // namespace
+
+float PlayerBot::Now() const { return GetScene().GetTime().now; }
+
+void PlayerBot::OnCreate() {
+  if (LevelManager* manager = LevelManager::Default()) {
+    manager->OnLevelLoaded.Add(this, [this](LevelMaster*) { LevelLoaded(); });
+  }
+  if (UIManager* ui = UIManager::Default()) ui->OnStateChanged.Add(this, &PlayerBot::StateChanged);
+}
+
+void PlayerBot::OnDestroyed() {
+  if (LevelManager* manager = LevelManager::Default()) manager->OnLevelLoaded.RemoveAll(this);
+  if (UIManager* ui = UIManager::Default()) ui->OnStateChanged.RemoveAll(this);
+}
+
+void PlayerBot::OnFirstFrame() {
+  rng.Seed(seed);
+  skipsLeft = skips;
+  changedAt = Now();
+  Wait();
+}
+
+void PlayerBot::LevelLoaded() {
+  if (movingOn) ++played;
+  movingOn = false;
+}
+
+void PlayerBot::StateChanged(UIState, UIState to) {
+  if (to == UIState::Win) winShownAt = Now();
+}
+
+void PlayerBot::Quit(int code) {
+  quit = true;
+  if (hold != Hold::none) Push(PointerAction::Up, finger);
+  GetScene().GetLog().Info("autoplay: played " + std::to_string(played) + " level(s), " +
+                           std::to_string(restarts) + " restart(s)");
+  GetScene().Service<AppControl>().RequestQuit(code);
+}
+
+void PlayerBot::Wait() { readyAt = Now() + rng.Range(reactionMin, reactionMax); }
+
+void PlayerBot::Push(PointerAction action, Vec2 at) {
+  GetScene().GetInput().PushPointer({action, 0, at});
+  finger = at;
+}
+
+bool PlayerBot::Tap(const UIButton* button) {
+  const auto rect = PressableRect(button);
+  if (!rect) return false;
+  queued.push_back({PointerAction::Down, rect->Centre()});
+  queued.push_back({PointerAction::Up, rect->Centre()});
+  Wait();
+  return true;
+}
+
+bool PlayerBot::TapAny(const std::vector<const UIButton*>& buttons) {
+  std::vector<const UIButton*> pressable;
+  for (const UIButton* b : buttons) {
+    if (PressableRect(b)) pressable.push_back(b);
+  }
+  if (pressable.empty()) return false;
+  return Tap(pressable[static_cast<size_t>(rng.Range(0, static_cast<int>(pressable.size())))]);
+}
+
+void PlayerBot::OnLateFrame() {
+  if (quit) return;
+  Watchdog();
+  if (quit) return;
+  if (!queued.empty()) {
+    Push(queued.front().action, queued.front().at);
+    queued.pop_front();
+    return;
+  }
+  if (hold != Hold::none) {
+    HoldFrame();
+    return;
+  }
+  if (Now() >= readyAt) Decide();
+}
+
+void PlayerBot::Watchdog() {
+  const LevelManager* manager = LevelManager::Default();
+  const UIManager* ui = UIManager::Default();
+  const void* level = manager ? manager->CurrentLevel() : nullptr;
+  const LevelMaster* master = manager ? manager->CurrentLevel() : nullptr;
+  const ControllerStateMachine* machine = master ? master->Controllers() : nullptr;
+  const int index = machine ? machine->CurrentIndex() : -2;
+  const ControllerBase* step = machine ? machine->Current() : nullptr;
+  const ControllerState state = step ? step->State() : ControllerState::none;
+  const UIState uiState = ui ? ui->CurentState() : UIState::Start;
+  if (level != seenLevel || index != seenIndex || state != seenState || uiState != seenUI) {
+    seenLevel = level;
+    seenIndex = index;
+    seenState = state;
+    seenUI = uiState;
+    changedAt = Now();
+    return;
+  }
+  if (Now() - changedAt < stuckSeconds) return;
+  GetScene().GetLog().Error("autoplay: stuck for " + std::to_string(stuckSeconds) +
+                            " s in UI state " + std::string(UIStateName(uiState)) + ", step " +
+                            (step ? step->Owner().Name() : std::string("none")) + " (" +
+                            std::string(ControllerStateName(state)) + ")");
+  Quit(1);
+}
+
+void PlayerBot::Decide() {
+  UIManager* ui = UIManager::Default();
+  LevelManager* manager = LevelManager::Default();
+  if (!ui || !manager) return;
+  // The cover hides everything: a player waits for it.
+  if (const UITransition* t = ui->Transition(); t && t->IsRunning()) return;
+  switch (ui->CurentState()) {
+    case UIState::Start: {
+      const auto* start = dynamic_cast<const UIPanelStart*>(ui->PanelOf(UIState::Start));
+      const LevelMaster* level = manager->CurrentLevel();
+      if (!start || !start->IsEnabled() || start->IsSkipping() || !level) return;
+      if (level->State() != LevelState::start) return;  // started; a step moves the UI on
+      if (levels > 0 && played >= levels) {
+        Quit(0);
+        return;
+      }
+      if (skipsLeft > 0) {
+        if (Tap(start->skip.Get())) {
+          --skipsLeft;
+          movingOn = true;
+        }
+        return;
+      }
+      Tap(start->Button());
+      return;
+    }
+    case UIState::Select: {
+      const auto* select = dynamic_cast<const UIPanelSelect*>(ui->PanelOf(UIState::Select));
+      const ControllerSelector* step = select ? select->Controller() : nullptr;
+      if (!select || !select->IsEnabled() || !step || step != CurrentStep() ||
+          step->State() != ControllerState::inProcess || !select->brushList) {
+        return;
+      }
+      std::vector<const UIButton*> brushes;
+      for (const auto& e : select->brushList->Elements()) brushes.push_back(e.Get());
+      TapAny(brushes);
+      return;
+    }
+    case UIState::Process: PlayStep(*ui); return;
+    case UIState::Win: {
+      const auto* win = dynamic_cast<const UIPanelWin*>(ui->PanelOf(UIState::Win));
+      if (!win || !win->IsEnabled() || winShownAt < 0) return;
+      // Watch the sequence: the bar, its bubble and the outcome.
+      const float sequence =
+          UIPanelWin::kBarDelay + win->ProgressWait() + UIPanelWin::kOutcomeDelay;
+      if (Now() - winShownAt < sequence) return;
+      if (Tap(win->Button())) movingOn = true;
+      return;
+    }
+    case UIState::Fail: {
+      const auto* fail = dynamic_cast<const UIPanelFail*>(ui->PanelOf(UIState::Fail));
+      if (fail && fail->IsEnabled() && Tap(fail->Button())) movingOn = true;
+      return;
+    }
+  }
+}
+
+void PlayerBot::NotePlan(ControllerBase& step) {
+  if (planStep.Get() == &step && step.State() != ControllerState::inAppear) return;
+  planStep = Ref<ControllerBase>(step);
+  workDone = false;
+  planRestart = !restartedSteps.count(&step) && rng.Value() < restartChance;
+}
+
+void PlayerBot::PlayStep(UIManager& ui) {
+  auto* process = dynamic_cast<UIPanelProcess*>(ui.PanelOf(UIState::Process));
+  ControllerBase* step = CurrentStep();
+  if (!process || !process->IsEnabled() || !step) return;
+  NotePlan(*step);
+  if (step->State() != ControllerState::inProcess) return;
+  auto restart = [&] {
+    if (!planRestart || !Tap(process->restartButton.Get())) return false;
+    planRestart = false;
+    restartedSteps.insert(step);
+    ++restarts;
+    return true;
+  };
+  auto* cast = dynamic_cast<ControllerCast*>(step);
+  if (!cast) {
+    if (dynamic_cast<ControllerSelector*>(step)) return;  // its brushes are on the Select panel
+    if (!restart()) Tap(process->finishButton.Get());
+    return;
+  }
+  if (cast->AutoMove()) return;  // the path completes by itself
+  if (!workDone) {
+    if (cast->PathMode()) {
+      BeginPath(*cast);
+    } else {
+      BeginFree(*cast);
+    }
+    return;
+  }
+  if (restart()) return;
+  // Work done but no restart to press (self-finishing steps hide it): play on.
+  planRestart = false;
+  if (cast->PathMode()) {
+    workDone = false;
+    return;
+  }
+  if (!Tap(process->finishButton.Get())) workDone = false;
+}
+
+Vec2 PlayerBot::Clamped(Vec2 p) const {
+  const Screen& screen = GetScene().GetScreen();
+  const float margin = 4.0f;
+  return {std::clamp(p.x, margin, static_cast<float>(screen.width) - margin),
+          std::clamp(p.y, margin, static_cast<float>(screen.height) - margin)};
+}
+
+Vec2 PlayerBot::FreeSpot(Vec2 wanted) const {
+  const UIManager* ui = UIManager::Default();
+  const auto* process = ui ? dynamic_cast<const UIPanelProcess*>(ui->PanelOf(UIState::Process))
+                           : nullptr;
+  std::vector<ScreenRect> buttons;
+  if (process) {
+    for (const UIButton* b : {process->restartButton.Get(), process->finishButton.Get()}) {
+      if (auto r = PressableRect(b)) buttons.push_back(*r);
+    }
+  }
+  const Screen& screen = GetScene().GetScreen();
+  const Vec2 size(static_cast<float>(screen.width), static_cast<float>(screen.height));
+  for (Vec2 p : {wanted, size * Vec2(0.5f, 0.5f), size * Vec2(0.5f, 0.65f), size * Vec2(0.5f, 0.35f)}) {
+    p = Clamped(p);
+    if (std::none_of(buttons.begin(), buttons.end(), [p](const ScreenRect& r) { return r.Contains(p); })) {
+      return p;
+    }
+  }
+  return Clamped(wanted);
+}
+
+void PlayerBot::BeginPath(ControllerCast& step) {
+  const Camera* camera = ViewCamera(GetScene());
+  if (!camera || !step.follower) return;
+  hold = Hold::path;
+  releaseAt = planRestart ? kRestartAfter : step.minPercentToEndPath;
+  Push(PointerAction::Down, FreeSpot(Vec2(camera->WorldToScreenPoint(step.follower->Position()))));
+}
+
+void PlayerBot::BeginFree(ControllerCast& step) {
+  Scene& scene = GetScene();
+  const Camera* camera = ViewCamera(scene);
+  if (!camera) return;
+  targets.clear();
+  target = 0;
+  holdFrames = 0;
+  const Screen& screen = scene.GetScreen();
+  const bool touch = step.TouchMove();
+  if (auto* decor = dynamic_cast<ControllerDecorPlacer*>(&step); decor && decor->Decor()) {
+    // The hints show where decorations go.
+    for (const auto& record : decor->Decor()->Records()) {
+      if (record.HasDecor() || !record.Hint() || !record.Hint()->ActiveInHierarchy()) continue;
+      const Vec3 p = record.Hint()->GetTransform().Position();
+      targets.push_back(touch ? TouchPointFor(*camera, p, step.nearTouch) : Vec2(p));
+    }
+  } else {
+    // The silhouette: grid points whose ray meets the character, row by row, to and fro.
+    Physics& physics = scene.Service<Physics>();
+    for (int row = kGridRows - 1; row >= 0; --row) {
+      std::vector<Vec2> line;
+      for (int col = 0; col < kGridColumns; ++col) {
+        const Vec2 s((col + 0.5f) * screen.width / kGridColumns,
+                     (row + 0.5f) * screen.height / kGridRows);
+        const Ray ray(TouchOrigin(*camera, s, step.nearTouch), kForward);
+        const auto hit = physics.CastRay(ray, ControllerCast::kMaxRayDistance, step.targetLayer);
+        if (hit) line.push_back(touch ? s : Vec2(hit->point));
+      }
+      if (row % 2 == 0) std::reverse(line.begin(), line.end());
+      targets.insert(targets.end(), line.begin(), line.end());
+    }
+  }
+  if (targets.empty()) {
+    workDone = true;  // nothing to reach: finish
+    return;
+  }
+  hold = touch ? Hold::sweepTouch : Hold::sweepDrag;
+  const bool decor = dynamic_cast<ControllerDecorPlacer*>(&step) != nullptr;
+  holdFrames = decor ? kHintHoldFrames : 0;
+  Push(PointerAction::Down, FreeSpot(touch ? targets[0] : Vec2(screen.width, screen.height) * 0.5f));
+}
+
+void PlayerBot::Lift() {
+  Push(PointerAction::Up, finger);
+  hold = Hold::none;
+  workDone = true;
+  Wait();
+}
+
+void PlayerBot::HoldFrame() {
+  auto* step = dynamic_cast<ControllerCast*>(CurrentStep());
+  if (!step || step != planStep.Get() || step->State() != ControllerState::inProcess) {
+    Push(PointerAction::Up, finger);
+    hold = Hold::none;
+    return;
+  }
+  Scene& scene = GetScene();
+  const Camera* camera = ViewCamera(scene);
+  const Screen& screen = scene.GetScreen();
+  const float stepPixels = kSweepStep * static_cast<float>(screen.width);
+  switch (hold) {
+    case Hold::none: return;
+    case Hold::path: {
+      const PathFollower* follower = step->follower.Get();
+      if (!follower || !camera || follower->Percent() > releaseAt) {
+        Lift();
+        return;
+      }
+      Push(PointerAction::Move, Clamped(Vec2(camera->WorldToScreenPoint(follower->Position()))));
+      return;
+    }
+    case Hold::sweepTouch: {
+      if (target >= targets.size()) {
+        Lift();
+        return;
+      }
+      const Vec2 goal = Clamped(targets[target]);
+      const Vec2 d = goal - finger;
+      const float len = glm::length(d);
+      if (len <= stepPixels) {
+        Push(PointerAction::Move, goal);
+        // Decor hints: each is tapped, held for a moment and let go.
+        if (holdFrames > 0 && ++target < targets.size()) {
+          for (int i = 0; i < kHintHoldFrames; ++i) queued.push_back({PointerAction::Move, goal});
+          queued.push_back({PointerAction::Up, goal});
+          queued.push_back({PointerAction::Down, FreeSpot(targets[target])});
+          return;
+        }
+        if (holdFrames > 0) {
+          for (int i = 0; i < kHintHoldFrames; ++i) queued.push_back({PointerAction::Move, goal});
+          hold = Hold::none;
+          workDone = true;
+          queued.push_back({PointerAction::Up, goal});
+          Wait();
+          return;
+        }
+        ++target;
+        return;
+      }
+      Push(PointerAction::Move, finger + d * (stepPixels / len));
+      return;
+    }
+    case Hold::sweepDrag: {
+      if (target >= targets.size()) {
+        Lift();
+        return;
+      }
+      // The finger moves the cast point like a trackpad: steer it to the next target.
+      const CameraBrain* brain = CameraBrain::Default();
+      const Vec3 view = brain ? brain->GetTransform().Position() : Vec3(0.0f);
+      const Quat rotation = brain ? brain->GetTransform().Rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+      const Vec3 cast = view + rotation * step->rayCastPosition;
+      const Vec2 goal = targets[target];
+      const Vec3 local = glm::inverse(rotation) * Vec3(goal.x - cast.x, goal.y - cast.y, 0.0f);
+      const GameData* data = GameData::Default();
+      const float scale = (data ? data->inputScale : 1.0f) * step->inputScale;
+      if (glm::length(Vec2(local)) < 0.01f || scale == 0.0f) {
+        if (holdFrames > 0 && holdFrames++ < 2 * kHintHoldFrames) {
+          Push(PointerAction::Move, finger);  // rest on the hint a moment
+          return;
+        }
+        holdFrames = holdFrames > 0 ? 1 : 0;
+        ++target;
+        return;
+      }
+      Vec2 move(local.x / scale * screen.width, local.y / scale * screen.height);
+      if (glm::length(move) > stepPixels) move *= stepPixels / glm::length(move);
+      const Vec2 next = finger + move;
+      if (Clamped(next) != next) {
+        // The edge of the screen: lift and put the finger down again in the middle.
+        queued.push_back({PointerAction::Up, finger});
+        queued.push_back({PointerAction::Down, FreeSpot(Vec2(screen.width, screen.height) * 0.5f)});
+        Push(PointerAction::Move, finger);
+        return;
+      }
+      Push(PointerAction::Move, next);
+      return;
+    }
+  }
+}
+
+}  // namespace dabble

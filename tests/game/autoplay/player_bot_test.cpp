@@ -1,0 +1,221 @@
+// The player bot in the game-like UI scene, through the real pointer routing: levels of a camera
+// step, a selector, a path-mode paint step and free paint steps (touch and drag mode) are played
+// from the start panel to the next level, with restarts, and the play record shows what
+// happened.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/app_control.h"
+#include "engine/platform/run_report.h"
+#include "game/autoplay/play_record.h"
+#include "game/autoplay/player_bot.h"
+#include "game/steps/controller_camera.h"
+#include "tests/game/ui/level_loop_rig.h"
+
+namespace dabble::testing {
+namespace {
+
+struct BotRig : LevelLoopRig {
+  // A paint step without a path: touch mode under the finger, else drag mode.
+  ControllerPaint& AddFreePaint(LevelParts& parts, const std::string& name, CameraObject& cam,
+                                bool touch) {
+    ControllerPaint& step = AddStep<ControllerPaint>(parts, name);
+    SceneObject& o = step.Owner();
+    step.follower = o.AddComponent<PathFollower>();
+    step.cam = cam;
+    step.targetLayer = 1u << kLayer;
+    step.tool = AddTool(o, "Brush Tool");
+    step.action = o.AddComponent<PaintActionCircle>();
+    step.touchMove = touch;
+    step.autoFinish = false;
+    step.hideDelay = 0.2f;
+    step.localHideToolPos = {2.0f, -3.0f, 2.0f};
+    AddUIHook(step, OnActionEnum::OnAppear, UIState::Process);
+    return step;
+  }
+
+  // Levels of a camera step, a selector (with `stencil`, if given), the two free paint steps
+  // and a path paint step.
+  explicit BotRig(int levelCount, std::shared_ptr<Texture2D> stencil = nullptr) {
+    std::vector<LevelBuilder> builders;
+    for (int i = 0; i < levelCount; ++i) {
+      builders.push_back([this, stencil](SceneObject& root, LevelMaster& level) {
+        LevelParts parts = AddCharacterAndMachine(root, level);
+        CameraObject& near = AddCameraObject(root, "Near Camera", {0, 0, -4});
+        auto& camera = AddStep<ControllerCamera>(parts, "Look");
+        camera.cam = near;
+        camera.hideDelay = 0.2f;
+        AddUIHook(camera, OnActionEnum::OnAppear, UIState::Process);
+
+        auto& selector = AddStep<ControllerSelector>(parts, "Choose");
+        selector.cam = near;
+        selector.hideDelay = 0.2f;
+        selector.tool = AddTool(selector.Owner(), "Display");
+        selector.localViewToolPos = {0.5f, -0.5f, 2.0f};
+        selector.localHideToolPos = {2.0f, -3.0f, 2.0f};
+        selector.stencil = stencil;
+        for (Rgba32 c : {Rgba32{200, 20, 20, 255}, Rgba32{20, 20, 200, 255},
+                         Rgba32{20, 200, 20, 255}}) {
+          auto brush = std::make_shared<PaintTool>();
+          brush->color = c;
+          selector.paints.push_back(brush);
+        }
+        AddUIHook(selector, OnActionEnum::OnAppear, UIState::Select);
+
+        AddFreePaint(parts, "Paint Touch", near, true);
+        AddFreePaint(parts, "Paint Drag", near, false);
+        // Last: a free step's progress stays 0, which would make the level a fail.
+        ControllerPaint& paint = AddPathPaint(parts, "Paint Path", near);
+        paint.localHideToolPos = {2.0f, -3.0f, 2.0f};
+        // Not self-finishing: the in-level panel hides restart and finish for a self-finishing
+        // step and shows them again only if its late handler sees the step processing at
+        // progress 1, which a path step that completes by itself never is; the next level's
+        // camera step would be left without its finish button.
+        paint.autoFinish = false;
+        AddUIHook(paint, OnActionEnum::OnAppear, UIState::Process);
+      });
+    }
+    Build(builders);
+  }
+
+  // Adds the recorder and the bot, then runs until the bot ends the run (at most `limit`
+  // frames); the exit code it asked for.
+  std::optional<int> Play(uint64_t seed, int levelsToPlay, float restartChance,
+                          int limit = 60 * 300) {
+    SceneObject& o = scene.CreateObject("Autoplay");
+    record = &o.AddComponent<PlayRecord>();
+    bot = &o.AddComponent<PlayerBot>();
+    bot->seed = seed;
+    bot->levels = levelsToPlay;
+    bot->restartChance = restartChance;
+    FramesUntil([&] { return scene.Service<AppControl>().QuitRequested().has_value(); }, limit);
+    for (const LogLine& line : scene.GetLog().Lines()) {
+      if (line.level == LogLevel::Error) ADD_FAILURE() << line.text;
+    }
+    return scene.Service<AppControl>().QuitRequested();
+  }
+
+  PlayRecord* record = nullptr;
+  PlayerBot* bot = nullptr;
+};
+
+TEST(PlayerBotTest, PlaysEveryStepKindOfTheLevelsAskedForAndEndsTheRun) {
+  BotRig rig(3);
+  EXPECT_EQ(rig.Play(3, 2, 0.0f), std::optional<int>(0));
+  EXPECT_EQ(rig.bot->LevelsPlayed(), 2);
+  EXPECT_EQ(rig.levels->CurrentLevelCount(), 2);
+  EXPECT_EQ(rig.RunningTemplate(), 2);  // the third level waits on its start panel
+  EXPECT_EQ(rig.ui->CurentState(), UIState::Start);
+
+  const auto& played = rig.record->Levels();
+  ASSERT_EQ(played.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const PlayRecord::LevelRun& level = played[i];
+    EXPECT_EQ(level.number, i + 1);
+    EXPECT_EQ(level.index, i);
+    EXPECT_EQ(level.outcome, "win");
+    ASSERT_EQ(level.steps.size(), 5u);
+    const struct {
+      const char* kind;
+      const char* mode;
+    } expected[] = {{"camera", "blend"}, {"selector", ""}, {"paint", "touch"},
+                    {"paint", "drag"}, {"paint", "path"}};
+    for (size_t s = 0; s < level.steps.size(); ++s) {
+      SCOPED_TRACE(level.steps[s].name);
+      EXPECT_EQ(level.steps[s].kind, expected[s].kind);
+      EXPECT_EQ(level.steps[s].mode, expected[s].mode);
+      EXPECT_FALSE(level.steps[s].restarted);
+      EXPECT_LE(level.steps[s].appearAt, level.steps[s].processAt);
+      EXPECT_LE(level.steps[s].processAt, level.steps[s].hideAt);
+      EXPECT_LE(level.steps[s].hideAt, level.steps[s].endAt);
+      if (s >= 2) {
+        // No stencil: everything painted counts as inside.
+        EXPECT_GT(level.steps[s].paintedInside, 20);
+        EXPECT_EQ(level.steps[s].paintedOutside, 0);
+      }
+    }
+    // The bot watched the win sequence before it pressed next.
+    EXPECT_GT(level.winShownAt, level.steps.back().endAt - 1e-4f);
+    EXPECT_NEAR(level.bubbleAt - level.winShownAt,
+                UIPanelWin::kBarDelay + rig.win->ProgressWait(),
+                kLoopFrame + 1e-4f);
+  }
+}
+
+TEST(PlayerBotTest, RestartsPlayTheStepAgainAndTheLevelStillEnds) {
+  BotRig rig(1);
+  EXPECT_EQ(rig.Play(5, 1, 1.0f), std::optional<int>(0));
+  EXPECT_GT(rig.bot->Restarts(), 0);
+  ASSERT_EQ(rig.record->Levels().size(), 1u);
+  const auto& steps = rig.record->Levels()[0].steps;
+  int restarted = 0;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (!steps[i].restarted) continue;
+    ++restarted;
+    // The next run is the same step, played again to its end.
+    ASSERT_LT(i + 1, steps.size());
+    EXPECT_EQ(steps[i + 1].name, steps[i].name);
+    EXPECT_GE(steps[i + 1].appearAt, steps[i].appearAt);
+  }
+  EXPECT_EQ(restarted, rig.bot->Restarts());
+  EXPECT_EQ(rig.record->Levels()[0].outcome, "win");
+}
+
+TEST(PlayerBotTest, PaintFallsOnlyInsideTheStencil) {
+  auto stencil = std::make_shared<Texture2D>(LevelLoopRig::kCanvasSize, LevelLoopRig::kCanvasSize);
+  auto pixels = stencil->MutablePixels();
+  for (int y = 0; y < LevelLoopRig::kCanvasSize; ++y) {
+    for (int x = 0; x < LevelLoopRig::kCanvasSize; ++x) {
+      const bool open = x < LevelLoopRig::kCanvasSize / 2;
+      pixels[x + y * LevelLoopRig::kCanvasSize] = open ? Rgba32{255, 255, 255, 255}
+                                                       : Rgba32{0, 0, 0, 255};
+    }
+  }
+  BotRig rig(1, stencil);
+  EXPECT_EQ(rig.Play(9, 1, 0.0f), std::optional<int>(0));
+  ASSERT_EQ(rig.record->Levels().size(), 1u);
+  int inside = 0;
+  for (const auto& step : rig.record->Levels()[0].steps) {
+    if (!step.paint) continue;
+    SCOPED_TRACE(step.name);
+    EXPECT_EQ(step.paintedOutside, 0);
+    inside += step.paintedInside;
+  }
+  EXPECT_GT(inside, 50);
+}
+
+std::string Report(uint64_t seed) {
+  BotRig rig(2);
+  rig.Play(seed, 2, 0.5f);
+  return rig.scene.Service<RunReport>().ToJson();
+}
+
+TEST(PlayerBotTest, TheSameSeedGivesTheSameRun) {
+  const std::string first = Report(11);
+  EXPECT_NE(first.find("\"levels\""), std::string::npos);
+  EXPECT_EQ(Report(11), first);
+}
+
+TEST(PlayerBotTest, AStuckRunEndsWithAnError) {
+  BotRig rig(1);
+  // A camera step without a way on: its finish button is gone.
+  rig.process->finishButton->Owner().SetActive(false);
+  rig.process->restartButton->Owner().SetActive(false);
+  SceneObject& o = rig.scene.CreateObject("Autoplay");
+  PlayerBot& bot = o.AddComponent<PlayerBot>();
+  bot.stuckSeconds = 5.0f;
+  rig.FramesUntil([&] { return rig.scene.Service<AppControl>().QuitRequested().has_value(); }, 60 * 20);
+  EXPECT_EQ(rig.scene.Service<AppControl>().QuitRequested(), std::optional<int>(1));
+  bool logged = false;
+  for (const LogLine& line : rig.scene.GetLog().Lines()) {
+    logged = logged || (line.level == LogLevel::Error && line.text.find("autoplay: stuck") == 0);
+  }
+  EXPECT_TRUE(logged);
+}
+
+}  // namespace
+}  // namespace dabble::testing
