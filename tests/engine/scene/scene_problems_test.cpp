@@ -100,9 +100,9 @@ TEST_P(BrokenFile, IsReportedWithFileLineAndField) {
           "{\"objects\": " + std::string(1000000, '[') + std::string(1000000, ']') + "}");
   }
   if (c.otherFile) {
-    const std::string spec = c.otherFile;
-    const size_t eq = spec.find('=');
-    Write(spec.substr(0, eq), spec.substr(eq + 1));
+    const std::string fileEntry = c.otherFile;
+    const size_t eq = fileEntry.find('=');
+    Write(fileEntry.substr(0, eq), fileEntry.substr(eq + 1));
   }
   Load();
   const std::string text = ProblemText();
