@@ -16,6 +16,7 @@
 #include "engine/store/store_path.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_writer.h"
+#include "game/autoplay/autoplay_setup.h"
 #include "game/frame/content_validation.h"
 
 namespace {
@@ -90,13 +91,15 @@ int main(int argc, char** argv) {
   parsed.options.contentDir = folder;
   if (!parsed.options.saveScene.empty()) return SaveScene(parsed.options, roots, loader);
 
-  return AppShell(std::move(parsed.options)).Run([&loader](Scene& scene) {
+  const AppOptions tooling = parsed.options;
+  return AppShell(std::move(parsed.options)).Run([&loader, &tooling](Scene& scene) {
     loader.LoadScene(scene, kSceneFile);
     if (!loader.Problems().Empty()) {
       PrintProblems(loader.Problems());
       return false;
     }
     RegisterCanvasReport(scene);
+    AddAutoplay(scene, tooling);
     return !ValidateContent(scene);
   });
 }
