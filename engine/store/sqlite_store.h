@@ -42,16 +42,16 @@ using StoreLogSink = std::function<void(std::string_view)>;
 //   table is renamed to "<file>.damaged-<UTC yyyymmddThhmmssZ>" (its WAL beside it with "-wal"),
 //   one line saying where it went goes to the log sink, and a fresh store starts;
 // - a failed open leaves no lock file that it created behind;
-// - failures that say nothing about the file's content (no permission, I/O error, disk full, the
-//   folder cannot be created) leave the file alone and return an error.
+// - failures that say nothing about the file's content (no permission to read, I/O error, disk
+//   full, the folder cannot be created) leave the file alone and return an error;
 // - a file SQLite may read but not write because its header asks for a newer writer is damaged:
 //   its values move into a fresh store and the file is set aside as above.
 // Saving: a failed write (a full disk, a read-only file, an I/O error) returns false and leaves
 // the file's previous value, but this store keeps the new value: the session reads what it wrote
 // and goes on as if saved, and every later write first tries the unsaved ones again. The first
-// failure says once in the log "store: cannot save progress (...);
-// the game goes on without saving", and later failures stay quiet until a write succeeds again
-// ("store: saving progress again"). A file the system lets us read only says so at opening.
+// failure says once in the log "store: cannot save progress (...); the game goes on without
+// saving"; later failures stay quiet until a write succeeds again ("store: saving progress
+// again"). A file that the system lets us only read says so once at opening.
 // Errors come back in the result, never as exceptions: a player's session goes on without a store
 // file only if the caller chooses to (e.g. with a MemoryStore).
 class SqliteStore final : public Store {
