@@ -1,0 +1,182 @@
+// The shipped game's content folder (content/game) run headless as the app runs it: it loads and
+// passes the content check without an error or a warning, the start panel is the only panel
+// shown, a press on the play button starts level 1, and the scripted play of level 1
+// (tests/e2e/play_level1.txt, which scripts/play replays) reaches the next level's start panel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/component_types.h"
+#include "engine/core/clock.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/platform/pointer_script.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/ui/rect_transform.h"
+#include "game/audio/sound_holder.h"
+#include "game/base/camera_brain.h"
+#include "game/base/game_data.h"
+#include "game/base/ui_manager.h"
+#include "game/base/ui_panel.h"
+#include "game/economy/money_service.h"
+#include "game/frame/content_validation.h"
+#include "game/frame/level_manager.h"
+#include "game/frame/level_master.h"
+#include "game/pooling/pool_manager.h"
+#include "game/steps/camera_system.h"
+#include "game/ui/ui_button.h"
+#include "game/ui/ui_panel_start.h"
+
+namespace dabble {
+namespace {
+
+const std::filesystem::path kRoot =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+const std::filesystem::path kGame = kRoot / "content" / "game";
+
+void ResetDefaults() {
+  LevelManager::ResetDefault();
+  UIManager::ResetDefault();
+  PoolManager::ResetDefault();
+  CameraSystem::ResetDefault();
+  CameraBrain::ResetDefault();
+  MoneyService::ResetDefault();
+  GameData::ResetDefault();
+  SoundHolder::ResetDefault();
+}
+
+class GameSceneE2E : public ::testing::Test {
+ protected:
+  GameSceneE2E() {
+    ResetDefaults();
+    scene.GetLog().ClearSinks();
+    scene.GetLog().AddSink([this](const LogLine& line) { lines.push_back(line); });
+    scene.GetScreen() = {540, 960};
+    scene.SetClock(std::make_unique<FixedClock>(0.0166667));
+  }
+  ~GameSceneE2E() override { ResetDefaults(); }
+
+  // Loads the folder the way the app does: the check as templates first, then the scene.
+  void Load() {
+    SceneLoader loader(types, kGame);
+    loader.LoadAssetFiles();
+    {
+      Scene check;
+      loader.LoadScene(check, "scene.json", true);
+      ASSERT_TRUE(loader.Problems().Empty()) << loader.Problems().Format();
+    }
+    loader.LoadScene(scene, "scene.json");
+    ASSERT_TRUE(loader.Problems().Empty()) << loader.Problems().Format();
+    ASSERT_FALSE(ValidateContent(scene));
+  }
+
+  std::vector<std::string> LinesAtOrAbove(LogLevel level) const {
+    std::vector<std::string> out;
+    for (const LogLine& l : lines) {
+      if (static_cast<int>(l.level) >= static_cast<int>(level)) out.push_back(l.text);
+    }
+    return out;
+  }
+  bool Logged(const std::string& text) const {
+    for (const LogLine& l : lines) {
+      if (l.text == text) return true;
+    }
+    return false;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) scene.Tick();
+  }
+  static Vec2 CentreOf(const Component& c) {
+    const auto corners = c.Owner().GetComponent<RectTransform>()->WorldCorners();
+    return Vec2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+  }
+  void Tap(Vec2 at) {
+    scene.GetInput().PushPointer({PointerAction::Down, 0, at});
+    scene.Tick();
+    scene.GetInput().PushPointer({PointerAction::Up, 0, at});
+    scene.Tick();
+  }
+
+  SceneTypes types = ContentSceneTypes();
+  Scene scene;
+  std::vector<LogLine> lines;
+};
+
+TEST_F(GameSceneE2E, LoadsAndPassesTheContentCheckWithoutErrorsOrWarnings) {
+  Load();
+  Frames(3);
+  EXPECT_TRUE(LinesAtOrAbove(LogLevel::Warning).empty())
+      << ::testing::PrintToString(LinesAtOrAbove(LogLevel::Warning));
+  ASSERT_NE(LevelManager::Default(), nullptr);
+  ASSERT_NE(UIManager::Default(), nullptr);
+  ASSERT_NE(PoolManager::Default(), nullptr);
+  ASSERT_NE(CameraSystem::Default(), nullptr);
+  ASSERT_NE(CameraBrain::Default(), nullptr);
+  ASSERT_NE(MoneyService::Default(), nullptr);
+  ASSERT_NE(GameData::Default(), nullptr);
+  ASSERT_NE(SoundHolder::Default(), nullptr);
+  // Every pack the game plays by key.
+  for (const char* key :
+       {"Music", "CoinDing", "Win", "Fail", "Clean", "Wash", "UIClick", "Whoosh", "Pop"}) {
+    const SoundPack* pack = SoundHolder::Default()->GetSoundPack(key);
+    ASSERT_NE(pack, nullptr) << key;
+    EXPECT_FALSE(pack->sounds.empty()) << key;
+  }
+  EXPECT_EQ(SoundHolder::Default()->GetSoundPack("Music")->sounds.size(), 2u);
+  EXPECT_GE(LevelManager::Default()->levels.size(), 1u);
+  // The start money was granted on the first start.
+  EXPECT_EQ(MoneyService::Default()->GetMoney(), GameData::Default()->startMoney);
+  EXPECT_GT(MoneyService::Default()->GetMoney(), 0u);
+}
+
+TEST_F(GameSceneE2E, TheStartPanelIsTheOnlyPanelShown) {
+  Load();
+  Frames(30);
+  UIManager& ui = *UIManager::Default();
+  EXPECT_EQ(ui.CurentState(), UIState::Start);
+  EXPECT_TRUE(ui.start->IsShown());
+  EXPECT_FALSE(ui.select->IsShown());
+  EXPECT_FALSE(ui.process->IsShown());
+  EXPECT_FALSE(ui.win->IsShown());
+  EXPECT_FALSE(ui.fail->IsShown());
+  ASSERT_NE(LevelManager::Default()->CurrentLevel(), nullptr);
+  EXPECT_EQ(LevelManager::Default()->CurrentLevel()->State(), LevelState::start);
+}
+
+TEST_F(GameSceneE2E, APressOnPlayStartsLevelOne) {
+  Load();
+  Frames(30);
+  auto* start = dynamic_cast<UIPanelStart*>(UIManager::Default()->start.Get());
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(start->Button(), nullptr);
+  Tap(CentreOf(*start->Button()));
+  Frames(30);
+  EXPECT_TRUE(Logged("GL Level Start 1"));
+  LevelMaster* level = LevelManager::Default()->CurrentLevel();
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->State(), LevelState::process);
+  EXPECT_FALSE(UIManager::Default()->start->IsShown());
+}
+
+TEST_F(GameSceneE2E, TheScriptedPlayOfLevelOneReachesTheNextLevel) {
+  Load();
+  auto parsed = PointerScript::Load(kRoot / "tests" / "e2e" / "play_level1.txt");
+  ASSERT_TRUE(parsed.Ok()) << parsed.error;
+  for (int64_t frame = 0; frame < 1200; ++frame) {
+    parsed.script.PushFrame(frame, scene.GetInput());
+    scene.Tick();
+  }
+  EXPECT_TRUE(Logged("GL Level Start 1"));
+  EXPECT_TRUE(Logged("GL Level Complete 1"));
+  EXPECT_EQ(LevelManager::Default()->CurrentLevelCount(), 1);
+  EXPECT_EQ(UIManager::Default()->CurentState(), UIState::Start);
+  EXPECT_TRUE(UIManager::Default()->start->IsShown());
+  EXPECT_TRUE(LinesAtOrAbove(LogLevel::Warning).empty())
+      << ::testing::PrintToString(LinesAtOrAbove(LogLevel::Warning));
+}
+
+}  // namespace
+}  // namespace dabble
