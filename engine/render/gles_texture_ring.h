@@ -33,8 +33,6 @@ class GlesTextureRing {
   void SendRect(const Texture2D& texture, const RectInt& rect);
   // The GL name to draw with (0 before SendWhole).
   uint32_t Current() const { return names_[current_]; }
-  // Texture objects held (1, or kSize once partial uploads began; 0 before SendWhole).
-  int Count() const { return count_; }
 
  private:
   void Release(int from);
