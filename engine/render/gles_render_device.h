@@ -1,6 +1,8 @@
 #pragma once
 // GlesRenderDevice: the render device on OpenGL ES 3.0 (functions through libepoxy), drawing
 // into the default framebuffer of an SDL window whose context is current (see GlSurface).
+// A frame starts once the frame two before it is done (a fence), and partial texture uploads go
+// to the copy of a GlesTextureRing that no frame in flight reads, so they never wait for the GPU.
 #include <memory>
 #include <string>
 #include <unordered_map>
