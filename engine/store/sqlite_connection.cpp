@@ -69,6 +69,14 @@ SqliteConnection::Result SqliteConnection::Open(const std::filesystem::path& pat
   sqlite3_extended_result_codes(db, 1);
   // Only another tool can hold the database while we hold the store's lock; wait for it briefly.
   sqlite3_busy_timeout(db, 2000);
+  // The store's lock already keeps every other game away. Holding SQLite's lock for the whole
+  // session as well keeps the WAL index in memory instead of a "-shm" file, so a start on a disk
+  // that has no room left for one still reads the store. A file we may only read cannot take
+  // that lock; it reads through the shared index.
+  if (!sqlite3_db_readonly(db, "main")) {
+    rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(db, rc, "locking mode");
+  }
 
   std::string text;
   rc = QueryText(db, "PRAGMA integrity_check(1)", text);

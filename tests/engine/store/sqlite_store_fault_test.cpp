@@ -131,6 +131,23 @@ TEST_F(StoreFaultTest, AFullDiskStopsSavingWithOneLineAndTheNextStartReadsTheLas
     EXPECT_EQ(opened.store->GetString("Note", ""), std::string(8192, 'n'));
     EXPECT_TRUE(log_.empty()) << ::testing::PrintToString(log_);
   }
+
+  // A clean close leaves no WAL beside the file. A start on a disk that filled up since then
+  // still reads the store, plays on, and says once that it cannot save.
+  ASSERT_FALSE(fs::exists(disk / "store.db-wal"));
+  FillUp(disk / "filler");
+  log_.clear();
+  {
+    auto opened = Open(path);
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_EQ(opened.store->GetInt("CurrentLevelCount", -1), 401);
+    for (int64_t level = 402; level <= 450; ++level) {
+      opened.store->SetString("Note", std::string(8192, static_cast<char>(level)));
+      opened.store->SetInt("CurrentLevelCount", level);
+    }
+    EXPECT_EQ(opened.store->GetInt("CurrentLevelCount", -1), 450);
+  }
+  EXPECT_EQ(LinesContaining(kCannotSave), 1u) << ::testing::PrintToString(log_);
 }
 
 // A store file made read-only: a read-only bind mount over it, which also holds for root.
