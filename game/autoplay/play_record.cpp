@@ -18,6 +18,8 @@
 #include "game/painting/controller_selector.h"
 #include "game/steps/controller_camera.h"
 #include "game/steps/controller_state_machine.h"
+#include "game/tutorial/ui_tutorial_base.h"
+#include "game/tutorial/ui_tutorial_master.h"
 #include "game/ui/ui_panel_win.h"
 #include "game/ui/ui_progress_bar.h"
 
@@ -105,6 +107,11 @@ void PlayRecord::OnLateFrame() {
   if (states.empty() && ui) states.push_back({ui->CurentState(), Now()});
   LevelRun* run = Running();
   if (!run) return;
+  // The master enables each step of the tutorial while it shows it.
+  if (const UITutorialMaster* master = tutorial.Get(); master && !master->HasEnded()) {
+    const UITutorialBase* step = master->Active();
+    if (step && step->IsActiveAndEnabled()) run->tutorial = true;
+  }
   if (run->winShownAt < 0 || run->bubbleAt >= 0 || !ui) return;
   // The bubble pops the bar's scale from half size back to 1.
   const auto* win = dynamic_cast<const UIPanelWin*>(ui->PanelOf(UIState::Win));
@@ -145,8 +152,21 @@ void PlayRecord::LevelStarted(LevelMaster* started) {
   run.index = manager ? manager->currentLevelIndex : 0;
   run.templateName = started ? started->Owner().Name() : "";
   run.presentedAsWin = started ? started->IsWin() : true;
+  run.targetPercent = started ? started->TargetPercent() : 0.0f;
+  if (const UIManager* ui = UIManager::Default()) {
+    const auto* win = dynamic_cast<const UIPanelWin*>(ui->PanelOf(UIState::Win));
+    if (const UIProgressBar* bar = win ? win->progress.Get() : nullptr) run.barSpeed = bar->Speed();
+  }
   run.startAt = Now();
   levels.push_back(std::move(run));
+  if (!tutorial) {
+    const Scene& scene = GetScene();
+    for (size_t i = 0; i < scene.RootCount() && !tutorial; ++i) {
+      if (auto* master = scene.Root(i).GetComponentInChildren<UITutorialMaster>(true)) {
+        tutorial = Ref<UITutorialMaster>(*master);
+      }
+    }
+  }
   levelRunning = true;
 }
 
@@ -269,6 +289,12 @@ void PlayRecord::WriteLevels(std::string& out) const {
     AppendTime(out, l.winShownAt);
     out += ",\"bubbleAt\":";
     AppendTime(out, l.bubbleAt);
+    out += ",\"targetPercent\":";
+    AppendJsonNumber(out, l.targetPercent);
+    out += ",\"barSpeed\":";
+    AppendJsonNumber(out, l.barSpeed);
+    out += ",\"tutorial\":";
+    out += l.tutorial ? "true" : "false";
     out += ",\"steps\":[";
     for (size_t j = 0; j < l.steps.size(); ++j) {
       const StepRun& s = l.steps[j];

@@ -6,7 +6,9 @@
 //   "levels"    every level started: {"number", "index" (template), "template" (its name),
 //               "startAt", "endAt", "outcome" ("win", "fail", "restart" when the level was
 //               loaded again, "skipped"... null while it runs), "presentedAsWin", "winShownAt",
-//               "bubbleAt", "steps": [...]}; a step appears once per run of it:
+//               "bubbleAt", "targetPercent" (the level's), "barSpeed" (the win bar's), "tutorial"
+//               (the tutorial showed a step during the level), "steps": [...]}; a step
+//               appears once per run of it:
 //               {"name", "kind", "mode", "appearAt", "processAt", "hideAt", "endAt",
 //                "restarted" (the restart button sent it back to its appear phase, after
 //                which it runs again as the next entry), "painted": {"inside", "outside"} (paint steps: canvas pixels
@@ -30,6 +32,7 @@ namespace dabble {
 class ControllerBase;
 class LevelMaster;
 class PaintCanvas;
+class UITutorialMaster;
 
 class PlayRecord : public Component {
  public:
@@ -58,6 +61,9 @@ class PlayRecord : public Component {
     bool presentedAsWin = true;
     float winShownAt = -1;
     float bubbleAt = -1;
+    float targetPercent = 0;
+    float barSpeed = 0;
+    bool tutorial = false;
     std::vector<StepRun> steps;
   };
   struct StateAt {
@@ -96,6 +102,7 @@ class PlayRecord : public Component {
   std::vector<LevelRun> levels;
   std::vector<StateAt> states;
   Ref<LevelMaster> level;
+  Ref<UITutorialMaster> tutorial;
   bool levelRunning = false;
   // The running paint step's canvas as it stood when the step appeared, and its stencil.
   struct PaintBefore {

@@ -198,10 +198,8 @@ void PlayerBot::Decide() {
         return;
       }
       if (skipsLeft > 0) {
-        if (Tap(start->skip.Get())) {
-          --skipsLeft;
-          movingOn = true;
-        }
+        // A skipped level is not played: it does not count.
+        if (Tap(start->skip.Get())) --skipsLeft;
         return;
       }
       Tap(start->Button());

@@ -1,0 +1,226 @@
+// The shipped game played by the player bot from a fresh store, headless on the null render
+// device with a fixed clock step: the level loop and its persistence, the log lines, where the
+// paint falls, the win sequence's timing, the tutorial, the balance, skipping, and the same
+// run for the same seed. One level is also played through the app itself on the GLES device.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/autoplay_run.h"
+
+namespace dabble::e2e {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Every authored level and then this many more, picked at random.
+constexpr int kRandomLevels = 6;
+
+std::string Line(const char* what, int number) {
+  return std::string("GL Level ") + what + " " + std::to_string(number);
+}
+
+// One long run from a fresh store, shared by the checks below.
+class LongRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const auto dir = FreshFolder("long_run");
+    // The first run learns how many levels there are; the store is thrown away.
+    const AutoplayRun probe = PlayGame(FreshFolder("long_run_probe") / "store.db", {1, 1, {}});
+    ASSERT_EQ(probe.exitCode, 0);
+    played = static_cast<int>(probe.authoredLevels) + kRandomLevels;
+    store = dir / "store.db";
+    run = new AutoplayRun(PlayGame(store, {played, 1, {}}));
+  }
+  static void TearDownTestSuite() {
+    delete run;
+    run = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->exitCode, 0) << run->reportText;
+    ASSERT_FALSE(run->report.is_discarded());
+  }
+  const nlohmann::json& Levels() const { return run->report["levels"]; }
+
+  static inline AutoplayRun* run = nullptr;
+  static inline int played = 0;
+  static inline std::filesystem::path store;
+};
+
+TEST_F(LongRun, LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed) {
+  const int authored = static_cast<int>(run->authoredLevels);
+  ASSERT_GT(authored, 0);
+  ASSERT_EQ(Levels().size(), static_cast<size_t>(played));
+  for (int i = 0; i < played; ++i) {
+    SCOPED_TRACE(i);
+    const auto& level = Levels()[i];
+    EXPECT_EQ(level["number"], i + 1);
+    const int index = level["index"];
+    EXPECT_GE(index, 0);
+    EXPECT_LT(index, authored);
+    if (i < authored) {
+      EXPECT_EQ(index, i);
+    } else if (authored > 1) {
+      EXPECT_NE(index, Levels()[i - 1]["index"].get<int>());
+    }
+    EXPECT_TRUE(level["outcome"] == "win" || level["outcome"] == "fail") << level["outcome"];
+    for (const auto& step : level["steps"]) {
+      EXPECT_FALSE(step["endAt"].is_null()) << step["name"];
+    }
+  }
+  EXPECT_EQ(run->report["store"]["CurrentLevelCount"], played);
+}
+
+TEST_F(LongRun, TheLogNamesEveryLevelsStartAndCompletionInOrder) {
+  const std::vector<std::string> lines = run->LevelLines();
+  size_t at = 0;
+  for (int n = 1; n <= played; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(at, lines.size());
+    EXPECT_EQ(lines[at++], Line("Start", n));
+    // A level restarted is logged as failed, and starts again.
+    while (at < lines.size() && lines[at] == Line("Fail", n)) {
+      ++at;
+      ASSERT_LT(at, lines.size());
+      EXPECT_EQ(lines[at++], Line("Start", n));
+    }
+    ASSERT_LT(at, lines.size());
+    EXPECT_EQ(lines[at++], Line("Complete", n));
+  }
+  EXPECT_EQ(at, lines.size());
+}
+
+TEST_F(LongRun, PaintFallsOnlyInsideTheStencils) {
+  int paintSteps = 0;
+  for (const auto& level : Levels()) {
+    for (const auto& step : level["steps"]) {
+      if (step["painted"].is_null()) continue;
+      SCOPED_TRACE(level["template"].get<std::string>() + " / " + step["name"].get<std::string>());
+      ++paintSteps;
+      EXPECT_EQ(step["painted"]["outside"], 0);
+      if (!step["restarted"].get<bool>()) {
+        EXPECT_GT(step["painted"]["inside"].get<int>(), 0);
+      }
+    }
+  }
+  EXPECT_GT(paintSteps, 0);
+}
+
+TEST_F(LongRun, TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows) {
+  for (const auto& level : Levels()) {
+    SCOPED_TRACE(level["number"].get<int>());
+    ASSERT_FALSE(level["winShownAt"].is_null());
+    ASSERT_FALSE(level["bubbleAt"].is_null());
+    const float expected = 0.5f + level["targetPercent"].get<float>() * level["barSpeed"].get<float>();
+    const float measured = level["bubbleAt"].get<float>() - level["winShownAt"].get<float>();
+    // Seen late in the frame of the pop, at most a frame after it.
+    EXPECT_NEAR(measured, expected + kFrame * 0.5f, kFrame * 0.5f + 1e-3f);
+  }
+}
+
+TEST_F(LongRun, TheBalanceStaysAtTheStartMoney) {
+  EXPECT_EQ(run->report["balance"], run->startMoney);
+  EXPECT_EQ(run->report["store"]["Money"], std::to_string(run->startMoney));
+}
+
+TEST_F(LongRun, TheVisibleLabelsAndUIStatesAreReported) {
+  const auto& states = run->report["uiStates"];
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states[0]["state"], "Start");
+  int wins = 0;
+  for (size_t i = 1; i < states.size(); ++i) {
+    EXPECT_GE(states[i]["at"].get<float>(), states[i - 1]["at"].get<float>());
+    wins += states[i]["state"] == "Win";
+  }
+  EXPECT_EQ(wins, played);
+  EXPECT_EQ(states.back()["state"], "Start");  // the bot stopped at the next start panel
+  EXPECT_TRUE(run->report["labels"].is_array());
+  EXPECT_FALSE(run->report["labels"].empty());
+}
+
+TEST_F(LongRun, ANewRunResumesAtTheStoredLevelAndShowsNoTutorial) {
+  int tutorials = 0;
+  for (const auto& level : Levels()) tutorials += level["tutorial"].get<bool>();
+  EXPECT_EQ(tutorials, 1);  // the first launch shows it on its target level
+  const AutoplayRun again = PlayGame(store, {1, 2, {}});
+  ASSERT_EQ(again.exitCode, 0) << again.reportText;
+  ASSERT_EQ(again.report["levels"].size(), 1u);
+  const auto& level = again.report["levels"][0];
+  EXPECT_EQ(level["number"], played + 1);
+  EXPECT_FALSE(level["tutorial"].get<bool>());
+  if (run->authoredLevels > 1) {
+    EXPECT_NE(level["index"], Levels().back()["index"]);
+  }
+  const auto lines = again.LevelLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), Line("Start", played + 1));
+  EXPECT_EQ(again.report["store"]["CurrentLevelCount"], played + 1);
+}
+
+TEST(AutoplayE2E, SkipOnTheStartPanelMovesOnOneLevelPerPress) {
+  const int skips = 3;
+  const AutoplayRun run = PlayGame(FreshFolder("skip") / "store.db",
+                                   {1, 1, [](PlayerBot& bot) { bot.skips = skips; }});
+  ASSERT_EQ(run.exitCode, 0) << run.reportText;
+  ASSERT_EQ(run.report["levels"].size(), 1u);
+  const auto& level = run.report["levels"][0];
+  EXPECT_EQ(level["number"], skips + 1);
+  if (run.authoredLevels > static_cast<size_t>(skips)) {
+    EXPECT_EQ(level["index"], skips);
+  }
+  std::vector<std::string> expected;
+  for (int n = 1; n <= skips; ++n) expected.push_back(Line("Complete", n));
+  expected.push_back(Line("Start", skips + 1));
+  expected.push_back(Line("Complete", skips + 1));
+  EXPECT_EQ(run.LevelLines(), expected);
+  EXPECT_EQ(run.report["store"]["CurrentLevelCount"], skips + 1);
+}
+
+TEST(AutoplayE2E, TheSameSeedGivesTheSameReport) {
+  const AutoplaySettings settings{6, 7, [](PlayerBot& bot) { bot.restartChance = 0.3f; }};
+  const AutoplayRun first = PlayGame(FreshFolder("seed_a") / "store.db", settings);
+  const AutoplayRun second = PlayGame(FreshFolder("seed_b") / "store.db", settings);
+  ASSERT_EQ(first.exitCode, 0) << first.reportText;
+  ASSERT_EQ(second.exitCode, 0);
+  EXPECT_EQ(first.report["levels"].size(), 6u);
+  EXPECT_EQ(first.reportText, second.reportText);
+}
+
+// The app itself, as CI and scripts/autoplay run it, on the real GLES device (offscreen).
+TEST(AutoplayE2E, TheAppPlaysOneLevelOnTheGlesDevice) {
+  const auto dir = FreshFolder("gles");
+  const auto store = dir / "store.db";
+  const auto report = dir / "report.json";
+  // Quoted for the shell: the paths are the build folder's.
+  auto quoted = [](const std::string& path) { return "'" + path + "'"; };
+  std::string command = quoted(std::string(DABBLE_BINARY_DIR) + "/dabble");
+  command += " --headless --autoplay --autoplay-levels 1 --seed 4 --store ";
+  command += quoted(store.string());
+  command += " --report ";
+  command += quoted(report.string());
+  command += " >";
+  command += quoted((dir / "output.txt").string());
+  command += " 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "see " << (dir / "output.txt");
+  std::ifstream in(report);
+  const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(json.is_discarded());
+  ASSERT_EQ(json["levels"].size(), 1u);
+  EXPECT_EQ(json["levels"][0]["number"], 1);
+  EXPECT_EQ(json["store"]["CurrentLevelCount"], 1);
+  bool gles = false;
+  for (const auto& line : json["log"]) {
+    const std::string text = line["text"];
+    gles = gles || (text.rfind("render: ", 0) == 0 && text.find("null") == std::string::npos);
+  }
+  EXPECT_TRUE(gles);
+}
+
+}  // namespace
+}  // namespace dabble::e2e

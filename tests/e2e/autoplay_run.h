@@ -1,0 +1,124 @@
+#pragma once
+// One run of the shipped game as the app runs it (the shell, the content folder, the content
+// checks), played by the player bot on the null render device with a fixed clock step, on a
+// store of the caller's. The run's report comes back parsed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "content/canvas_report.h"
+#include "content/component_types.h"
+#include "engine/platform/app_options.h"
+#include "engine/platform/app_shell.h"
+#include "engine/scene/scene_loader.h"
+#include "game/autoplay/autoplay_setup.h"
+#include "game/audio/sound_holder.h"
+#include "game/autoplay/player_bot.h"
+#include "game/base/camera_brain.h"
+#include "game/base/game_data.h"
+#include "game/base/ui_manager.h"
+#include "game/economy/money_service.h"
+#include "game/frame/content_validation.h"
+#include "game/frame/level_manager.h"
+#include "game/pooling/pool_manager.h"
+#include "game/steps/camera_system.h"
+
+namespace dabble::e2e {
+
+inline const std::filesystem::path kGameContent =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" / "game";
+
+// A folder of its own for `name` under the build folder, emptied.
+inline std::filesystem::path FreshFolder(const std::string& name) {
+  const auto dir = std::filesystem::path(DABBLE_BINARY_DIR) / "autoplay_e2e" / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// The scene-wide services register once per process: each run in this process starts afresh.
+inline void ResetServices() {
+  LevelManager::ResetDefault();
+  UIManager::ResetDefault();
+  PoolManager::ResetDefault();
+  CameraSystem::ResetDefault();
+  CameraBrain::ResetDefault();
+  MoneyService::ResetDefault();
+  GameData::ResetDefault();
+  SoundHolder::ResetDefault();
+}
+
+struct AutoplayRun {
+  int exitCode = -1;
+  std::string reportText;
+  nlohmann::json report;
+  size_t authoredLevels = 0;  // level templates of the content
+  uint64_t startMoney = 0;    // the tuning data's
+
+  // The "GL Level ..." log lines, in order.
+  std::vector<std::string> LevelLines() const {
+    std::vector<std::string> lines;
+    for (const auto& line : report["log"]) {
+      const std::string text = line["text"].get<std::string>();
+      if (text.rfind("GL Level ", 0) == 0) lines.push_back(text);
+    }
+    return lines;
+  }
+};
+
+struct AutoplaySettings {
+  int levels = 1;
+  uint64_t seed = 1;
+  std::function<void(PlayerBot&)> tune;  // changes to the bot's settings, if any
+};
+
+// Plays on `store` (created if missing) and writes the report next to it.
+inline AutoplayRun PlayGame(const std::filesystem::path& store, const AutoplaySettings& settings) {
+  AutoplayRun run;
+  ResetServices();
+  AppOptions options;
+  options.headless = true;
+  options.nullRender = true;
+  options.fixedDt = 1.0 / 60.0;
+  options.autoplay = true;
+  options.autoplayLevels = settings.levels;
+  options.seed = settings.seed;
+  options.storePath = store;
+  options.reportFile = store.parent_path() / (store.stem().string() + "_report.json");
+  options.contentDir = kGameContent;
+  // Long enough for every level asked for; a stuck bot ends the run itself.
+  options.frames = static_cast<int64_t>(settings.levels + 2) * 60 * 120;
+
+  const SceneTypes types = ContentSceneTypes();
+  SceneLoader loader(types, kGameContent);
+  loader.LoadAssetFiles();
+  run.exitCode = AppShell(options).Run([&](Scene& scene) {
+    loader.LoadScene(scene, "scene.json");
+    if (!loader.Problems().Empty()) return false;
+    RegisterCanvasReport(scene);
+    AddAutoplay(scene, options);
+    if (SceneObject* root = scene.FindRoot("Autoplay"); root && settings.tune) {
+      if (PlayerBot* bot = root->GetComponent<PlayerBot>()) settings.tune(*bot);
+    }
+    if (const LevelManager* levels = LevelManager::Default()) {
+      run.authoredLevels = levels->levels.size();
+    }
+    if (const GameData* data = GameData::Default()) run.startMoney = data->startMoney;
+    return !ValidateContent(scene);
+  });
+  ResetServices();
+  std::ifstream in(options.reportFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  run.reportText = text.str();
+  run.report = nlohmann::json::parse(run.reportText, nullptr, false);
+  return run;
+}
+
+}  // namespace dabble::e2e
