@@ -17,9 +17,25 @@
 #include "engine/core/scene.h"
 #include "engine/core/validation_report.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/core/transform.h"
+#include "engine/math/ray.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "game/casting/path_follower.h"
+#include "game/casting/point_path.h"
+#include "game/casting/tool_hit.h"
+#include "game/casting/tool_ray.h"
+#include "game/decor/controller_decor_placer.h"
+#include "game/decor/holder_decor.h"
 #include "game/frame/character.h"
 #include "game/frame/level_master.h"
+#include "game/painting/controller_paint.h"
+#include "game/painting/controller_selector.h"
+#include "game/painting/paint_action_circle_spilling.h"
 #include "game/painting/paint_canvas.h"
+#include "game/steps/controller_on_action_sound.h"
+#include "game/steps/controller_on_action_ui_change.h"
+#include "game/steps/controller_state_machine.h"
 
 namespace dabble {
 namespace {
@@ -102,6 +118,165 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelTemplateTest, ::testing::ValuesIn(LevelFil
                            std::string name = std::filesystem::path(info.param).stem().string();
                            return name;
                          });
+
+// What one running level uses, by kind and mode of step.
+std::set<std::string> Uses(const LevelMaster& level) {
+  std::set<std::string> uses;
+  if (!level.IsWin()) uses.insert("fail stamp");
+  if (level.TargetPercent() != 0.75f) uses.insert("target percent other than 0.75");
+  const auto tool = [&](const ControllerToolMover& step) {
+    if (dynamic_cast<const ToolHit*>(step.Tool())) uses.insert("tool hit");
+    if (dynamic_cast<const ToolRay*>(step.Tool())) uses.insert("tool ray");
+  };
+  const auto mode = [](const ControllerCast& step) -> std::string {
+    if (step.PathMode()) {
+      const size_t points = step.follower->Path()->points.size();
+      return points > 3 ? "path, several segments" : "path, one segment";
+    }
+    return step.TouchMove() ? "touch" : "drag";
+  };
+  for (const auto& ref : level.Controllers()->controllers) {
+    const ControllerBase* step = ref.Get();
+    if (typeid(*step) == typeid(ControllerCamera)) {
+      const auto& camera = static_cast<const ControllerCamera&>(*step);
+      uses.insert(camera.teleport ? "camera step, teleport" : "camera step, blend");
+    } else if (const auto* selector = dynamic_cast<const ControllerSelector*>(step)) {
+      uses.insert(selector->teleport ? "selector, teleport" : "selector, blend");
+      std::set<std::vector<uint8_t>> colours;
+      for (const auto& brush : selector->Paints()) {
+        const Rgba32 c = brush->Color();
+        colours.insert({c.r, c.g, c.b});
+        if (c.a < 255) uses.insert("glass brush");
+        if (brush->Pattern()) uses.insert("brush with a pattern");
+      }
+      if (colours.size() >= 2) uses.insert("brushes of different colours");
+      if (selector->stencil) uses.insert("selector with a stencil");
+      if (selector->over) uses.insert("selector with an overlay");
+    } else if (const auto* paint = dynamic_cast<const ControllerPaint*>(step)) {
+      uses.insert("paint, " + mode(*paint));
+      const PaintAction* action = paint->Action();
+      uses.insert(typeid(*action) == typeid(PaintActionCircleSpilling) ? "spilling brush"
+                                                                        : "soft brush");
+      tool(*paint);
+    } else if (const auto* decor = dynamic_cast<const ControllerDecorPlacer*>(step)) {
+      uses.insert(decor->PathMode() ? "decor, path" : "decor, free");
+      tool(*decor);
+    }
+  }
+  return uses;
+}
+
+// The hooks of one step: the UI state it switches to when it appears, and whether it sounds.
+struct StepHooks {
+  bool hasState = false;
+  UIState state = UIState::Start;
+  bool sounds = false;
+};
+
+StepHooks HooksOf(const ControllerBase& step, const SceneObject& level) {
+  StepHooks hooks;
+  for (const auto* change : level.GetComponentsInChildren<ControllerOnActionUIChange>()) {
+    if (change->controller.Get() == &step && change->action == OnActionEnum::OnAppear) {
+      hooks.hasState = true;
+      hooks.state = change->toState;
+    }
+  }
+  for (const auto* sound : level.GetComponentsInChildren<ControllerOnActionSound>()) {
+    if (sound->controller.Get() == &step && !sound->sound.empty()) hooks.sounds = true;
+  }
+  return hooks;
+}
+
+class ShippedLevels : public ::testing::Test {
+ protected:
+  ShippedLevels() : loader(types, kGame) {
+    scene.GetLog().ClearSinks();
+    scene.SetClock(std::make_unique<FixedClock>(1.0 / 60.0));
+  }
+
+  // A running copy of the level file.
+  SceneObject* Run(const std::string& file) {
+    SceneObject* level = loader.LoadTemplate(scene, file);
+    EXPECT_NE(level, nullptr) << loader.Problems().Format();
+    return level ? scene.Copy(level) : nullptr;
+  }
+
+  SceneTypes types = LevelTypes();
+  Scene scene;
+  SceneLoader loader;
+};
+
+TEST_F(ShippedLevels, TogetherUseEveryKindAndModeOfStep) {
+  const std::vector<std::string> wanted = {
+      "camera step, blend", "camera step, teleport", "selector, blend", "selector, teleport",
+      "brushes of different colours", "brush with a pattern", "glass brush",
+      "selector with a stencil", "selector with an overlay", "paint, path, one segment",
+      "paint, path, several segments", "paint, touch", "paint, drag", "soft brush",
+      "spilling brush", "tool hit", "tool ray", "decor, path", "decor, free", "fail stamp",
+      "target percent other than 0.75"};
+  const std::vector<std::string> files = LevelFiles();
+  EXPECT_GE(files.size(), 8u);
+  std::map<std::string, std::set<std::string>> table;  // use -> levels
+  std::set<std::string> characters;
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    SceneObject* copy = Run(file);
+    ASSERT_NE(copy, nullptr);
+    const LevelMaster* level = copy->GetComponent<LevelMaster>();
+    characters.insert(copy->GetComponent<LevelCharacterSpawner>()->character);
+    for (const std::string& use : Uses(*level)) table[use].insert(file);
+  }
+  EXPECT_EQ(characters.size(), files.size()) << "each level has its own character";
+  std::string listing;
+  for (const auto& [use, levels] : table) {
+    listing += use + ":";
+    for (const auto& l : levels) listing += " " + l;
+    listing += "\n";
+  }
+  for (const std::string& use : wanted) EXPECT_TRUE(table.count(use)) << use << "\n" << listing;
+}
+
+TEST_F(ShippedLevels, SelectorsSwitchToSelectAndOtherStepsToProcessWithASound) {
+  for (const std::string& file : LevelFiles()) {
+    SCOPED_TRACE(file);
+    SceneObject* copy = Run(file);
+    ASSERT_NE(copy, nullptr);
+    for (const auto& ref : copy->GetComponent<LevelMaster>()->Controllers()->controllers) {
+      const ControllerBase& step = *ref;
+      SCOPED_TRACE(step.Owner().Name());
+      const StepHooks hooks = HooksOf(step, *copy);
+      EXPECT_TRUE(hooks.sounds);
+      ASSERT_TRUE(hooks.hasState);
+      const bool selects = dynamic_cast<const ControllerSelector*>(&step) != nullptr;
+      EXPECT_EQ(hooks.state, selects ? UIState::Select : UIState::Process);
+    }
+  }
+}
+
+// Decor spots are reached by the steps' rays, which run along +Z: each spot lies within the
+// step's radius of where a ray through it meets the character.
+TEST_F(ShippedLevels, DecorSpotsLieOnTheCharacterWithinReach) {
+  for (const std::string& file : LevelFiles()) {
+    SCOPED_TRACE(file);
+    SceneObject* copy = Run(file);
+    ASSERT_NE(copy, nullptr);
+    const LevelMaster* level = copy->GetComponent<LevelMaster>();
+    Collider* body = level->Character()->Collider();
+    body->SetEnabled(true);
+    for (const auto* decor : copy->GetComponentsInChildren<ControllerDecorPlacer>()) {
+      for (const auto& spot : decor->Decor()->points) {
+        const Vec3 at = spot->Position();
+        const auto hit = scene.Service<Physics>().CastRay(Ray({at.x, at.y, at.z - 5.0f}, {0, 0, 1}),
+                                                          10.0f, 1u << body->Owner().Layer());
+        ASSERT_TRUE(hit.has_value()) << spot->Owner().Path();
+        EXPECT_LT(glm::distance(hit->point, at), decor->radius)
+            << spot->Owner().Path() << " meets the surface at " << hit->point.x << ", "
+            << hit->point.y << ", " << hit->point.z;
+      }
+    }
+    scene.DestroyNow(copy);
+  }
+}
 
 }  // namespace
 }  // namespace dabble
