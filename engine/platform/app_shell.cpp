@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -27,6 +28,10 @@
 #include "engine/store/sqlite_store.h"
 #include "engine/store/store_path.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace dabble {
 namespace {
 
@@ -35,9 +40,30 @@ constexpr int kWindowHeight = 960;
 // Frame time kept by hand when the driver ignores the vsync request.
 constexpr Uint32 kFallbackFrameMs = 16;
 
+#ifdef __EMSCRIPTEN__
+// The running shell's report and the pointer events its frames received, as a pointer script,
+// for the page's hooks below (one run per page): a native run of that script must paint the
+// same canvas bytes as the browser did.
+RunReport* webReport = nullptr;
+std::string webPointerLog;
+
+void LogWebPointers(int64_t frame, const std::vector<PointerEvent>& events) {
+  static constexpr const char* kActions[] = {"down", "move", "up"};
+  for (const PointerEvent& e : events) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%lld %s %.9g %.9g %d\n", static_cast<long long>(frame),
+                  kActions[static_cast<int>(e.action)], e.position.x, e.position.y, e.pointerId);
+    webPointerLog += line;
+  }
+}
+#endif
+
 void Fail(const std::string& message) { std::fprintf(stderr, "dabble: %s\n", message.c_str()); }
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(name);
     if (value && *value) return true;
@@ -258,7 +284,9 @@ class ShellRun {
            ": " + error + (o_.headless ? "" : std::string("; ") + kHeadlessHint));
       return AppShell::kExitFailure;
     }
+#ifndef __EMSCRIPTEN__
     paceByHand_ = !o_.headless && SDL_GL_GetSwapInterval() == 0;
+#endif
     return {};
   }
 
@@ -331,32 +359,53 @@ class ShellRun {
   }
 
   void RunFrames() {
-    RenderWorld& world = scene_->Service<RenderWorld>();
-    Log& log = scene_->GetLog();
-    std::optional<EventPump> pump;
-    if (surface_) pump.emplace(*scene_, surface_->Window());
-    while (!o_.frames || framesRun_ < *o_.frames) {
-      if ((interruptedBy_ = signals_.Pending()) != 0) break;
-      const Uint32 frameStart = SDL_GetTicks();
-      if (pump && !pump->Poll()) break;
-      script_.PushFrame(framesRun_, scene_->GetInput());
-      if (o_.screenshotEvery > 0 && (framesRun_ + 1) % o_.screenshotEvery == 0) {
-        const std::string path = ScreenshotPath(o_.screenshotDir, framesRun_ + 1);
-        world.RequestCapture(path, [this, &log, path](bool ok) {
-          ++(ok ? screenshots_ : failedScreenshots_);
-          if (!ok) log.Error("cannot write the screenshot " + path);
-        });
-      }
-      scene_->Tick(1);
-      ++framesRun_;
-      if (const AppControl* control = scene_->FindService<AppControl>()) {
-        if ((quitCode_ = control->QuitRequested())) break;
-      }
-      if (paceByHand_) {
-        const Uint32 spent = SDL_GetTicks() - frameStart;
-        if (spent < kFallbackFrameMs) SDL_Delay(kFallbackFrameMs - spent);
-      }
+    if (surface_) pump_.emplace(*scene_, surface_->Window());
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop and calls one frame per display refresh. This call does not
+    // return: the stack is left as it is, so everything the run made stays alive for the page.
+    webReport = &scene_->Service<RunReport>();
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+          ShellRun& run = *static_cast<ShellRun*>(self);
+          if (run.Frame()) return;
+          emscripten_cancel_main_loop();
+          run.Finish();
+        },
+        this, 0, true);
+#else
+    while (Frame()) {
     }
+#endif
+  }
+
+  // One frame; false when the run is over.
+  bool Frame() {
+    if (o_.frames && framesRun_ >= *o_.frames) return false;
+    if ((interruptedBy_ = signals_.Pending()) != 0) return false;
+    const Uint32 frameStart = SDL_GetTicks();
+    if (pump_ && !pump_->Poll()) return false;
+    script_.PushFrame(framesRun_, scene_->GetInput());
+    if (o_.screenshotEvery > 0 && (framesRun_ + 1) % o_.screenshotEvery == 0) {
+      const std::string path = ScreenshotPath(o_.screenshotDir, framesRun_ + 1);
+      Log& log = scene_->GetLog();
+      scene_->Service<RenderWorld>().RequestCapture(path, [this, &log, path](bool ok) {
+        ++(ok ? screenshots_ : failedScreenshots_);
+        if (!ok) log.Error("cannot write the screenshot " + path);
+      });
+    }
+    scene_->Tick(1);
+#ifdef __EMSCRIPTEN__
+    LogWebPointers(framesRun_, scene_->GetInput().FramePointerEvents());
+#endif
+    ++framesRun_;
+    if (const AppControl* control = scene_->FindService<AppControl>()) {
+      if ((quitCode_ = control->QuitRequested())) return false;
+    }
+    if (paceByHand_) {
+      const Uint32 spent = SDL_GetTicks() - frameStart;
+      if (spent < kFallbackFrameMs) SDL_Delay(kFallbackFrameMs - spent);
+    }
+    return true;
   }
 
   int Finish() {
@@ -390,6 +439,7 @@ class ShellRun {
   // Declared before the scene: the render device in the scene needs the context until its end.
   std::unique_ptr<GlSurface> surface_;
   std::unique_ptr<Scene> scene_;
+  std::optional<EventPump> pump_;
   bool paceByHand_ = false;
   int64_t framesRun_ = 0;
   int64_t screenshots_ = 0;
@@ -399,6 +449,23 @@ class ShellRun {
 };
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page's hook: the run report as it stands (the JSON that --report writes when a native run
+// ends), in a buffer the caller frees; null before the first frame.
+static char* WebCopy(const std::string& text) {
+  char* out = static_cast<char*>(std::malloc(text.size() + 1));
+  if (out) std::memcpy(out, text.c_str(), text.size() + 1);
+  return out;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE char* dabble_web_report() {
+  return webReport ? WebCopy(webReport->ToJson()) : nullptr;
+}
+
+// The pointer events of every frame so far, one script line each.
+extern "C" EMSCRIPTEN_KEEPALIVE char* dabble_web_pointer_log() { return WebCopy(webPointerLog); }
+#endif
 
 int AppShell::Run(const SceneBuilder& build) { return ShellRun(options_).Run(build); }
 

@@ -8,10 +8,10 @@
 #include <unordered_map>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/gl_api.h"
 #include "engine/render/gles_texture_ring.h"
 
 namespace dabble {
@@ -215,8 +215,7 @@ struct GlesRenderDevice::Impl {
   void WaitForFrameSlot() {
     GLsync& end = frameEnds[frameIndex % kFramesInFlight];
     if (!end) return;
-    // A second at most: a lost context must not hang the game.
-    glClientWaitSync(end, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glClientWaitSync(end, GL_SYNC_FLUSH_COMMANDS_BIT, kGlFenceWaitNs);
     glDeleteSync(end);
     end = nullptr;
   }
@@ -369,7 +368,7 @@ std::unique_ptr<GlesRenderDevice> GlesRenderDevice::Create(Scene& scene, SDL_Win
     if (error) *error = "no current GL context";
     return nullptr;
   }
-  if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
+  if (!GlIsEs3()) {
     if (error) *error = "OpenGL ES 3.0 or newer is required";
     return nullptr;
   }

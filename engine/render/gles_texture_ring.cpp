@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#include "engine/render/gl_api.h"
 
 namespace dabble {
 namespace {
