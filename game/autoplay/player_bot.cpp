@@ -326,28 +326,52 @@ void PlayerBot::BeginFree(ControllerCast& step) {
   holdFrames = 0;
   const Screen& screen = scene.GetScreen();
   const bool touch = step.TouchMove();
+  // The silhouette: grid points whose ray meets the character, row by row, to and fro, with
+  // where they meet it.
+  std::vector<Vec2> sweep;
+  std::vector<Vec3> hits;
+  Physics& physics = scene.Service<Physics>();
+  for (int row = kGridRows - 1; row >= 0; --row) {
+    std::vector<std::pair<Vec2, Vec3>> line;
+    for (int col = 0; col < kGridColumns; ++col) {
+      const Vec2 s((col + 0.5f) * screen.width / kGridColumns,
+                   (row + 0.5f) * screen.height / kGridRows);
+      const Ray ray(TouchOrigin(*camera, s, step.nearTouch), kForward);
+      const auto hit = physics.CastRay(ray, ControllerCast::kMaxRayDistance, step.targetLayer);
+      if (hit) line.push_back({s, hit->point});
+    }
+    if (row % 2 == 0) std::reverse(line.begin(), line.end());
+    for (const auto& [s, p] : line) {
+      sweep.push_back(s);
+      hits.push_back(p);
+    }
+  }
   if (auto* decor = dynamic_cast<ControllerDecorPlacer*>(&step); decor && decor->Decor()) {
     // The hints show where decorations go.
     for (const auto& record : decor->Decor()->Records()) {
       if (record.HasDecor() || !record.Hint() || !record.Hint()->ActiveInHierarchy()) continue;
       const Vec3 p = record.Hint()->GetTransform().Position();
-      targets.push_back(touch ? TouchPointFor(*camera, p, step.nearTouch) : Vec2(p));
-    }
-  } else {
-    // The silhouette: grid points whose ray meets the character, row by row, to and fro.
-    Physics& physics = scene.Service<Physics>();
-    for (int row = kGridRows - 1; row >= 0; --row) {
-      std::vector<Vec2> line;
-      for (int col = 0; col < kGridColumns; ++col) {
-        const Vec2 s((col + 0.5f) * screen.width / kGridColumns,
-                     (row + 0.5f) * screen.height / kGridRows);
-        const Ray ray(TouchOrigin(*camera, s, step.nearTouch), kForward);
-        const auto hit = physics.CastRay(ray, ControllerCast::kMaxRayDistance, step.targetLayer);
-        if (hit) line.push_back(touch ? s : Vec2(hit->point));
+      if (!touch) {
+        targets.push_back(Vec2(p));
+        continue;
       }
-      if (row % 2 == 0) std::reverse(line.begin(), line.end());
-      targets.insert(targets.end(), line.begin(), line.end());
+      Vec2 s = TouchPointFor(*camera, p, step.nearTouch);
+      if (Clamped(s) != s && !hits.empty()) {
+        // Out of the finger's reach on the screen: the grid point that comes closest.
+        size_t best = 0;
+        for (size_t i = 1; i < hits.size(); ++i) {
+          if (glm::distance(Vec2(hits[i]), Vec2(p)) < glm::distance(Vec2(hits[best]), Vec2(p))) {
+            best = i;
+          }
+        }
+        s = sweep[best];
+      }
+      targets.push_back(s);
     }
+  } else if (touch) {
+    targets = std::move(sweep);
+  } else {
+    for (const Vec3& p : hits) targets.push_back(Vec2(p));
   }
   if (targets.empty()) {
     workDone = true;  // nothing to reach: finish

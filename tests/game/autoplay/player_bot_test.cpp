@@ -1,5 +1,5 @@
 // The player bot in the game-like UI scene, through the real pointer routing: levels of a camera
-// step, a selector, a path-mode paint step and free paint steps (touch and drag mode) are played
+// step, a selector, free paint and decor steps (touch and drag mode) and a path paint step are played
 // from the start panel to the next level, with restarts, and the play record shows what
 // happened.
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include "engine/platform/run_report.h"
 #include "game/autoplay/play_record.h"
 #include "game/autoplay/player_bot.h"
+#include "game/decor/controller_decor_placer.h"
+#include "game/decor/holder_decor.h"
 #include "game/steps/controller_camera.h"
 #include "tests/game/ui/level_loop_rig.h"
 
@@ -37,8 +39,37 @@ struct BotRig : LevelLoopRig {
     return step;
   }
 
-  // Levels of a camera step, a selector (with `stencil`, if given), the two free paint steps
-  // and a path paint step.
+  // A decor step without a path (touch mode, else drag mode) with three spots on the quad.
+  ControllerDecorPlacer& AddFreeDecor(LevelParts& parts, const std::string& name,
+                                      CameraObject& cam, bool touch) {
+    auto& step = AddStep<ControllerDecorPlacer>(parts, name);
+    SceneObject& o = step.Owner();
+    step.follower = o.AddComponent<PathFollower>();
+    step.cam = cam;
+    step.targetLayer = 1u << kLayer;
+    step.tool = AddTool(o, "Hand");
+    step.touchMove = touch;
+    // The finger's ray starts this far in front of the view: near the quad, so every spot
+    // lies under some point of the screen.
+    step.nearTouch = 3.5f;
+    step.hideDelay = 0.2f;
+    step.localHideToolPos = {2.0f, -3.0f, 2.0f};
+    SceneObject& holderObject = scene.CreateObject("Spots", &o);
+    auto& holder = holderObject.AddComponent<HolderDecor>();
+    holder.hintTemplate = scene.CreateTemplate("Hint");
+    for (Vec3 p : {Vec3(-0.5f, 0.4f, 0), Vec3(0.3f, -0.6f, 0), Vec3(0.6f, 0.5f, 0)}) {
+      SceneObject& spot = scene.CreateObject("Spot", &holderObject);
+      spot.GetTransform().SetPosition(p);
+      holder.points.emplace_back(spot.GetTransform());
+    }
+    step.decor = holder;
+    step.decorTemplate = scene.CreateTemplate("Bow");
+    AddUIHook(step, OnActionEnum::OnAppear, UIState::Process);
+    return step;
+  }
+
+  // Levels of a camera step, a selector (with `stencil`, if given), the two free paint steps,
+  // the two free decor steps and a path paint step.
   explicit BotRig(int levelCount, std::shared_ptr<Texture2D> stencil = nullptr) {
     std::vector<LevelBuilder> builders;
     for (int i = 0; i < levelCount; ++i) {
@@ -67,6 +98,8 @@ struct BotRig : LevelLoopRig {
 
         AddFreePaint(parts, "Paint Touch", near, true);
         AddFreePaint(parts, "Paint Drag", near, false);
+        AddFreeDecor(parts, "Decor Touch", near, true);
+        AddFreeDecor(parts, "Decor Drag", near, false);
         // Last: a free step's progress stays 0, which would make the level a fail.
         ControllerPaint& paint = AddPathPaint(parts, "Paint Path", near);
         paint.localHideToolPos = {2.0f, -3.0f, 2.0f};
@@ -118,12 +151,13 @@ TEST(PlayerBotTest, PlaysEveryStepKindOfTheLevelsAskedForAndEndsTheRun) {
     EXPECT_EQ(level.number, i + 1);
     EXPECT_EQ(level.index, i);
     EXPECT_EQ(level.outcome, "win");
-    ASSERT_EQ(level.steps.size(), 5u);
+    ASSERT_EQ(level.steps.size(), 7u);
     const struct {
       const char* kind;
       const char* mode;
-    } expected[] = {{"camera", "blend"}, {"selector", ""}, {"paint", "touch"},
-                    {"paint", "drag"}, {"paint", "path"}};
+    } expected[] = {{"camera", "blend"}, {"selector", ""},  {"paint", "touch"},
+                    {"paint", "drag"},   {"decor", "touch"}, {"decor", "drag"},
+                    {"paint", "path"}};
     for (size_t s = 0; s < level.steps.size(); ++s) {
       SCOPED_TRACE(level.steps[s].name);
       EXPECT_EQ(level.steps[s].kind, expected[s].kind);
@@ -132,7 +166,9 @@ TEST(PlayerBotTest, PlaysEveryStepKindOfTheLevelsAskedForAndEndsTheRun) {
       EXPECT_LE(level.steps[s].appearAt, level.steps[s].processAt);
       EXPECT_LE(level.steps[s].processAt, level.steps[s].hideAt);
       EXPECT_LE(level.steps[s].hideAt, level.steps[s].endAt);
-      if (s >= 2) {
+      if (level.steps[s].kind == "decor") {
+        EXPECT_EQ(level.steps[s].decorations, 3);  // every hint was tapped
+      } else if (s >= 2) {
         // No stencil: everything painted counts as inside.
         EXPECT_GT(level.steps[s].paintedInside, 20);
         EXPECT_EQ(level.steps[s].paintedOutside, 0);
