@@ -172,6 +172,9 @@ TEST_F(GameSceneE2E, TheScriptedPlayOfLevelOneReachesTheNextLevel) {
   EXPECT_TRUE(Logged("GL Level Start 1"));
   EXPECT_TRUE(Logged("GL Level Complete 1"));
   EXPECT_EQ(LevelManager::Default()->CurrentLevelCount(), 1);
+  // The second template of the list is the one waiting behind the start panel.
+  EXPECT_EQ(LevelManager::Default()->currentLevelIndex,
+            LevelManager::Default()->levels.size() > 1 ? 1 : 0);
   EXPECT_EQ(UIManager::Default()->CurentState(), UIState::Start);
   EXPECT_TRUE(UIManager::Default()->start->IsShown());
   EXPECT_TRUE(LinesAtOrAbove(LogLevel::Warning).empty())
