@@ -1,5 +1,7 @@
 #include "engine/store/sqlite_connection.h"
 
+#include <fstream>
+
 #include "engine/store/store_file_kind.h"
 
 namespace dabble {
@@ -42,6 +44,14 @@ int QueryText(sqlite3* db, const char* sql, std::string& text) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Whether the file's header names WAL as its journal (read and write versions 2).
+bool InWalMode(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char header[20] = {};
+  in.read(header, sizeof header);
+  return in.gcount() == sizeof header && header[18] == 2 && header[19] == 2;
+}
+
 int Prepare(sqlite3* db, const char* sql, SqliteConnection::Statement& statement) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
@@ -71,9 +81,10 @@ SqliteConnection::Result SqliteConnection::Open(const std::filesystem::path& pat
   sqlite3_busy_timeout(db, 2000);
   // The store's lock already keeps every other game away. Holding SQLite's lock for the whole
   // session as well keeps the WAL index in memory instead of a "-shm" file, so a start on a disk
-  // that has no room left for one still reads the store. A file we may only read cannot take
-  // that lock; it reads through the shared index.
-  if (!sqlite3_db_readonly(db, "main")) {
+  // that has no room left for one still reads the store. Only for a file already in WAL mode:
+  // in rollback mode the lock would keep each commit's journal beside the file, and a file we
+  // may only read cannot take it (it reads through the shared index).
+  if (InWalMode(path) && !sqlite3_db_readonly(db, "main")) {
     rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc, "locking mode");
   }
@@ -116,18 +127,23 @@ SqliteConnection::Result SqliteConnection::Open(const std::filesystem::path& pat
     }
   }
 
-  // Marks the file as ours, so it is never mistaken for another program's (or they for ours).
-  rc = QueryText(db, "PRAGMA application_id", text);
-  if (rc != SQLITE_OK) return Fail(db, rc, "application id");
-  if (text != std::to_string(kStoreApplicationId)) {
-    const std::string mark = "PRAGMA application_id=" + std::to_string(kStoreApplicationId);
-    rc = sqlite3_exec(db, mark.c_str(), nullptr, nullptr, nullptr);
+  // A file SQLite may only read (the system says so, or its header asks for a newer writer)
+  // takes no mark and keeps its journal mode: it is read as it is, and SqliteStore decides what
+  // follows.
+  if (sqlite3_db_readonly(db, "main") != 1) {
+    // Marks the file as ours, so it is never mistaken for another program's (or they for ours).
+    rc = QueryText(db, "PRAGMA application_id", text);
     if (rc != SQLITE_OK) return Fail(db, rc, "application id");
-  }
+    if (text != std::to_string(kStoreApplicationId)) {
+      const std::string mark = "PRAGMA application_id=" + std::to_string(kStoreApplicationId);
+      rc = sqlite3_exec(db, mark.c_str(), nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return Fail(db, rc, "application id");
+    }
 
-  rc = QueryText(db, "PRAGMA journal_mode=WAL", text);
-  if (rc != SQLITE_OK) return Fail(db, rc, "journal mode");
-  if (text != "wal") return Fail(Status::failed, "journal mode", "WAL refused, got " + text);
+    rc = QueryText(db, "PRAGMA journal_mode=WAL", text);
+    if (rc != SQLITE_OK) return Fail(db, rc, "journal mode");
+    if (text != "wal") return Fail(Status::failed, "journal mode", "WAL refused, got " + text);
+  }
   // FULL syncs the log at every commit: a committed write also survives a power cut.
   rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Fail(db, rc, "synchronous");

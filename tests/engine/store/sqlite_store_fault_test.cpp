@@ -201,41 +201,49 @@ TEST_F(StoreFaultTest, AReadOnlyFileSaysOnceAndKeepsItsValuesForTheNextStart) {
 }
 
 // A header that asks for a newer writer makes SQLite read the file but refuse every write. The
-// values move into a fresh store and the file is kept aside as it was.
+// values move into a fresh store and the file is kept aside as it was; also for a store written
+// before the application id existed, which would need a write to be marked.
 TEST_F(StoreFaultTest, AFileWhoseHeaderForbidsWritingKeepsItsValuesInAFreshStore) {
-  const fs::path path = dir_.Path() / "store.db";
-  {
-    auto opened = Open(path);
-    ASSERT_TRUE(opened.store) << opened.error;
-    ASSERT_TRUE(opened.store->SetInt("CurrentLevelCount", 12));
-    ASSERT_TRUE(opened.store->SetString("Name", std::string("p\0ip", 4)));
-  }
-  std::string bytes = ReadBytes(path);
-  ASSERT_GT(bytes.size(), 100u);
-  bytes[18] = 3;  // the file format's write version
-  WriteBytes(path, bytes);
+  for (bool marked : {true, false}) {
+    SCOPED_TRACE(marked ? "with the application id" : "without the application id");
+    TempDir dir;
+    const fs::path path = dir.Path() / "store.db";
+    {
+      auto opened = Open(path);
+      ASSERT_TRUE(opened.store) << opened.error;
+      ASSERT_TRUE(opened.store->SetInt("CurrentLevelCount", 12));
+      ASSERT_TRUE(opened.store->SetString("Name", std::string("p\0ip", 4)));
+    }
+    std::string bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 100u);
+    bytes[18] = 3;  // the file format's write version
+    if (!marked) bytes.replace(68, 4, 4, '\0');
+    WriteBytes(path, bytes);
 
-  {
-    auto opened = Open(path);
-    ASSERT_TRUE(opened.store) << opened.error;
-    EXPECT_EQ(opened.store->GetInt("CurrentLevelCount", -1), 12);
-    EXPECT_EQ(opened.store->GetString("Name", ""), std::string("p\0ip", 4));
-    EXPECT_TRUE(opened.store->SetInt("CurrentLevelCount", 13));
+    log_.clear();
+    {
+      auto opened = Open(path);
+      ASSERT_TRUE(opened.store) << opened.error;
+      EXPECT_EQ(opened.store->GetInt("CurrentLevelCount", -1), 12);
+      EXPECT_EQ(opened.store->GetString("Name", ""), std::string("p\0ip", 4));
+      EXPECT_TRUE(opened.store->SetInt("CurrentLevelCount", 13));
+    }
+    ASSERT_EQ(log_.size(), 1u) << ::testing::PrintToString(log_);
+    EXPECT_NE(log_[0].find("its header forbids writing"), std::string::npos) << log_[0];
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("store.db.damaged-") && !name.ends_with("-wal")) {
+        aside.push_back(entry.path());
+      }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadBytes(aside[0]) == bytes) << "the file set aside was changed";
+    auto reopened = Open(path);
+    ASSERT_TRUE(reopened.store) << reopened.error;
+    EXPECT_EQ(reopened.store->GetInt("CurrentLevelCount", -1), 13);
+    EXPECT_EQ(log_.size(), 1u);
   }
-  ASSERT_EQ(log_.size(), 1u) << ::testing::PrintToString(log_);
-  EXPECT_NE(log_[0].find("its header forbids writing"), std::string::npos) << log_[0];
-  std::vector<fs::path> aside;
-  for (const auto& entry : fs::directory_iterator(dir_.Path())) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with("store.db.damaged-") && !name.ends_with("-wal"))
-      aside.push_back(entry.path());
-  }
-  ASSERT_EQ(aside.size(), 1u);
-  EXPECT_TRUE(ReadBytes(aside[0]) == bytes) << "the file set aside was changed";
-  auto reopened = Open(path);
-  ASSERT_TRUE(reopened.store) << reopened.error;
-  EXPECT_EQ(reopened.store->GetInt("CurrentLevelCount", -1), 13);
-  EXPECT_EQ(log_.size(), 1u);
 }
 
 }  // namespace
