@@ -20,6 +20,13 @@ namespace {
 struct ButtonScene {
   ButtonScene() {
     scene.GetScreen() = {1080, 1920};
+    Build();
+    scene.Tick();  // a layout pass places the canvas on the screen
+  }
+
+  // Created together, as content is: the buttons know each other before their creation.
+  void Build() {
+    Scene::CreationBatch batch(scene);
     SceneObject& root = scene.CreateObject("Panel");
     auto& rootRect = root.AddComponent<RectTransform>();
     rootRect.anchorMin = Vec2(0.0f);
@@ -42,7 +49,6 @@ struct ButtonScene {
     toolkit = &o.AddComponent<Button>();
     button = &o.AddComponent<UIButton>();
     button->button = *toolkit;
-    scene.Tick();  // a layout pass places the canvas on the screen
   }
 
   Scene scene;
