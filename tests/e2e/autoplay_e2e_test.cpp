@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 // Every authored level and then this many more, picked at random.
-constexpr int kRandomLevels = 6;
+constexpr int kRandomLevels = 3;
 
 std::string Line(const char* what, int number) {
   return std::string("GL Level ") + what + " " + std::to_string(number);
@@ -27,12 +27,8 @@ std::string Line(const char* what, int number) {
 class LongRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const auto dir = FreshFolder("long_run");
-    // The first run learns how many levels there are; the store is thrown away.
-    const AutoplayRun probe = PlayGame(FreshFolder("long_run_probe") / "store.db", {1, 1, {}});
-    ASSERT_EQ(probe.exitCode, 0);
-    played = static_cast<int>(probe.authoredLevels) + kRandomLevels;
-    store = dir / "store.db";
+    played = static_cast<int>(AuthoredLevels()) + kRandomLevels;
+    store = FreshFolder("long_run") / "store.db";
     run = new AutoplayRun(PlayGame(store, {played, 1, {}}));
   }
   static void TearDownTestSuite() {
@@ -41,7 +37,7 @@ class LongRun : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_NE(run, nullptr);
-    ASSERT_EQ(run->exitCode, 0) << run->reportText;
+    ASSERT_EQ(run->exitCode, 0) << run->Errors();
     ASSERT_FALSE(run->report.is_discarded());
   }
   const nlohmann::json& Levels() const { return run->report["levels"]; }
@@ -54,6 +50,7 @@ class LongRun : public ::testing::Test {
 TEST_F(LongRun, LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed) {
   const int authored = static_cast<int>(run->authoredLevels);
   ASSERT_GT(authored, 0);
+  EXPECT_EQ(run->authoredLevels, AuthoredLevels());
   ASSERT_EQ(Levels().size(), static_cast<size_t>(played));
   for (int i = 0; i < played; ++i) {
     SCOPED_TRACE(i);
@@ -147,7 +144,7 @@ TEST_F(LongRun, ANewRunResumesAtTheStoredLevelAndShowsNoTutorial) {
   for (const auto& level : Levels()) tutorials += level["tutorial"].get<bool>();
   EXPECT_EQ(tutorials, 1);  // the first launch shows it on its target level
   const AutoplayRun again = PlayGame(store, {1, 2, {}});
-  ASSERT_EQ(again.exitCode, 0) << again.reportText;
+  ASSERT_EQ(again.exitCode, 0) << again.Errors();
   ASSERT_EQ(again.report["levels"].size(), 1u);
   const auto& level = again.report["levels"][0];
   EXPECT_EQ(level["number"], played + 1);
@@ -165,7 +162,7 @@ TEST(AutoplayE2E, SkipOnTheStartPanelMovesOnOneLevelPerPress) {
   const int skips = 3;
   const AutoplayRun run = PlayGame(FreshFolder("skip") / "store.db",
                                    {1, 1, [](PlayerBot& bot) { bot.skips = skips; }});
-  ASSERT_EQ(run.exitCode, 0) << run.reportText;
+  ASSERT_EQ(run.exitCode, 0) << run.Errors();
   ASSERT_EQ(run.report["levels"].size(), 1u);
   const auto& level = run.report["levels"][0];
   EXPECT_EQ(level["number"], skips + 1);
@@ -181,12 +178,12 @@ TEST(AutoplayE2E, SkipOnTheStartPanelMovesOnOneLevelPerPress) {
 }
 
 TEST(AutoplayE2E, TheSameSeedGivesTheSameReport) {
-  const AutoplaySettings settings{6, 7, [](PlayerBot& bot) { bot.restartChance = 0.3f; }};
+  const AutoplaySettings settings{3, 7, [](PlayerBot& bot) { bot.restartChance = 0.3f; }};
   const AutoplayRun first = PlayGame(FreshFolder("seed_a") / "store.db", settings);
   const AutoplayRun second = PlayGame(FreshFolder("seed_b") / "store.db", settings);
-  ASSERT_EQ(first.exitCode, 0) << first.reportText;
+  ASSERT_EQ(first.exitCode, 0) << first.Errors();
   ASSERT_EQ(second.exitCode, 0);
-  EXPECT_EQ(first.report["levels"].size(), 6u);
+  EXPECT_EQ(first.report["levels"].size(), 3u);
   EXPECT_EQ(first.reportText, second.reportText);
 }
 

@@ -61,6 +61,16 @@ struct AutoplayRun {
   size_t authoredLevels = 0;  // level templates of the content
   uint64_t startMoney = 0;    // the tuning data's
 
+  // The error lines of the log (why a bot gave up), one a line.
+  std::string Errors() const {
+    std::string out;
+    if (report.is_discarded()) return "no report";
+    for (const auto& line : report["log"]) {
+      if (line["level"] == "error") out += line["text"].get<std::string>() + "\n";
+    }
+    return out;
+  }
+
   // The "GL Level ..." log lines, in order.
   std::vector<std::string> LevelLines() const {
     std::vector<std::string> lines;
@@ -71,6 +81,25 @@ struct AutoplayRun {
     return lines;
   }
 };
+
+// The level templates the level manager of the content's scene file lists.
+inline size_t AuthoredLevels() {
+  std::ifstream in(kGameContent / "scene.json");
+  const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+  size_t count = 0;
+  std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& node) {
+    if (node.is_object()) {
+      if (node.value("component", "") == "LevelManager" && node.contains("levels")) {
+        count = node["levels"].size();
+      }
+      for (const auto& [key, value] : node.items()) visit(value);
+    } else if (node.is_array()) {
+      for (const auto& value : node) visit(value);
+    }
+  };
+  visit(scene);
+  return count;
+}
 
 struct AutoplaySettings {
   int levels = 1;
