@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,15 @@ constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
 // Frame time kept by hand when the driver ignores the vsync request.
 constexpr Uint32 kFallbackFrameMs = 16;
+
+// Taken while the program's statics are made, before main runs: the start of the process as
+// near as the shell sees it (the dynamic loader's work before it is not counted).
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+
+double MsSinceProcessStart() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart)
+      .count();
+}
 
 #ifdef __EMSCRIPTEN__
 // The running shell's report and the pointer events its frames received, as a pointer script,
@@ -195,6 +205,7 @@ class ShellRun {
       std::fprintf(stderr, "dabble: the content has errors (see above); not starting\n");
       return AppShell::kExitFailure;
     }
+    sceneBuiltMs_ = MsSinceProcessStart();
     RunFrames();
     const int code = Finish();
     scene_.reset();
@@ -356,6 +367,16 @@ class ShellRun {
     Scene& s = *scene_;
     report.AddSection("store", [&s](std::string& out) { AppendStoreJson(out, s.Service<Store>()); });
     report.AddSection("log", [&s](std::string& out) { AppendLogJson(out, s.GetLog()); });
+    // Wall-clock milliseconds from the process start to the scene built and to the end of the
+    // first frame (its frame presented); null until then.
+    report.AddSection("startUp", [this](std::string& out) {
+      out += "{\"sceneBuiltMs\":";
+      AppendJsonNumber(out, sceneBuiltMs_);
+      out += ",\"firstFrameMs\":";
+      if (framesRun_ > 0) AppendJsonNumber(out, firstFrameMs_);
+      else out += "null";
+      out += '}';
+    });
   }
 
   void RunFrames() {
@@ -394,6 +415,7 @@ class ShellRun {
       });
     }
     scene_->Tick(1);
+    if (framesRun_ == 0) firstFrameMs_ = MsSinceProcessStart();
 #ifdef __EMSCRIPTEN__
     LogWebPointers(framesRun_, scene_->GetInput().FramePointerEvents());
 #endif
@@ -445,6 +467,8 @@ class ShellRun {
   int64_t screenshots_ = 0;
   int64_t failedScreenshots_ = 0;
   int interruptedBy_ = 0;
+  double sceneBuiltMs_ = 0;
+  double firstFrameMs_ = 0;
   std::optional<int> quitCode_;  // the content asked to end the run
 };
 

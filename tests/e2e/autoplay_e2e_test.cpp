@@ -177,6 +177,13 @@ TEST(AutoplayE2E, SkipOnTheStartPanelMovesOnOneLevelPerPress) {
   EXPECT_EQ(run.report["store"]["CurrentLevelCount"], skips + 1);
 }
 
+// The report's text without its "startUp" line, whose times come from the wall clock.
+std::string WithoutStartUp(std::string report) {
+  const size_t at = report.find("\n  \"startUp\": ");
+  if (at != std::string::npos) report.erase(at, report.find('\n', at + 1) - at);
+  return report;
+}
+
 TEST(AutoplayE2E, TheSameSeedGivesTheSameReport) {
   const AutoplaySettings settings{3, 7, [](PlayerBot& bot) { bot.restartChance = 0.3f; }};
   const AutoplayRun first = PlayGame(FreshFolder("seed_a") / "store.db", settings);
@@ -184,7 +191,8 @@ TEST(AutoplayE2E, TheSameSeedGivesTheSameReport) {
   ASSERT_EQ(first.exitCode, 0) << first.Errors();
   ASSERT_EQ(second.exitCode, 0);
   EXPECT_EQ(first.report["levels"].size(), 3u);
-  EXPECT_EQ(first.reportText, second.reportText);
+  ASSERT_NE(first.reportText.find("\"startUp\""), std::string::npos);
+  EXPECT_EQ(WithoutStartUp(first.reportText), WithoutStartUp(second.reportText));
 }
 
 // The app itself, as CI and scripts/autoplay run it, on the real GLES device (offscreen).

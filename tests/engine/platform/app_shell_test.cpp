@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -251,6 +253,58 @@ TEST_F(AppShellTest, ContentMayEndTheRunAndTheNullRendererDrawsNothing) {
     const std::string report = ReadFile(dir / "report.json");
     EXPECT_NE(report.find("\"frames\": 5"), std::string::npos) << report;
     EXPECT_NE(report.find("render: null"), std::string::npos) << report;
+  }
+}
+
+// Sleeps in its first frame, so that frame's end comes measurably after the scene was built.
+class SlowFirstFrame : public Component {
+ protected:
+  void OnFrame() override {
+    if (GetScene().GetTime().frameCount == 1) std::this_thread::sleep_for(kSlow);
+  }
+
+ public:
+  static constexpr std::chrono::milliseconds kSlow{30};
+};
+
+// The value after `key` in the report's start-up section, or -1 when it is null or missing.
+double StartUpMs(const std::string& report, const std::string& key) {
+  const size_t section = report.find("\"startUp\": {");
+  if (section == std::string::npos) return -2;
+  const size_t at = report.find("\"" + key + "\":", section);
+  if (at == std::string::npos) return -2;
+  const std::string value = report.substr(at + key.size() + 3, 16);
+  return value.rfind("null", 0) == 0 ? -1 : std::stod(value);
+}
+
+// The start-up section counts from the process start: the scene's building and the first frame
+// are inside it; a run stopped before any frame has no first-frame time.
+TEST_F(AppShellTest, TheReportTimesTheStartUpToTheFirstFrame) {
+  for (const int frames : {0, 3}) {
+    SCOPED_TRACE(frames);
+    AppOptions options;
+    options.nullRender = true;
+    options.headless = true;
+    options.frames = frames;
+    options.storePath = dir / "store.db";
+    options.reportFile = dir / "report.json";
+    ASSERT_EQ(AppShell(options).Run([&](Scene& scene) {
+      scene.GetLog().ClearSinks();
+      std::this_thread::sleep_for(SlowFirstFrame::kSlow);
+      scene.CreateObject("slow").AddComponent<SlowFirstFrame>();
+      return true;
+    }), AppShell::kExitOk);
+    const std::string report = ReadFile(dir / "report.json");
+    const double built = StartUpMs(report, "sceneBuiltMs");
+    const double first = StartUpMs(report, "firstFrameMs");
+    const double slowMs = SlowFirstFrame::kSlow.count();
+    // The process started before the scene was built, so the building's sleep is inside.
+    EXPECT_GE(built, slowMs) << report;
+    if (frames == 0) {
+      EXPECT_EQ(first, -1) << report;
+    } else {
+      EXPECT_GE(first, built + slowMs) << report;
+    }
   }
 }
 
