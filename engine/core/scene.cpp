@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/assert.h"
+#include "engine/core/frame_timing.h"
 
 namespace dabble {
 namespace {
@@ -430,6 +431,9 @@ void Scene::Dispatch() {
 }
 
 void Scene::TickWith(double realDelta) {
+  // Measuring runs install a timing service; without one no clock is read.
+  FrameTiming* timing = FindService<FrameTiming>();
+  if (timing) timing->BeginFrame();
   const double unscaled = std::clamp(realDelta, 0.0, static_cast<double>(time_.maximumDeltaTime));
   const double scaled = unscaled * time_.timeScale;
   time_.frameDeltaPrecise = scaled;
@@ -456,7 +460,10 @@ void Scene::TickWith(double realDelta) {
     time_.deltaTime = static_cast<float>(scaled);
   }
 
-  RunHooks(FramePhase::PointerRouting);
+  {
+    FrameTiming::Scope routing(timing, FrameSpan::PointerRouting);
+    RunHooks(FramePhase::PointerRouting);
+  }
   Dispatch<&Component::OnFrame, 1, Component::kFrameHandler>();
   RunHooks(FramePhase::Tweens);
   RunRoutines();
@@ -465,6 +472,7 @@ void Scene::TickWith(double realDelta) {
   RunDeferredDestruction();
   RunHooks(FramePhase::Render);
   CollectGarbage();
+  if (timing) timing->EndFrame();
 }
 
 // ---- routines -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/assert.h"
+#include "engine/core/frame_timing.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame_capture.h"
@@ -96,6 +97,7 @@ void RenderWorld::BuildFrame(RenderFrame& frame) {
                      });
   }
 
+  FrameTiming::Scope overlayTime(scene_.FindService<FrameTiming>(), FrameSpan::Overlay);
   std::vector<std::pair<int, OverlayDrawer*>> drawers;
   for (const auto& ref : overlays_) {
     if (!ref->IsActiveAndEnabled()) continue;
@@ -113,7 +115,12 @@ void RenderWorld::BuildFrame(RenderFrame& frame) {
 
 void RenderWorld::RenderNow() {
   RenderDevice& device = scene_.Service<RenderDevice>();
-  BuildFrame(frame_);
+  FrameTiming* timing = scene_.FindService<FrameTiming>();
+  {
+    FrameTiming::Scope buildTime(timing, FrameSpan::RenderBuild);
+    BuildFrame(frame_);
+  }
+  FrameTiming::Scope deviceTime(timing, FrameSpan::DeviceRender);
   device.Render(frame_);
   if (!captures_.empty()) {
     std::vector<Capture> captures = std::move(captures_);

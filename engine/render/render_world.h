@@ -2,7 +2,8 @@
 // RenderWorld: the scene service that knows what to draw. Cameras and renderers register with
 // it when created; UI canvases register as overlays. In the scene's Render phase it builds a
 // RenderFrame (every enabled camera in depth order, then the overlays) and hands it to the
-// scene's RenderDevice, writes any requested capture, then presents.
+// scene's RenderDevice, writes any requested capture, then presents. With a FrameTiming service
+// installed it times the build, the overlays' part of it, and the device's work.
 #include <functional>
 #include <memory>
 #include <string>
