@@ -114,8 +114,10 @@ TEST_F(LongRun, TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelSh
     ASSERT_FALSE(level["bubbleAt"].is_null());
     const float expected = 0.5f + level["targetPercent"].get<float>() * level["barSpeed"].get<float>();
     const float measured = level["bubbleAt"].get<float>() - level["winShownAt"].get<float>();
-    // Seen late in the frame of the pop, at most a frame after it.
-    EXPECT_NEAR(measured, expected + kFrame * 0.5f, kFrame * 0.5f + 1e-3f);
+    // Two waits in a row (to the bar, then to the bubble), each ending at the first frame that
+    // starts after it: up to a frame late each.
+    EXPECT_GE(measured, expected - 1e-3f);
+    EXPECT_LE(measured, expected + 2 * kFrame + 1e-3f);
   }
 }
 
