@@ -39,6 +39,10 @@ file(WRITE "${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/nlohmann_json-config-version.cma
 
 # The canvas kernels' vector form becomes wasm SIMD.
 add_compile_options(-msimd128)
+# Asset keys are typeids of pointers to types that may be incomplete where a field names them,
+# whose RTTI the compiler makes local to each file: compare type_info by name, as the native
+# standard library does, not by address.
+add_compile_definitions(_LIBCPP_TYPEINFO_COMPARISON_IMPLEMENTATION=2)
 # Standard headers that Emscripten's libc++ has under other names.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
 

@@ -78,8 +78,11 @@
     frames: 0,
     firstFrameMs: null,   // since the page's navigation started
     frameMs: [],          // time spent in each frame's callback (the last 2000)
+    intervalMs: [],       // time from the end of one frame to the end of the next (the last 2000)
     log: [],
     audioStates: () => audioContexts.map((c) => c.state),
+    // Puts sound back on hold, as the browser does on a page nobody has touched yet.
+    holdAudio: () => Promise.all(audioContexts.map((c) => c.suspend())),
     persist,
     readString(fn) {
       const pointer = fn();
@@ -97,6 +100,11 @@
   window.dabbleWeb = hook;
 
   let frameStart = 0;
+  let frameEnd = 0;
+  function keepLast(list, value) {
+    list.push(value);
+    if (list.length > 2000) list.shift();
+  }
   function keepLine(text) {
     hook.log.push(text);
     if (hook.log.length > 500) hook.log.shift();
@@ -135,8 +143,9 @@
     },
     postMainLoop() {
       const now = performance.now();
-      hook.frameMs.push(now - frameStart);
-      if (hook.frameMs.length > 2000) hook.frameMs.shift();
+      keepLast(hook.frameMs, now - frameStart);
+      if (frameEnd) keepLast(hook.intervalMs, now - frameEnd);
+      frameEnd = now;
       if (++hook.frames === 1) {
         hook.firstFrameMs = now;
         loader.classList.add('done');
