@@ -3,6 +3,7 @@
 // checks), played by the player bot on the null render device with a fixed clock step, on a
 // store of the caller's. The run's report comes back parsed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -34,9 +35,11 @@ namespace dabble::e2e {
 inline const std::filesystem::path kGameContent =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" / "game";
 
-// A folder of its own for `name` under the build folder, emptied.
+// A folder of its own for `name` under the build folder, emptied. The process id keeps apart the
+// test processes that ctest runs side by side, each of which sets up the same suite.
 inline std::filesystem::path FreshFolder(const std::string& name) {
-  const auto dir = std::filesystem::path(DABBLE_BINARY_DIR) / "autoplay_e2e" / name;
+  const auto dir = std::filesystem::path(DABBLE_BINARY_DIR) / "autoplay_e2e" /
+                   (name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
