@@ -129,10 +129,12 @@ class EventPump {
           break;
         }
         case SDL_KEYDOWN:
+#ifndef __EMSCRIPTEN__  // a page is left by the browser's own back, never by a key in it
           if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
             running = false;
             break;
           }
+#endif
           // Printable keys and the ASCII controls (escape, return, ...) keep their ASCII codes.
           if (!e.key.repeat && e.key.keysym.sym >= 0 && e.key.keysym.sym < 128) {
             scene_.GetInput().PushKey(e.key.keysym.sym);

@@ -247,6 +247,28 @@ test('level 1 plays by touch from Start through Select and Process to Win; the s
       `sound is not running after the first touch: ${audioAfter}`);
   });
 
+test('the mouse plays too: a click on play and one on a brush start the painting', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: kWidth, height: kHeight, deviceScaleFactor: 1});
+  await page.goto(origin + '/');
+  await waitForState(page, 'Start');
+  const click = async (at) => {
+    await page.mouse.move(...css(at));
+    await page.mouse.down();
+    await waitFrames(page, 4);
+    await page.mouse.up();
+    await waitFrames(page, 4);
+  };
+  await click([270, 180]);
+  await waitForState(page, 'Select');
+  await waitFrames(page, 150);
+  await page.keyboard.press('Escape');  // no key ends the game in a page
+  await click([270, 103]);
+  await waitForState(page, 'Process');
+  await context.close();
+});
+
 test('the canvas fills the window at the device pixel ratio and follows a resize', async () => {
   const page = await openPage(null, 2);
   await waitForState(page, 'Start');
