@@ -23,34 +23,27 @@ std::string Line(const char* what, int number) {
   return std::string("GL Level ") + what + " " + std::to_string(number);
 }
 
-// One long run from a fresh store, shared by the checks below.
-class LongRun : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    played = static_cast<int>(AuthoredLevels()) + kRandomLevels;
-    store = FreshFolder("long_run") / "store.db";
-    run = new AutoplayRun(PlayGame(store, {played, 1, {}}));
-  }
-  static void TearDownTestSuite() {
-    delete run;
-    run = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_NE(run, nullptr);
-    ASSERT_EQ(run->exitCode, 0) << run->Errors();
-    ASSERT_FALSE(run->report.is_discarded());
-  }
-  const nlohmann::json& Levels() const { return run->report["levels"]; }
+// One long run from a fresh store, and the checks made on it (one run for all of them: each
+// test of this program runs in a process of its own).
+struct LongRun {
+  AutoplayRun run;
+  int played = 0;
+  std::filesystem::path store;
 
-  static inline AutoplayRun* run = nullptr;
-  static inline int played = 0;
-  static inline std::filesystem::path store;
+  const nlohmann::json& Levels() const { return run.report["levels"]; }
+  void LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed() const;
+  void TheLogNamesEveryLevelsStartAndCompletionInOrder() const;
+  void PaintFallsOnlyInsideTheStencils() const;
+  void TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows() const;
+  void TheBalanceStaysAtTheStartMoney() const;
+  void TheVisibleLabelsAndUIStatesAreReported() const;
+  void ANewRunResumesAtTheStoredLevelAndShowsNoTutorial() const;
 };
 
-TEST_F(LongRun, LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed) {
-  const int authored = static_cast<int>(run->authoredLevels);
+void LongRun::LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed() const {
+  const int authored = static_cast<int>(run.authoredLevels);
   ASSERT_GT(authored, 0);
-  EXPECT_EQ(run->authoredLevels, AuthoredLevels());
+  EXPECT_EQ(run.authoredLevels, AuthoredLevels());
   ASSERT_EQ(Levels().size(), static_cast<size_t>(played));
   for (int i = 0; i < played; ++i) {
     SCOPED_TRACE(i);
@@ -69,11 +62,11 @@ TEST_F(LongRun, LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed) {
       EXPECT_FALSE(step["endAt"].is_null()) << step["name"];
     }
   }
-  EXPECT_EQ(run->report["store"]["CurrentLevelCount"], played);
+  EXPECT_EQ(run.report["store"]["CurrentLevelCount"], played);
 }
 
-TEST_F(LongRun, TheLogNamesEveryLevelsStartAndCompletionInOrder) {
-  const std::vector<std::string> lines = run->LevelLines();
+void LongRun::TheLogNamesEveryLevelsStartAndCompletionInOrder() const {
+  const std::vector<std::string> lines = run.LevelLines();
   size_t at = 0;
   for (int n = 1; n <= played; ++n) {
     SCOPED_TRACE(n);
@@ -91,7 +84,7 @@ TEST_F(LongRun, TheLogNamesEveryLevelsStartAndCompletionInOrder) {
   EXPECT_EQ(at, lines.size());
 }
 
-TEST_F(LongRun, PaintFallsOnlyInsideTheStencils) {
+void LongRun::PaintFallsOnlyInsideTheStencils() const {
   int paintSteps = 0;
   for (const auto& level : Levels()) {
     for (const auto& step : level["steps"]) {
@@ -107,7 +100,7 @@ TEST_F(LongRun, PaintFallsOnlyInsideTheStencils) {
   EXPECT_GT(paintSteps, 0);
 }
 
-TEST_F(LongRun, TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows) {
+void LongRun::TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows() const {
   for (const auto& level : Levels()) {
     SCOPED_TRACE(level["number"].get<int>());
     ASSERT_FALSE(level["winShownAt"].is_null());
@@ -121,13 +114,13 @@ TEST_F(LongRun, TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelSh
   }
 }
 
-TEST_F(LongRun, TheBalanceStaysAtTheStartMoney) {
-  EXPECT_EQ(run->report["balance"], run->startMoney);
-  EXPECT_EQ(run->report["store"]["Money"], std::to_string(run->startMoney));
+void LongRun::TheBalanceStaysAtTheStartMoney() const {
+  EXPECT_EQ(run.report["balance"], run.startMoney);
+  EXPECT_EQ(run.report["store"]["Money"], std::to_string(run.startMoney));
 }
 
-TEST_F(LongRun, TheVisibleLabelsAndUIStatesAreReported) {
-  const auto& states = run->report["uiStates"];
+void LongRun::TheVisibleLabelsAndUIStatesAreReported() const {
+  const auto& states = run.report["uiStates"];
   ASSERT_FALSE(states.empty());
   EXPECT_EQ(states[0]["state"], "Start");
   int wins = 0;
@@ -137,11 +130,11 @@ TEST_F(LongRun, TheVisibleLabelsAndUIStatesAreReported) {
   }
   EXPECT_EQ(wins, played);
   EXPECT_EQ(states.back()["state"], "Start");  // the bot stopped at the next start panel
-  EXPECT_TRUE(run->report["labels"].is_array());
-  EXPECT_FALSE(run->report["labels"].empty());
+  EXPECT_TRUE(run.report["labels"].is_array());
+  EXPECT_FALSE(run.report["labels"].empty());
 }
 
-TEST_F(LongRun, ANewRunResumesAtTheStoredLevelAndShowsNoTutorial) {
+void LongRun::ANewRunResumesAtTheStoredLevelAndShowsNoTutorial() const {
   int tutorials = 0;
   for (const auto& level : Levels()) tutorials += level["tutorial"].get<bool>();
   EXPECT_EQ(tutorials, 1);  // the first launch shows it on its target level
@@ -151,13 +144,38 @@ TEST_F(LongRun, ANewRunResumesAtTheStoredLevelAndShowsNoTutorial) {
   const auto& level = again.report["levels"][0];
   EXPECT_EQ(level["number"], played + 1);
   EXPECT_FALSE(level["tutorial"].get<bool>());
-  if (run->authoredLevels > 1) {
+  if (run.authoredLevels > 1) {
     EXPECT_NE(level["index"], Levels().back()["index"]);
   }
   const auto lines = again.LevelLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), Line("Start", played + 1));
   EXPECT_EQ(again.report["store"]["CurrentLevelCount"], played + 1);
+}
+
+TEST(AutoplayE2E, EveryLevelInOrderAndMoreFromAFreshStore) {
+  LongRun r;
+  r.played = static_cast<int>(AuthoredLevels()) + kRandomLevels;
+  r.store = FreshFolder("long_run") / "store.db";
+  r.run = PlayGame(r.store, {r.played, 1, {}});
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.Errors();
+  ASSERT_FALSE(r.run.report.is_discarded());
+  const struct {
+    const char* name;
+    void (LongRun::*check)() const;
+  } checks[] = {
+      {"LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed", &LongRun::LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed},
+      {"TheLogNamesEveryLevelsStartAndCompletionInOrder", &LongRun::TheLogNamesEveryLevelsStartAndCompletionInOrder},
+      {"PaintFallsOnlyInsideTheStencils", &LongRun::PaintFallsOnlyInsideTheStencils},
+      {"TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows", &LongRun::TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows},
+      {"TheBalanceStaysAtTheStartMoney", &LongRun::TheBalanceStaysAtTheStartMoney},
+      {"TheVisibleLabelsAndUIStatesAreReported", &LongRun::TheVisibleLabelsAndUIStatesAreReported},
+      {"ANewRunResumesAtTheStoredLevelAndShowsNoTutorial", &LongRun::ANewRunResumesAtTheStoredLevelAndShowsNoTutorial},
+  };
+  for (const auto& c : checks) {
+    SCOPED_TRACE(c.name);
+    (r.*c.check)();
+  }
 }
 
 TEST(AutoplayE2E, SkipOnTheStartPanelMovesOnOneLevelPerPress) {
