@@ -87,17 +87,38 @@ Scene::CreationBatch::~CreationBatch() {
   if (--scene_.batchDepth_ == 0) {
     std::vector<Component*> batch;
     batch.swap(scene_.batch_);
-    scene_.RunCreation(std::move(batch));
+    scene_.RunCreation(batch);
   }
 }
 
-void Scene::RunCreation(std::vector<Component*> batch) {
+void Scene::SortByExecution(std::vector<Component*>& list) {
+  // Lists usually arrive in order already (a subtree activated again, components waiting for
+  // their first frame); sorting those would only move nothing.
+  if (!std::is_sorted(list.begin(), list.end(), Earlier)) {
+    std::stable_sort(list.begin(), list.end(), Earlier);
+  }
+}
+
+std::vector<Component*> Scene::TakeSpareList() {
+  if (spareLists_.empty()) return {};
+  std::vector<Component*> list = std::move(spareLists_.back());
+  spareLists_.pop_back();
+  return list;
+}
+
+void Scene::ReturnSpareList(std::vector<Component*>& list) {
+  list.clear();
+  spareLists_.push_back(std::move(list));
+}
+
+void Scene::RunCreation(std::vector<Component*>& batch) {
+  if (batch.empty()) return;
   if (batchDepth_ > 0) {
     batch_.insert(batch_.end(), batch.begin(), batch.end());
     return;
   }
   for (Component* c : batch) c->order_ = c->ExecutionOrder();
-  std::stable_sort(batch.begin(), batch.end(), Earlier);
+  SortByExecution(batch);
   for (Component* c : batch) {
     if (c->created_ || c->destroying_ || !c->owner_->activeInHierarchy_) continue;
     CreateComponent(*c);
@@ -115,27 +136,35 @@ void Scene::CreateComponent(Component& c) {
 }
 
 void Scene::ApplyActivation(SceneObject& object) {
+  const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
   if (object.isTemplate_) {
-    std::vector<Component*> ignored;
-    object.RefreshActiveInHierarchy(object.parent_ ? object.parent_->activeInHierarchy_ : true,
-                                    ignored, ignored, ignored);
+    std::vector<Component*> ignored = TakeSpareList();
+    object.RefreshActiveInHierarchy(parentActive, ignored, ignored, ignored);
+    ReturnSpareList(ignored);
     return;
   }
-  std::vector<Component*> toCreate, toEnable, toDisable;
-  object.RefreshActiveInHierarchy(object.parent_ ? object.parent_->activeInHierarchy_ : true,
-                                  toCreate, toEnable, toDisable);
+  // Handlers may activate other objects while these lists are walked: each call borrows its
+  // own lists from the spares and gives them back, so none is allocated once the spares exist.
+  std::vector<Component*> toCreate = TakeSpareList();
+  std::vector<Component*> toEnable = TakeSpareList();
+  std::vector<Component*> toDisable = TakeSpareList();
+  object.RefreshActiveInHierarchy(parentActive, toCreate, toEnable, toDisable);
   for (Component* c : toDisable) {
     if (!c->destroying_) c->OnDisabled();
   }
   for (Component* c : toEnable) {
     if (!c->destroying_ && c->Runnable()) c->OnEnabled();
   }
-  RunCreation(std::move(toCreate));
+  RunCreation(toCreate);
+  ReturnSpareList(toDisable);
+  ReturnSpareList(toEnable);
+  ReturnSpareList(toCreate);
 }
 
 void Scene::Reparent(SceneObject& object, SceneObject* newParent) {
   std::unique_ptr<SceneObject> owned = Detach(object);
   object.parent_ = newParent;
+  object.transform_.DropWorldValues();
   (newParent ? newParent->children_ : roots_).push_back(std::move(owned));
   ApplyActivation(object);
 }
@@ -248,7 +277,7 @@ SceneObject* Scene::Copy(SceneObject* source, SceneObject* parent) {
   std::vector<Component*> batch;
   batch.reserve(pairs.size());
   for (auto& pair : pairs) batch.push_back(pair.second);
-  RunCreation(std::move(batch));
+  RunCreation(batch);
   return &ref;
 }
 
@@ -263,11 +292,11 @@ SceneObject* Scene::Copy(SceneObject* source, SceneObject* parent, const glm::ve
       parent ? parent->transform_.WorldToLocal() : glm::mat4(1.0f);
   const glm::quat parentRotInverse =
       parent ? glm::inverse(parent->transform_.Rotation()) : glm::quat(1, 0, 0, 0);
-  source->transform_.localPosition_ = glm::vec3(parentInverse * glm::vec4(position, 1.0f));
-  source->transform_.localRotation_ = parentRotInverse * rotation;
+  source->transform_.SetLocalPosition(glm::vec3(parentInverse * glm::vec4(position, 1.0f)));
+  source->transform_.SetLocalRotation(parentRotInverse * rotation);
   SceneObject* copy = Copy(source, parent);
-  source->transform_.localPosition_ = savedPos;
-  source->transform_.localRotation_ = savedRot;
+  source->transform_.SetLocalPosition(savedPos);
+  source->transform_.SetLocalRotation(savedRot);
   return copy;
 }
 
@@ -379,9 +408,11 @@ void Scene::Tick(int frames) {
 
 void Scene::RunFirstFrames() {
   if (firstFrameQueue_.empty()) return;
-  std::vector<Component*> queue;
+  // The queue is walked from a second buffer that keeps its storage from frame to frame.
+  std::vector<Component*> queue = std::move(firstFrameSpare_);
+  queue.clear();
   queue.swap(firstFrameQueue_);
-  std::stable_sort(queue.begin(), queue.end(), Earlier);
+  SortByExecution(queue);
   for (Component* c : queue) {
     if (c->destroying_) continue;
     if (!c->Runnable()) {
@@ -397,6 +428,8 @@ void Scene::RunFirstFrames() {
       for (bool& probe : probe_) probe = true;
     }
   }
+  queue.clear();
+  firstFrameSpare_ = std::move(queue);
 }
 
 template <void (Component::*Handler)(), int Phase, uint8_t Bit>

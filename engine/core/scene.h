@@ -134,7 +134,12 @@ class Scene {
 
   int64_t NextId(bool runtimeCopy) { return runtimeCopy ? --lastCopyId_ : ++lastId_; }
   void OnComponentAttached(Component& component);
-  void RunCreation(std::vector<Component*> batch);
+  // Runs the creation handlers of the batch (sorted here) or, while a batch is open, queues them.
+  void RunCreation(std::vector<Component*>& batch);
+  static void SortByExecution(std::vector<Component*>& list);
+  // Spare component lists for ApplyActivation: taken empty, given back cleared.
+  std::vector<Component*> TakeSpareList();
+  void ReturnSpareList(std::vector<Component*>& list);
   void CreateComponent(Component& component);
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
@@ -183,6 +188,8 @@ class Scene {
   bool probe_[3] = {};  // a list holds components not yet called once in that phase
   bool liveNeedsSort_ = false;
   std::vector<Component*> firstFrameQueue_;
+  std::vector<Component*> firstFrameSpare_;  // RunFirstFrames' walking buffer, kept for reuse
+  std::vector<std::vector<Component*>> spareLists_;
   int batchDepth_ = 0;
   std::vector<Component*> batch_;
 

@@ -53,8 +53,11 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive, std::vector<Compon
                                            std::vector<Component*>& toDisable) {
   const bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
-    SetActiveInHierarchyFlag(now);
+    // SetActiveInHierarchyFlag, folded into the one walk over the components: no handler runs
+    // here, and the flags it writes are not among those read below.
+    activeInHierarchy_ = now;
     for (const auto& c : components_) {
+      c->SetFlags(c->enabled_, now, c->destroying_);
       if (c->destroying_) continue;
       if (now) {
         if (!c->created_) toCreate.push_back(c.get());

@@ -51,12 +51,44 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const glm::vec3 worldPos = Position();
   const glm::quat worldRot = Rotation();
   const glm::vec3 worldScale = LossyScale();
-  owner_->scene_->Reparent(*owner_, newParent);
+  owner_->scene_->Reparent(*owner_, newParent);  // drops the kept world values
   if (worldPositionStays) {
     SetPositionAndRotation(worldPos, worldRot);
     const glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
-    localScale_ = worldScale / parentScale;
+    SetLocalScale(worldScale / parentScale);
   }
+}
+
+void Transform::DropWorldValues() {
+  if (kept_ == 0) return;
+  kept_ = 0;
+  for (const auto& child : owner_->children_) child->transform_.DropWorldValues();
+}
+
+const glm::mat4& Transform::KeptLocalToWorld() const {
+  if (!(kept_ & kLocalToWorld)) {
+    const Transform* p = Parent();
+    localToWorld_ = p ? p->KeptLocalToWorld() * LocalMatrix() : LocalMatrix();
+    kept_ |= kLocalToWorld;
+  }
+  return localToWorld_;
+}
+
+const glm::quat& Transform::KeptRotation() const {
+  if (!(kept_ & kRotation)) {
+    const Transform* p = Parent();
+    rotation_ = p ? p->KeptRotation() * localRotation_ : localRotation_;
+    kept_ |= kRotation;
+  }
+  return rotation_;
+}
+
+const glm::quat& Transform::InverseRotation() const {
+  if (!(kept_ & kInverseRotation)) {
+    inverseRotation_ = glm::inverse(KeptRotation());
+    kept_ |= kInverseRotation;
+  }
+  return inverseRotation_;
 }
 
 glm::vec3 Transform::Position() const {
@@ -64,24 +96,25 @@ glm::vec3 Transform::Position() const {
   return p ? p->TransformPoint(localPosition_) : localPosition_;
 }
 
-glm::quat Transform::Rotation() const {
-  const Transform* p = Parent();
-  return p ? p->Rotation() * localRotation_ : localRotation_;
-}
+glm::quat Transform::Rotation() const { return KeptRotation(); }
 
 glm::vec3 Transform::LossyScale() const {
-  const Transform* p = Parent();
-  return p ? p->LossyScale() * localScale_ : localScale_;
+  if (!(kept_ & kLossyScale)) {
+    const Transform* p = Parent();
+    lossyScale_ = p ? p->LossyScale() * localScale_ : localScale_;
+    kept_ |= kLossyScale;
+  }
+  return lossyScale_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
   const Transform* p = Parent();
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
   const Transform* p = Parent();
-  localRotation_ = p ? glm::inverse(p->Rotation()) * world : world;
+  SetLocalRotation(p ? p->InverseRotation() * world : world);
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& world, const glm::quat& rotation) {
@@ -94,29 +127,77 @@ glm::mat4 Transform::LocalMatrix() const {
          glm::scale(glm::mat4(1.0f), localScale_);
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-  const Transform* p = Parent();
-  return p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
+glm::mat4 Transform::LocalToWorld() const { return KeptLocalToWorld(); }
+
+glm::mat4 Transform::WorldToLocal() const {
+  if (!(kept_ & kWorldToLocal)) {
+    worldToLocal_ = glm::inverse(KeptLocalToWorld());
+    kept_ |= kWorldToLocal;
+  }
+  return worldToLocal_;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
-
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+  return glm::vec3(KeptLocalToWorld() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+  if (!(kept_ & kWorldToLocal)) WorldToLocal();
+  return glm::vec3(worldToLocal_ * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
+  return KeptRotation() * local;
+}
 
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
-  return glm::inverse(Rotation()) * world;
+  return InverseRotation() * world;
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::Forward() const { return KeptRotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Up() const { return KeptRotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Right() const { return KeptRotation() * glm::vec3(1, 0, 0); }
+
+// ---- plain versions -------------------------------------------------------------------------
+
+namespace transform_reference {
+
+glm::vec3 Position(const Transform& t) {
+  const Transform* p = t.Parent();
+  return p ? glm::vec3(LocalToWorld(*p) * glm::vec4(t.LocalPosition(), 1.0f)) : t.LocalPosition();
+}
+
+glm::quat Rotation(const Transform& t) {
+  const Transform* p = t.Parent();
+  return p ? Rotation(*p) * t.LocalRotation() : t.LocalRotation();
+}
+
+glm::vec3 LossyScale(const Transform& t) {
+  const Transform* p = t.Parent();
+  return p ? LossyScale(*p) * t.LocalScale() : t.LocalScale();
+}
+
+glm::mat4 LocalToWorld(const Transform& t) {
+  const Transform* p = t.Parent();
+  return p ? LocalToWorld(*p) * t.LocalMatrix() : t.LocalMatrix();
+}
+
+glm::mat4 WorldToLocal(const Transform& t) { return glm::inverse(LocalToWorld(t)); }
+
+glm::vec3 InverseTransformPoint(const Transform& t, const glm::vec3& world) {
+  return glm::vec3(WorldToLocal(t) * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 LocalPositionFor(const Transform& t, const glm::vec3& world) {
+  const Transform* p = t.Parent();
+  return p ? InverseTransformPoint(*p, world) : world;
+}
+
+glm::quat LocalRotationFor(const Transform& t, const glm::quat& world) {
+  const Transform* p = t.Parent();
+  return p ? glm::inverse(Rotation(*p)) * world : world;
+}
+
+}  // namespace transform_reference
 
 }  // namespace dabble

@@ -1,6 +1,12 @@
 #pragma once
 // Transform: the placement of a scene object relative to its parent (position, rotation, scale),
-// and its place among its siblings. World values are derived from the parent chain on demand.
+// and its place among its siblings. World values are derived from the parent chain and kept
+// once computed: every write to a local value, and every change of parent, drops the kept world
+// values of the transform and of all its descendants, so the next read computes them afresh
+// from the chain, with the same operations in the same order as the plain versions in
+// `transform_reference` below.
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -27,9 +33,18 @@ class Transform : public Object {
   const glm::vec3& LocalPosition() const { return localPosition_; }
   const glm::quat& LocalRotation() const { return localRotation_; }
   const glm::vec3& LocalScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& r) { localRotation_ = r; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    DropWorldValues();
+  }
+  void SetLocalRotation(const glm::quat& r) {
+    localRotation_ = r;
+    DropWorldValues();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    DropWorldValues();
+  }
 
   glm::vec3 Position() const;
   glm::quat Rotation() const;
@@ -55,10 +70,47 @@ class Transform : public Object {
   friend class Scene;
   explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
+  // Which world values are kept. A transform keeps a value only while its parent keeps the
+  // value it was derived from, so a transform that keeps nothing has descendants that keep
+  // nothing: dropping stops there.
+  enum Kept : uint8_t {
+    kLocalToWorld = 1,
+    kWorldToLocal = 2,
+    kRotation = 4,
+    kInverseRotation = 8,
+    kLossyScale = 16,
+  };
+  // Forgets the kept world values of this transform and its descendants.
+  void DropWorldValues();
+  // The inverse of the world rotation, as glm::inverse(Rotation()).
+  const glm::quat& InverseRotation() const;
+  const glm::mat4& KeptLocalToWorld() const;
+  const glm::quat& KeptRotation() const;
+
   SceneObject* owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  mutable uint8_t kept_ = 0;
+  mutable glm::vec3 lossyScale_{1.0f};
+  mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::quat inverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::mat4 localToWorld_{1.0f};
+  mutable glm::mat4 worldToLocal_{1.0f};
 };
+
+// The world values computed afresh up the parent chain on every call, keeping nothing: the
+// plain versions the kept values of Transform must match bit for bit.
+namespace transform_reference {
+glm::vec3 Position(const Transform& t);
+glm::quat Rotation(const Transform& t);
+glm::vec3 LossyScale(const Transform& t);
+glm::mat4 LocalToWorld(const Transform& t);
+glm::mat4 WorldToLocal(const Transform& t);
+glm::vec3 InverseTransformPoint(const Transform& t, const glm::vec3& world);
+// The local values SetPosition and SetRotation would write.
+glm::vec3 LocalPositionFor(const Transform& t, const glm::vec3& world);
+glm::quat LocalRotationFor(const Transform& t, const glm::quat& world);
+}  // namespace transform_reference
 
 }  // namespace dabble
