@@ -237,8 +237,15 @@ void PlayerBot::Decide() {
 }
 
 void PlayerBot::NotePlan(ControllerBase& step) {
-  if (planStep.Get() == &step && step.State() != ControllerState::inAppear) return;
+  const bool appearing = step.State() == ControllerState::inAppear;
+  // The same run of the same step: keep the plan. A step seen processing that appears again
+  // was restarted.
+  if (planStep.Get() == &step && !(appearing && planSeenProcessing)) {
+    planSeenProcessing = planSeenProcessing || step.State() == ControllerState::inProcess;
+    return;
+  }
   planStep = Ref<ControllerBase>(step);
+  planSeenProcessing = step.State() == ControllerState::inProcess;
   workDone = false;
   planRestart = !restartedSteps.count(&step) && rng.Value() < restartChance;
 }

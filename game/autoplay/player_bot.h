@@ -105,6 +105,7 @@ class PlayerBot : public Component {
 
   // The plan for the current run of the current step.
   Ref<ControllerBase> planStep;
+  bool planSeenProcessing = false;
   bool planRestart = false;
   bool workDone = false;
   std::set<const ControllerBase*> restartedSteps;
