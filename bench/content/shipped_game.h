@@ -1,8 +1,9 @@
 #pragma once
-// The shipped game (content/game) built in a benchmark's own scene as the app builds it: the
+// The shipped game (content/game; see GameContent) built in a benchmark's own scene as the app builds it: the
 // content's scene file loaded and validated, a fixed 1/60 s clock, a 540 x 960 screen, the
 // in-memory store and the null audio device. The render device is the null one unless the
 // caller installed another before building.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -25,8 +26,12 @@
 
 namespace dabble::bench {
 
-inline const std::filesystem::path kGameContent =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" / "game";
+// content/game, or the folder DABBLE_GAME_CONTENT names (a copy of it, to measure a variant).
+inline std::filesystem::path GameContent() {
+  if (const char* dir = std::getenv("DABBLE_GAME_CONTENT"); dir && *dir) return dir;
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" /
+         "game";
+}
 
 // The scene-wide services register once per process: each scene built here starts afresh.
 inline void ResetGameServices() {
@@ -49,7 +54,7 @@ inline bool BuildShippedGame(Scene& scene, const AppOptions& tooling, std::strin
   scene.SetClock(std::make_unique<FixedClock>(1.0 / 60.0));
   if (tooling.seed) scene.GetRandom().Seed(*tooling.seed);
   const SceneTypes types = ContentSceneTypes();
-  SceneLoader loader(types, kGameContent);
+  SceneLoader loader(types, GameContent());
   loader.LoadAssetFiles();
   loader.LoadScene(scene, "scene.json");
   if (!loader.Problems().Empty()) {
