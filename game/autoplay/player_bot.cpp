@@ -174,10 +174,31 @@ void PlayerBot::Watchdog() {
     return;
   }
   if (Now() - changedAt < stuckSeconds) return;
+  // What a player would have had to press.
+  std::string pressable;
+  if (ui) {
+    const auto* start = dynamic_cast<const UIPanelStart*>(ui->PanelOf(UIState::Start));
+    const auto* process = dynamic_cast<const UIPanelProcess*>(ui->PanelOf(UIState::Process));
+    const auto* win = dynamic_cast<const UIPanelWin*>(ui->PanelOf(UIState::Win));
+    const auto* fail = dynamic_cast<const UIPanelFail*>(ui->PanelOf(UIState::Fail));
+    const std::pair<const char*, const UIButton*> buttons[] = {
+        {"start", start ? start->Button() : nullptr},
+        {"skip", start ? start->skip.Get() : nullptr},
+        {"restart", process ? process->restartButton.Get() : nullptr},
+        {"finish", process ? process->finishButton.Get() : nullptr},
+        {"next", win ? win->Button() : nullptr},
+        {"fail", fail ? fail->Button() : nullptr}};
+    for (const auto& [name, button] : buttons) {
+      if (!PressableRect(button)) continue;
+      pressable += pressable.empty() ? "" : ", ";
+      pressable += name;
+    }
+  }
   GetScene().GetLog().Error("autoplay: stuck for " + std::to_string(stuckSeconds) +
                             " s in UI state " + std::string(UIStateName(uiState)) + ", step " +
                             (step ? step->Owner().Name() : std::string("none")) + " (" +
-                            std::string(ControllerStateName(state)) + ")");
+                            std::string(ControllerStateName(state)) + "); pressable: " +
+                            (pressable.empty() ? std::string("none") : pressable));
   Quit(1);
 }
 
