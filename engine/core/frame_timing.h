@@ -1,8 +1,8 @@
 #pragma once
 // FrameTiming: where the wall-clock time of a frame goes, for benchmarks and measuring runs.
-// Install it as a scene service (scene.SetService(std::make_unique<FrameTiming>(scene))); the
-// scene and the render world time their parts of Scene::Tick only while one is installed, so a
-// normal frame reads no clock.
+// Install it as a scene service (scene.Service<FrameTiming>() makes one); the scene and the
+// render world time their parts of Scene::Tick only while one is installed, so a normal frame
+// reads no clock.
 //
 // Spans of one frame (steady clock):
 //   Frame           the whole Tick
