@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/game/game_camera_reset.h"
 #include "content/game/level_types.h"
 #include "content/game/sound/game_sounds.h"
 #include "content/game/ui_art/ui_sprites.h"
@@ -146,6 +147,8 @@ std::shared_ptr<Mesh> MakeQuad(AssetParams& p) {
 }  // namespace
 
 void RegisterGameContentTypes(SceneTypes& types) {
+  types.components.Register<GameCameraReset>("GameCameraReset");
+
   AssetTypes& a = types.assets;
 
   // UI pictures (content/game/ui_art/ui_sprites.h).

@@ -177,6 +177,9 @@ TEST_F(GameSceneE2E, TheScriptedPlayOfLevelOneReachesTheNextLevel) {
             LevelManager::Default()->levels.size() > 1 ? 1 : 0);
   EXPECT_EQ(UIManager::Default()->CurentState(), UIState::Start);
   EXPECT_TRUE(UIManager::Default()->start->IsShown());
+  // The camera state went to Win at the level's end and back to Start with the next level, so
+  // the next end turns to the Win view again.
+  EXPECT_EQ(CameraSystem::Default()->CurentState(), CameraState::Start);
   EXPECT_TRUE(LinesAtOrAbove(LogLevel::Warning).empty())
       << ::testing::PrintToString(LinesAtOrAbove(LogLevel::Warning));
 }
