@@ -124,7 +124,10 @@ void UIPanelProcess::Show(bool animate) {
   if (!hasLevel || !IsEnabled() || !MachineRunning()) return;
   ControllerBase* step = Machine()->Current();
   const auto* cast = dynamic_cast<const ControllerCast*>(step);
-  if (!cast) return;
+  if (!cast) {
+    ShowButtons(true);
+    return;
+  }
   if (IsSelfFinishing(*step)) {
     ShowButtons(false);
     if (UIHintDraw* h = hintDraw.Get()) h->Hide(false);

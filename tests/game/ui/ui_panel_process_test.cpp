@@ -226,6 +226,25 @@ TEST(UIPanelProcessTest, ProcessSetAgainForANewStepReappliesHintsAndButtonsWitho
   EXPECT_TRUE(rig.process->IsShown());
 }
 
+// A path step that completes by itself hides in the frame it reaches full progress, so the panel
+// never sees it there; the camera step after it can only be ended with the finish button, which
+// must therefore be back (otherwise the player is stuck with nothing to press).
+TEST(UIPanelProcessTest, AStepAfterASelfFinishingOneGetsItsButtonsBack) {
+  ProcessRig rig({{true, false}, {true, false}}, /*cameraAfterFirst=*/true);
+  rig.StartAndProcess();
+  rig.Draw().rate = 2.0f;  // reaches 1 in half a second, with no press of finish
+  EXPECT_EQ(rig.Buttons().alpha, 0.0f);
+  rig.FramesUntil([&] { return rig.Index() == 1; });
+  ASSERT_EQ(rig.Index(), 1);
+  rig.FramesUntil([&] { return rig.CurrentStep()->State() == ControllerState::inProcess; });
+  rig.Frame();
+  EXPECT_EQ(rig.Buttons().alpha, 1.0f);
+  EXPECT_TRUE(rig.Buttons().interactable);
+  rig.Tap(LevelLoopRig::kFinishButton);
+  rig.FramesUntil([&] { return rig.Index() == 2; });
+  EXPECT_EQ(rig.Index(), 2) << "the finish button ends the camera step";
+}
+
 TEST(UIPanelProcessTest, PopUpIsThrownOncePerDrawingStepAsItStartsToHide) {
   ProcessRig rig({{false, false}, {false, false}}, /*cameraAfterFirst=*/true);
   UIPopText& pop = *rig.process->popText;
