@@ -99,16 +99,18 @@ void Scene::SortByExecution(std::vector<Component*>& list) {
   }
 }
 
-std::vector<Component*> Scene::TakeSpareList() {
-  if (spareLists_.empty()) return {};
-  std::vector<Component*> list = std::move(spareLists_.back());
-  spareLists_.pop_back();
-  return list;
+Scene::ActivationLists& Scene::BorrowActivationLists() {
+  if (activationDepth_ == activationLists_.size()) {
+    activationLists_.push_back(std::make_unique<ActivationLists>());
+  }
+  return *activationLists_[activationDepth_++];
 }
 
-void Scene::ReturnSpareList(std::vector<Component*>& list) {
-  list.clear();
-  spareLists_.push_back(std::move(list));
+void Scene::ReturnActivationLists(ActivationLists& lists) {
+  lists.toCreate.clear();
+  lists.toEnable.clear();
+  lists.toDisable.clear();
+  --activationDepth_;
 }
 
 void Scene::RunCreation(std::vector<Component*>& batch) {
@@ -137,28 +139,24 @@ void Scene::CreateComponent(Component& c) {
 
 void Scene::ApplyActivation(SceneObject& object) {
   const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
+  // Handlers may activate other objects while these lists are walked: each call borrows the
+  // lists of its own depth, so none is allocated once that depth has been reached before.
+  ActivationLists& lists = BorrowActivationLists();
   if (object.isTemplate_) {
-    std::vector<Component*> ignored = TakeSpareList();
-    object.RefreshActiveInHierarchy(parentActive, ignored, ignored, ignored);
-    ReturnSpareList(ignored);
+    object.RefreshActiveInHierarchy(parentActive, lists.toCreate, lists.toCreate,
+                                    lists.toCreate);
+    ReturnActivationLists(lists);
     return;
   }
-  // Handlers may activate other objects while these lists are walked: each call borrows its
-  // own lists from the spares and gives them back, so none is allocated once the spares exist.
-  std::vector<Component*> toCreate = TakeSpareList();
-  std::vector<Component*> toEnable = TakeSpareList();
-  std::vector<Component*> toDisable = TakeSpareList();
-  object.RefreshActiveInHierarchy(parentActive, toCreate, toEnable, toDisable);
-  for (Component* c : toDisable) {
+  object.RefreshActiveInHierarchy(parentActive, lists.toCreate, lists.toEnable, lists.toDisable);
+  for (Component* c : lists.toDisable) {
     if (!c->destroying_) c->OnDisabled();
   }
-  for (Component* c : toEnable) {
+  for (Component* c : lists.toEnable) {
     if (!c->destroying_ && c->Runnable()) c->OnEnabled();
   }
-  RunCreation(toCreate);
-  ReturnSpareList(toDisable);
-  ReturnSpareList(toEnable);
-  ReturnSpareList(toCreate);
+  RunCreation(lists.toCreate);
+  ReturnActivationLists(lists);
 }
 
 void Scene::Reparent(SceneObject& object, SceneObject* newParent) {

@@ -137,9 +137,13 @@ class Scene {
   // Runs the creation handlers of the batch (sorted here) or, while a batch is open, queues them.
   void RunCreation(std::vector<Component*>& batch);
   static void SortByExecution(std::vector<Component*>& list);
-  // Spare component lists for ApplyActivation: taken empty, given back cleared.
-  std::vector<Component*> TakeSpareList();
-  void ReturnSpareList(std::vector<Component*>& list);
+  // The lists ApplyActivation collects handlers in, one set per depth of nested activations:
+  // borrowed empty, given back cleared.
+  struct ActivationLists {
+    std::vector<Component*> toCreate, toEnable, toDisable;
+  };
+  ActivationLists& BorrowActivationLists();
+  void ReturnActivationLists(ActivationLists& lists);
   void CreateComponent(Component& component);
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
@@ -189,7 +193,8 @@ class Scene {
   bool liveNeedsSort_ = false;
   std::vector<Component*> firstFrameQueue_;
   std::vector<Component*> firstFrameSpare_;  // RunFirstFrames' walking buffer, kept for reuse
-  std::vector<std::vector<Component*>> spareLists_;
+  std::vector<std::unique_ptr<ActivationLists>> activationLists_;  // by depth; stable addresses
+  size_t activationDepth_ = 0;
   int batchDepth_ = 0;
   std::vector<Component*> batch_;
 

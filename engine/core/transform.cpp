@@ -59,8 +59,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
 }
 
-void Transform::DropWorldValues() {
-  if (kept_ == 0) return;
+void Transform::DropKeptTree() {
   kept_ = 0;
   for (const auto& child : owner_->children_) child->transform_.DropWorldValues();
 }

@@ -81,7 +81,10 @@ class Transform : public Object {
     kLossyScale = 16,
   };
   // Forgets the kept world values of this transform and its descendants.
-  void DropWorldValues();
+  void DropWorldValues() {
+    if (kept_ != 0) DropKeptTree();
+  }
+  void DropKeptTree();
   // The inverse of the world rotation, as glm::inverse(Rotation()).
   const glm::quat& InverseRotation() const;
   const glm::mat4& KeptLocalToWorld() const;

@@ -19,9 +19,9 @@ bool PoolManager::Pool::Push(IPoolObject& poolObject) {
 }
 
 PoolManager::IPoolObject* PoolManager::Pool::Pop(Vec3 position, Quat rotation) {
-  DropDestroyed();
-  if (objects.empty()) return CreatePoolObject(position, rotation);
-  return GetPoolObject(position, rotation);
+  // GetPoolObject drops the destroyed objects first and fails only when none is left parked.
+  if (IPoolObject* parked = GetPoolObject(position, rotation)) return parked;
+  return CreatePoolObject(position, rotation);
 }
 
 void PoolManager::Pool::AddPoolObject(IPoolObject& poolObject, Vec3 position, Quat rotation) {
