@@ -75,6 +75,7 @@
   // ---- the hook ---------------------------------------------------------------------------------
   const hook = {
     started: false,
+    download: {done: 0, total: 0},  // bytes of the data file, as the load screen showed them
     frames: 0,
     firstFrameMs: null,   // since the page's navigation started
     frameMs: [],          // time spent in each frame's callback (the last 2000)
@@ -85,6 +86,7 @@
     holdAudio: () => Promise.all(audioContexts.map((c) => c.suspend())),
     persist,
     readString(fn) {
+      if (!hook.started) return null;
       const pointer = fn();
       if (!pointer) return null;
       const text = Module.UTF8ToString(pointer);
@@ -120,6 +122,7 @@
       if (parts) {
         const done = Number(parts[1]);
         const total = Number(parts[2]);
+        hook.download = {done, total};
         fill.style.width = `${Math.round((100 * done) / total)}%`;
         statusLine.textContent =
           `Loading ${(done / 1048576).toFixed(1)} of ${(total / 1048576).toFixed(1)} MB`;

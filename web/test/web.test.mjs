@@ -107,16 +107,26 @@ async function openPage(setup, scale = 1) {
 const report = (page) => page.evaluate(() => window.dabbleWeb.report());
 const frames = (page) => page.evaluate(() => window.dabbleWeb.frames);
 
-async function waitFor(page, what, fn, arg, timeout = 120000) {
-  try {
-    await page.waitForFunction(fn, {timeout, polling: 100}, arg);
-  } catch (e) {
-    const last = await page.evaluate(() => {
-      const hook = window.dabbleWeb;
-      return hook ? {frames: hook.frames, log: hook.log.slice(-10), ui: hook.report()?.ui} : null;
-    });
-    throw new Error(`waiting for ${what}: ${e.message}; page: ${JSON.stringify(last)}`);
+// Polls `fn(arg)` in the page from here until it is true; the page may still be loading.
+async function waitFor(page, what, fn, arg, timeout = 180000) {
+  const deadline = Date.now() + timeout;
+  let failure = null;
+  for (;;) {
+    try {
+      if (await page.evaluate(fn, arg)) return;
+      failure = null;
+    } catch (e) {
+      failure = e;  // the page is between documents, or its runtime is not up yet
+    }
+    if (Date.now() > deadline) break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
   }
+  const last = await page.evaluate(() => {
+    const hook = window.dabbleWeb;
+    return hook ? {frames: hook.frames, log: hook.log.slice(-10), ui: hook.report()?.ui} : null;
+  }).catch((e) => e.message);
+  throw new Error(`timed out waiting for ${what}${failure ? ` (${failure.message})` : ''}; ` +
+    `page: ${JSON.stringify(last)}`);
 }
 const waitForState = (page, state) => waitFor(page, `the UI state ${state}`,
   (s) => window.dabbleWeb?.report()?.ui?.state === s, state);
@@ -170,6 +180,12 @@ test('level 1 plays by touch from Start through Select and Process to Win; the s
     await waitForState(page, 'Start');
     await waitFrames(page, 30);
     assert.deepEqual(page.problems, []);
+    // The load screen counted the data file to its end and is gone once a frame is drawn.
+    const loading = await page.evaluate(() => ({download: window.dabbleWeb.download,
+      hidden: document.getElementById('loader').classList.contains('done')}));
+    assert.ok(loading.download.total > 0, 'the load screen showed no progress');
+    assert.equal(loading.download.done, loading.download.total);
+    assert.ok(loading.hidden, 'the load screen stays up');
     await page.screenshot({path: path.join(outDir, 'start-panel.png')});
     // Headless Chromium lets sound start untouched; the page must bring it back from the hold
     // a phone's browser keeps it in until the first gesture.
