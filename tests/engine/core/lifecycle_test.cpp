@@ -93,6 +93,42 @@ TEST_F(LifecycleTest, ObjectCreatedInactiveIsCreatedAtFirstActivation) {
   EXPECT_TRUE(r.IsActiveAndEnabled());
 }
 
+// Creation handlers of a newly active subtree run in execution order whatever order the
+// components were added in; enable and disable handlers run in tree order. A handler may
+// activate or deactivate another object in the middle: that one's handlers run right there,
+// and the outer activation goes on with its own list.
+TEST_F(LifecycleTest, ActivationOrderHoldsWhenHandlersActivateOtherObjects) {
+  SceneObject& first = scene.CreateObject("first");
+  first.SetActive(false);
+  SceneObject& child = scene.CreateObject("child", &first);
+  AddRecorder(first, "late", journal, 10);
+  Recorder& service = AddRecorder(child, "service", journal, ExecutionOrder::Service);
+  Recorder& plain = AddRecorder(child, "plain", journal);
+  SceneObject& second = scene.CreateObject("second");
+  second.SetActive(false);
+  AddRecorder(second, "s1", journal);
+  AddRecorder(scene.CreateObject("secondChild", &second), "s2", journal);
+
+  service.onEvent = [&](Recorder&, const std::string& what) {
+    if (what == "create") second.SetActive(true);
+  };
+  first.SetActive(true);
+  EXPECT_EQ(journal, (Journal{"service.create", "s1.create", "s1.enable", "s2.create",
+                              "s2.enable", "service.enable", "plain.create", "plain.enable",
+                              "late.create", "late.enable"}));
+
+  service.onEvent = nullptr;
+  plain.onEvent = [&](Recorder&, const std::string& what) {
+    if (what == "enable") second.SetActive(false);
+  };
+  journal.clear();
+  first.SetActive(false);
+  first.SetActive(true);
+  EXPECT_EQ(journal, (Journal{"late.disable", "service.disable", "plain.disable", "late.enable",
+                              "service.enable", "plain.enable", "s1.disable", "s2.disable"}));
+  plain.onEvent = nullptr;
+}
+
 TEST_F(LifecycleTest, EnabledFlagGatesFrameHandlersAndFiresEnableDisable) {
   scene.SetClock(std::make_unique<FixedClock>(0.02));
   Recorder* r;
