@@ -299,6 +299,7 @@ test('the canvas fills the window at the device pixel ratio and follows a resize
     () => document.getElementById('canvas').width === 800);
   assert.deepEqual(await size(), [800, 1600, 400, 800]);
   await waitFrames(page, 5);
+  await page.screenshot({path: path.join(outDir, 'resized-400x800-dpr2.png')});
   assert.deepEqual(page.problems, []);
   await page.close();
 });
