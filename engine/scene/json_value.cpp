@@ -23,6 +23,18 @@ JsonValue JsonValue::MakeString(std::string_view s) {
   return v;
 }
 
+JsonValue JsonValue::MakeArray() {
+  JsonValue v;
+  v.kind = Kind::Array;
+  return v;
+}
+
+JsonValue JsonValue::MakeObject() {
+  JsonValue v;
+  v.kind = Kind::Object;
+  return v;
+}
+
 JsonValue JsonValue::MakeBool(bool b) {
   JsonValue v;
   v.kind = Kind::Bool;

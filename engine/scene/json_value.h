@@ -13,7 +13,8 @@ namespace dabble {
 class JsonValue {
  public:
   enum class Kind : uint8_t { Null, Bool, Int, UInt, Float, String, Array, Object };
-  using Member = std::pair<std::string, JsonValue>;
+  // A key and its value (defined below, once JsonValue is complete).
+  struct Member;
 
   Kind kind = Kind::Null;
   // Written as a float: printed with the fewest digits that read back to the same float.
@@ -43,18 +44,18 @@ class JsonValue {
   static JsonValue MakeUInt(uint64_t v);
   static JsonValue MakeFloat(float v);
   static JsonValue MakeDouble(double v);
-  static JsonValue MakeArray() {
-    JsonValue v;
-    v.kind = Kind::Array;
-    return v;
-  }
-  static JsonValue MakeObject() {
-    JsonValue v;
-    v.kind = Kind::Object;
-    return v;
-  }
+  static JsonValue MakeArray();
+  static JsonValue MakeObject();
   JsonValue& Add(std::string key, JsonValue value);
   const char* KindName() const;
+};
+
+struct JsonValue::Member {
+  Member() = default;
+  Member(std::string key, JsonValue value) : first(std::move(key)), second(std::move(value)) {}
+
+  std::string first;  // the key
+  JsonValue second;   // its value
 };
 
 // Kind names for messages ("a number", "an object", ...).
