@@ -49,6 +49,7 @@ std::string_view AppUsage() {
          "  --save-scene FILE         load and check the content, write its scene to FILE, exit\n"
          "  --autoplay                let the player bot play, through the same pointer stream\n"
          "  --autoplay-levels N       with --autoplay: end the run after N levels\n"
+         "  --monkey-frames N         with --autoplay: random input for the first N frames\n"
          "  --render gles|null        the render device (null: draw nothing; implies --headless)\n"
          "  --help                    this text\n";
 }
@@ -82,7 +83,7 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
     static constexpr std::string_view kValued[] = {
         "--frames", "--fixed-dt", "--screenshot-dir", "--screenshot-every",
         "--store",  "--seed",     "--input",          "--report", "--audio-capture",
-        "--content", "--save-scene", "--autoplay-levels", "--render"};
+        "--content", "--save-scene", "--autoplay-levels", "--monkey-frames", "--render"};
     const bool isFlag = std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
     const bool isValued =
         std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
@@ -112,6 +113,12 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
         return fail(bad + Quote(value) + " is not a whole number of frames of at least 1");
       }
       (name == "--frames" ? o.frames.emplace() : o.screenshotEvery) = n;
+    } else if (name == "--monkey-frames") {
+      int64_t n = 0;
+      if (!ParseWhole(value, n) || n < 1) {
+        return fail(bad + Quote(value) + " is not a whole number of frames of at least 1");
+      }
+      o.monkeyFrames = n;
     } else if (name == "--autoplay-levels") {
       int64_t n = 0;
       if (!ParseWhole(value, n) || n < 1) {
@@ -153,6 +160,7 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
     return fail("option --screenshot-every needs --screenshot-dir D");
   }
   if (o.autoplayLevels && !o.autoplay) return fail("option --autoplay-levels needs --autoplay");
+  if (o.monkeyFrames > 0 && !o.autoplay) return fail("option --monkey-frames needs --autoplay");
   if (o.nullRender && !o.screenshotDir.empty()) {
     return fail("option --screenshot-dir needs a render device that draws (not --render null)");
   }

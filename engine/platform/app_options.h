@@ -25,6 +25,7 @@ struct AppOptions {
   std::filesystem::path saveScene;        // --save-scene FILE: write the loaded scene, then exit
   bool autoplay = false;                  // --autoplay: the player bot plays through the pointers
   std::optional<int64_t> autoplayLevels;  // --autoplay-levels N: the bot stops after N levels
+  int64_t monkeyFrames = 0;               // --monkey-frames N: random input for N frames first
   bool nullRender = false;                // --render null: draw nothing (game logic only)
   bool help = false;                      // --help / -h
 

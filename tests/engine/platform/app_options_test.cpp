@@ -58,10 +58,13 @@ TEST(AppOptionsTest, EveryOptionIsReadInBothForms) {
 }
 
 TEST(AppOptionsTest, AutoplayAndTheNullRenderer) {
-  const auto r = Parse({"--autoplay", "--autoplay-levels=12", "--render", "null"});
+  const auto r = Parse({"--autoplay", "--autoplay-levels=12", "--monkey-frames", "10000",
+                        "--render", "null"});
   ASSERT_TRUE(r.Ok()) << r.error;
   EXPECT_TRUE(r.options.autoplay);
   EXPECT_EQ(r.options.autoplayLevels, 12);
+  EXPECT_EQ(r.options.monkeyFrames, 10000);
+  EXPECT_EQ(Parse({"--autoplay"}).options.monkeyFrames, 0) << "no monkey unless asked for";
   EXPECT_TRUE(r.options.nullRender);
   EXPECT_TRUE(r.options.headless) << "drawing nothing needs no window";
   EXPECT_FALSE(Parse({"--render", "gles"}).options.nullRender);
@@ -119,6 +122,10 @@ TEST(AppOptionsTest, MalformedOptionsAreRefusedNamingTheOption) {
       {{"--autoplay-levels", "3"}, "--autoplay"},
       {{"--autoplay", "--autoplay-levels", "0"}, "--autoplay-levels"},
       {{"--autoplay=1"}, "--autoplay"},
+      {{"--monkey-frames", "100"}, "--autoplay"},
+      {{"--autoplay", "--monkey-frames", "0"}, "--monkey-frames"},
+      {{"--autoplay", "--monkey-frames", "-3"}, "--monkey-frames"},
+      {{"--autoplay", "--monkey-frames=many"}, "--monkey-frames"},
       {{"--render", "vulkan"}, "--render"},
       {{"--render", "null", "--screenshot-dir", "o", "--screenshot-every", "1"},
        "--screenshot-dir"},
