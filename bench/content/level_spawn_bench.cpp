@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "content/component_types.h"
+#include "content/game/characters/characters.h"
 #include "content/game/level_types.h"
 #include "engine/core/clock.h"
 #include "engine/core/scene.h"
@@ -64,6 +65,26 @@ void BM_LevelReplay(benchmark::State& state) {
   for (auto _ : state) scene.Play();
 }
 BENCHMARK(BM_LevelReplay)->Unit(benchmark::kMillisecond);
+
+// The two parts of a first load: building the character and making its paint textures.
+void BM_BuildCatCharacter(benchmark::State& state) {
+  Scene scene;
+  scene.GetLog().ClearSinks();
+  for (auto _ : state) {
+    SceneObject& holder = scene.CreateTemplate("Holder");
+    BuildCat(scene, &holder, CharacterSettings{});
+    scene.DestroyNow(&holder);
+  }
+}
+BENCHMARK(BM_BuildCatCharacter)->Unit(benchmark::kMillisecond);
+
+void BM_MakeCatPaint(benchmark::State& state) {
+  for (auto _ : state) {
+    CharacterPaintAssets paint = MakeCatPaint(1024);
+    benchmark::DoNotOptimize(paint);
+  }
+}
+BENCHMARK(BM_MakeCatPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dabble
