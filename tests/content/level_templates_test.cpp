@@ -119,6 +119,50 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelTemplateTest, ::testing::ValuesIn(LevelFil
                            return name;
                          });
 
+// The spawner's own content errors: a name that is no character, a size or layer out of range,
+// and more patterns than the selector has brushes.
+TEST(LevelCharacterSpawnerTest, ReportsItsContentErrors) {
+  struct Case {
+    const char* what;
+    std::string character;
+    int canvasSize;
+    int layer;
+    size_t patterns;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"a known character", "Cat", 1024, 8, 1, nullptr},
+      {"an unknown character", "Unicorn", 1024, 8, 1, "character"},
+      {"no canvas", "Cat", 0, 8, 1, "canvasSize"},
+      {"a layer past 31", "Cat", 1024, 32, 1, "layer"},
+      {"more patterns than brushes", "Cat", 1024, 8, 2, "selectors[0].patterns"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    SceneObject& root = scene.CreateTemplate("Level");
+    auto& selector = root.AddComponent<ControllerSelector>();
+    selector.paints.push_back(std::make_shared<PaintTool>());
+    auto& spawner = root.AddComponent<LevelCharacterSpawner>();
+    spawner.character = c.character;
+    spawner.canvasSize = c.canvasSize;
+    spawner.layer = c.layer;
+    spawner.selectors.push_back({&selector, LevelPaintLayer::none, LevelPaintLayer::none,
+                                 std::vector<LevelPaintLayer>(c.patterns, LevelPaintLayer::pattern)});
+    ValidationReport report;
+    spawner.Validate(report);
+    if (!c.field) {
+      EXPECT_TRUE(report.Issues().empty()) << report.Text();
+    } else {
+      ASSERT_EQ(report.Issues().size(), 1u) << report.Text();
+      EXPECT_NE(report.Issues()[0].where.find(std::string("LevelCharacterSpawner.") + c.field),
+                std::string::npos)
+          << report.Text();
+      EXPECT_TRUE(report.HasErrors());
+    }
+  }
+}
+
 // What one running level uses, by kind and mode of step.
 std::set<std::string> Uses(const LevelMaster& level) {
   std::set<std::string> uses;
