@@ -21,6 +21,7 @@
 #include "engine/math/ray.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "game/audio/sound_holder.h"
 #include "game/casting/path_follower.h"
 #include "game/casting/point_path.h"
 #include "game/casting/tool_hit.h"
@@ -217,7 +218,8 @@ struct StepHooks {
   bool sounds = false;
 };
 
-StepHooks HooksOf(const ControllerBase& step, const SceneObject& level) {
+StepHooks HooksOf(const ControllerBase& step, const SceneObject& level,
+                  const SoundHolder& sounds) {
   StepHooks hooks;
   for (const auto* change : level.GetComponentsInChildren<ControllerOnActionUIChange>()) {
     if (change->controller.Get() == &step && change->action == OnActionEnum::OnAppear) {
@@ -226,7 +228,10 @@ StepHooks HooksOf(const ControllerBase& step, const SceneObject& level) {
     }
   }
   for (const auto* sound : level.GetComponentsInChildren<ControllerOnActionSound>()) {
-    if (sound->controller.Get() == &step && !sound->sound.empty()) hooks.sounds = true;
+    if (sound->controller.Get() != &step) continue;
+    EXPECT_NE(sounds.GetSoundPack(sound->sound), nullptr)
+        << sound->Owner().Path() << " names no sound pack \"" << sound->sound << "\"";
+    hooks.sounds = true;
   }
   return hooks;
 }
@@ -281,6 +286,13 @@ TEST_F(ShippedLevels, TogetherUseEveryKindAndModeOfStep) {
 }
 
 TEST_F(ShippedLevels, SelectorsSwitchToSelectAndOtherStepsToProcessWithASound) {
+  // The game's sound packs, from its shared asset files.
+  loader.LoadAssetFiles();
+  const SoundHolder* sounds = nullptr;
+  for (const auto& entry : loader.Assets().All()) {
+    if (auto holder = loader.Assets().Get<SoundHolder>(entry.name)) sounds = holder.get();
+  }
+  ASSERT_NE(sounds, nullptr) << loader.Problems().Format();
   for (const std::string& file : LevelFiles()) {
     SCOPED_TRACE(file);
     SceneObject* copy = Run(file);
@@ -288,7 +300,7 @@ TEST_F(ShippedLevels, SelectorsSwitchToSelectAndOtherStepsToProcessWithASound) {
     for (const auto& ref : copy->GetComponent<LevelMaster>()->Controllers()->controllers) {
       const ControllerBase& step = *ref;
       SCOPED_TRACE(step.Owner().Name());
-      const StepHooks hooks = HooksOf(step, *copy);
+      const StepHooks hooks = HooksOf(step, *copy, *sounds);
       EXPECT_TRUE(hooks.sounds);
       ASSERT_TRUE(hooks.hasState);
       const bool selects = dynamic_cast<const ControllerSelector*>(&step) != nullptr;
