@@ -59,7 +59,15 @@ void Canvas::FitToScreen() {
 }
 
 void Canvas::OnCreate() {
-  if (!Owner().GetComponent<RectTransform>()) Owner().AddComponent<RectTransform>();
+  RectTransform* rt = Owner().GetComponent<RectTransform>();
+  if (!rt) rt = &Owner().AddComponent<RectTransform>();
+  // Until the first layout pass fits it to the screen, a root canvas has the rectangle its
+  // children were laid out in: the reference resolution.
+  if (IsRootCanvas()) {
+    rt->anchorMin = rt->anchorMax = Vec2(0.0f);
+    rt->pivot = Vec2(0.5f);
+    rt->sizeDelta = referenceResolution;
+  }
   Scene& scene = GetScene();
   scene.Service<CanvasRegistry>().Register(*this);
   scene.Service<EventSystem>();

@@ -13,6 +13,14 @@ void RectTransform::Reflect(Reflector& r) {
   r.Field("sizeDelta", sizeDelta);
 }
 
+void RectTransform::OnCreate() {
+  // Unless an anchored position was set already, the local position was set against the
+  // parent's rectangle as it is now.
+  if (synced_) return;
+  lastParent_ = ParentRect();
+  synced_ = true;
+}
+
 UIRect RectTransform::ParentRect() const {
   const SceneObject* parent = Owner().Parent();
   if (!parent) return {};

@@ -9,7 +9,10 @@
 // pixels and local units are reference pixels.
 //
 // When the parent's rectangle changes (a screen resize), the next layout pass keeps each
-// child's anchored position, so anchored children follow their anchors.
+// child's anchored position, so anchored children follow their anchors. The rectangle they
+// follow from is the parent's at creation (a root canvas starts at its reference resolution),
+// so a canvas first laid out at another screen size, or after a resize while it was hidden,
+// still places its children by their anchors.
 #include <array>
 
 #include <glm/gtc/quaternion.hpp>
@@ -75,6 +78,11 @@ class RectTransform : public Component {
   };
 
   Vec2 AnchorReference(const UIRect& parent) const;
+
+ protected:
+  void OnCreate() override;
+
+ private:
 
   UIRect lastParent_;
   bool synced_ = false;
