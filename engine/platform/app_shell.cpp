@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/reflect.h"
@@ -40,6 +41,8 @@ constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
 // Frame time kept by hand when the driver ignores the vsync request.
 constexpr Uint32 kFallbackFrameMs = 16;
+// The run report samples what the render device keeps once every this many frames.
+constexpr int64_t kRenderSampleFrames = 600;
 
 // Taken while the program's statics are made, before main runs: the start of the process as
 // near as the shell sees it (the dynamic loader's work before it is not counted).
@@ -369,6 +372,20 @@ class ShellRun {
     Scene& s = *scene_;
     report.AddSection("store", [&s](std::string& out) { AppendStoreJson(out, s.Service<Store>()); });
     report.AddSection("log", [&s](std::string& out) { AppendLogJson(out, s.GetLog()); });
+    // What the render device keeps, at the end and every kRenderSampleFrames frames:
+    // {"textures", "buffers", "samples": [[frame, textures, buffers], ...]}.
+    report.AddSection("render", [this](std::string& out) {
+      const RenderDevice* device = scene_->FindService<RenderDevice>();
+      out += "{\"textures\":" + std::to_string(device ? device->TextureCount() : 0) +
+             ",\"buffers\":" + std::to_string(device ? device->BufferCount() : 0) +
+             ",\"samples\":[";
+      for (size_t i = 0; i < renderSamples_.size(); ++i) {
+        const RenderSample& r = renderSamples_[i];
+        out += (i ? ",[" : "[") + std::to_string(r.frame) + "," + std::to_string(r.textures) +
+               "," + std::to_string(r.buffers) + "]";
+      }
+      out += "]}";
+    });
     // Wall-clock milliseconds from the process start to the scene built and to the end of the
     // first frame (its frame presented); null until then.
     report.AddSection("startUp", [this](std::string& out) {
@@ -422,6 +439,12 @@ class ShellRun {
     LogWebPointers(framesRun_, scene_->GetInput().FramePointerEvents());
 #endif
     ++framesRun_;
+    if (framesRun_ % kRenderSampleFrames == 0) {
+      // No device yet (nothing was drawn): it keeps nothing.
+      const RenderDevice* device = scene_->FindService<RenderDevice>();
+      renderSamples_.push_back({framesRun_, device ? device->TextureCount() : 0,
+                                device ? device->BufferCount() : 0});
+    }
     if (const AppControl* control = scene_->FindService<AppControl>()) {
       if ((quitCode_ = control->QuitRequested())) return false;
     }
@@ -472,6 +495,12 @@ class ShellRun {
   double sceneBuiltMs_ = 0;
   double firstFrameMs_ = 0;
   std::optional<int> quitCode_;  // the content asked to end the run
+  struct RenderSample {
+    int64_t frame;
+    size_t textures;
+    size_t buffers;
+  };
+  std::vector<RenderSample> renderSamples_;
 };
 
 }  // namespace

@@ -443,6 +443,8 @@ std::string GlesRenderDevice::Description() const {
          reinterpret_cast<const char*>(glGetString(GL_VERSION));
 }
 
+size_t GlesRenderDevice::BufferCount() const { return impl_->meshes.size() * 2 + 3; }
+
 int GlesRenderDevice::TargetWidth() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);

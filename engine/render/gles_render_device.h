@@ -28,6 +28,8 @@ class GlesRenderDevice final : public RenderDevice {
   void Render(const RenderFrame& frame) override;
   bool ReadFrame(std::vector<Rgba32>& pixels, int& width, int& height) override;
   void Present() override;
+  // Two per mesh drawn (vertices, indices) and the three of the quad paths.
+  size_t BufferCount() const override;
 
   // "GL_RENDERER | GL_VERSION", for logs.
   std::string Description() const;

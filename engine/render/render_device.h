@@ -58,6 +58,11 @@ class RenderDevice : public SceneService {
   const RenderStats& Stats() const { return stats_; }
   void ResetStats() { stats_ = {}; }
 
+  // What the device keeps for the scene, for long runs to watch: the textures it has seen and
+  // not yet released, and the vertex and index buffers it holds (none on the null device).
+  size_t TextureCount() const { return textures_.size(); }
+  virtual size_t BufferCount() const { return 0; }
+
  protected:
   // Implementation side of SyncTexture: `handle` is the device's own name for the texture
   // (0 the first time; set it). `full` sends every pixel (and allocates storage).

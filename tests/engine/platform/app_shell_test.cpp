@@ -16,7 +16,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "engine/platform/app_control.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture_2d.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/store/store.h"
 
 namespace dabble {
@@ -254,6 +260,56 @@ TEST_F(AppShellTest, ContentMayEndTheRunAndTheNullRendererDrawsNothing) {
     EXPECT_NE(report.find("\"frames\": 5"), std::string::npos) << report;
     EXPECT_NE(report.find("render: null"), std::string::npos) << report;
   }
+}
+
+// Shows a picture on a canvas of its own from frame `from` until frame `until`.
+class PictureWhile : public Component {
+ public:
+  int64_t from = 0;
+  int64_t until = 0;
+
+ protected:
+  void OnFrame() override {
+    Scene& scene = GetScene();
+    const int64_t frame = scene.GetTime().frameCount;
+    if (frame == from) {
+      SceneObject& canvas = scene.CreateObject("Picture");
+      canvas.AddComponent<Canvas>();
+      SceneObject& image = scene.CreateObject("Image", &canvas);
+      image.AddComponent<RectTransform>();
+      image.AddComponent<Image>().SetSprite(Sprite::Create(std::make_shared<Texture2D>(8, 8)));
+      shown = &canvas;
+    } else if (frame == until && shown) {
+      scene.DestroyNow(shown);
+      shown = nullptr;
+    }
+  }
+
+ private:
+  SceneObject* shown = nullptr;
+};
+
+// The report's "render" section follows what the device keeps: a sample every 600 frames and
+// the counts at the end.
+TEST_F(AppShellTest, TheReportSamplesTheRenderDevicesTexturesAndBuffers) {
+  AppOptions options;
+  options.nullRender = true;
+  options.headless = true;
+  options.frames = 1900;
+  options.storePath = dir / "store.db";
+  options.reportFile = dir / "report.json";
+  ASSERT_EQ(AppShell(options).Run([&](Scene& scene) {
+    scene.GetLog().ClearSinks();
+    auto& picture = scene.CreateObject("picture").AddComponent<PictureWhile>();
+    picture.from = 700;
+    picture.until = 1300;
+    return true;
+  }), AppShell::kExitOk);
+  const std::string report = ReadFile(dir / "report.json");
+  EXPECT_NE(report.find("\"render\": {\"textures\":0,\"buffers\":0,"
+                        "\"samples\":[[600,0,0],[1200,1,0],[1800,0,0]]}"),
+            std::string::npos)
+      << report;
 }
 
 // Sleeps in its first frame, so that frame's end comes measurably after the scene was built.
