@@ -59,7 +59,8 @@ before(async () => {
         res.writeHead(404).end();
         return;
       }
-      res.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
+      const type = kTypes[path.extname(file)] || 'application/octet-stream';
+      res.writeHead(200, {'Content-Type': type});
       res.end(data);
     });
   });
@@ -159,7 +160,8 @@ test('the pointer script paints the same canvas bytes in the browser as natively
   const script = fs.readFileSync(kLevelScript, 'utf8');
   const kFrames = 600;  // past the held stroke of level 1
   const page = await openPage({args: ['--fixed-dt', kFixedDt, '--seed', kSeed,
-    '--input', '/input/play.txt', '--frames', String(kFrames)], files: {'/input/play.txt': script}});
+    '--input', '/input/play.txt', '--frames', String(kFrames)],
+  files: {'/input/play.txt': script}});
   await waitFor(page, 'the scripted run to end', (n) => window.dabbleWeb?.report()?.frames === n,
     kFrames);
   const web = await report(page);
@@ -174,7 +176,8 @@ test('the pointer script paints the same canvas bytes in the browser as natively
   assert.deepEqual(web.level, native.level);
 });
 
-test('level 1 plays by touch from Start through Select and Process to Win; the store survives a reload',
+test('level 1 plays by touch from Start through Select and Process to Win; ' +
+  'the store survives a reload',
   async () => {
     const page = await openPage({args: ['--fixed-dt', kFixedDt, '--seed', kSeed]});
     await waitForState(page, 'Start');
@@ -217,12 +220,14 @@ test('level 1 plays by touch from Start through Select and Process to Win; the s
     }
     const holdFrames = (await frames(page)) - held;
     const {frameMs, intervalMs} = await page.evaluate((n) => ({
-      frameMs: window.dabbleWeb.frameMs.slice(-n), intervalMs: window.dabbleWeb.intervalMs.slice(-n),
+      frameMs: window.dabbleWeb.frameMs.slice(-n),
+      intervalMs: window.dabbleWeb.intervalMs.slice(-n),
     }), holdFrames);
     await page.touchscreen.touchEnd();
     await waitFrames(page, 60);
     const painted = await report(page);
-    assert.ok(painted.canvases.some((c) => c.changedSinceInit > 0), 'the held finger painted nothing');
+    assert.ok(painted.canvases.some((c) => c.changedSinceInit > 0),
+      'the held finger painted nothing');
     if ((await report(page)).ui.state !== 'Win') await tap([475, 885]);  // finish, when it waits
     await waitForState(page, 'Win');
     await waitFrames(page, 60);
