@@ -30,6 +30,9 @@ void UIPanelStart::Hide(bool animate) {
 }
 
 void UIPanelStart::StartClick() {
+  // While a skip closes the view this level is on its way out: starting it would hide the
+  // panel just before the next level's Start state asks for it again, and leave no button.
+  if (skipping) return;
   Hide(true);
   if (LevelManager* levels = LevelManager::Default()) levels->StartLevel();
 }

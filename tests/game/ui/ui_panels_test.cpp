@@ -130,6 +130,29 @@ TEST(UIPanelStartTest, SkipLoadsTheNextLevelBehindTheTransitionAndIgnoresPresses
   EXPECT_EQ(rig.RunningTemplate(), 2);
 }
 
+TEST(UIPanelStartTest, StartPressedWhileASkipClosesTheViewIsIgnored) {
+  PanelsRig rig(4);
+  rig.Tap(LevelLoopRig::kSkipButton);
+  ASSERT_TRUE(rig.start->IsSkipping());
+  // Late in the closing, so the move-on would come while a start press still fades the panel.
+  const float skipped = rig.Now();
+  rig.FramesUntil([&] {
+    return rig.Now() - skipped >= UITransition::kHalfDuration - 0.5f * rig.start->Duration();
+  });
+  ASSERT_TRUE(rig.start->IsSkipping());
+  rig.Tap(LevelLoopRig::kStartButton);
+  EXPECT_EQ(rig.Level()->State(), LevelState::start);
+  rig.FramesUntil([&] { return !rig.transition->IsRunning(); });
+  rig.Frames(40);  // past any fade
+  // The next level waits on its start panel, which can be pressed.
+  EXPECT_EQ(rig.RunningTemplate(), 1);
+  EXPECT_EQ(rig.ui->CurentState(), UIState::Start);
+  EXPECT_TRUE(rig.start->IsShown());
+  EXPECT_TRUE(rig.start->IsEnabled());
+  rig.Tap(LevelLoopRig::kStartButton);
+  EXPECT_EQ(rig.Level()->State(), LevelState::process);
+}
+
 TEST(UIBrushListTest, ButtonsAreReusedWhenTheBrushCountShrinksAndGrows) {
   PanelsRig rig(1);
   UIBrushList& list = *rig.brushList;
