@@ -60,14 +60,19 @@ double MsSinceProcessStart() {
 RunReport* webReport = nullptr;
 std::string webPointerLog;
 
+// A few hours of play; past it the log ends with a comment saying so.
+constexpr size_t kMaxWebPointerLog = size_t{8} << 20;
+
 void LogWebPointers(int64_t frame, const std::vector<PointerEvent>& events) {
   static constexpr const char* kActions[] = {"down", "move", "up"};
+  if (webPointerLog.size() >= kMaxWebPointerLog) return;
   for (const PointerEvent& e : events) {
     char line[96];
     std::snprintf(line, sizeof line, "%lld %s %.9g %.9g %d\n", static_cast<long long>(frame),
                   kActions[static_cast<int>(e.action)], e.position.x, e.position.y, e.pointerId);
     webPointerLog += line;
   }
+  if (webPointerLog.size() >= kMaxWebPointerLog) webPointerLog += "# the log stops here\n";
 }
 #endif
 
