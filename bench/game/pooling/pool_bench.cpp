@@ -4,6 +4,12 @@
 // leaves it out, so only the hand-out and the copy are compared. And one whole frame of a scene
 // with 200 handed-out effects running their actions: particles, a rising text that fades and
 // looks at the camera, a show animation.
+//
+// The hand-out and copy benchmarks time each batch by hand with the steady clock and leave the
+// returns and the frame between batches out. Pausing the benchmark's timers instead reads the
+// process CPU clock through system calls at a cost of about 0.4 us per batch, which lands in the
+// figure: as much as handing out a dozen parked effects.
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -78,6 +84,18 @@ struct EffectScene {
   EffectDynamicAnimated* effect = nullptr;
 };
 
+// Runs `batch` once per iteration and times it alone; `between` runs untimed after it.
+template <class Batch, class Between>
+void TimeEachBatch(benchmark::State& state, Batch batch, Between between) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    batch();
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    between();
+  }
+}
+
 void BM_PopParkedEffect(benchmark::State& state) {
   const int kBatch = static_cast<int>(state.range(0));
   EffectScene s(state.range(1) != 0);
@@ -85,22 +103,25 @@ void BM_PopParkedEffect(benchmark::State& state) {
   std::vector<PoolManager::IPoolObject*> out(static_cast<size_t>(kBatch));
   for (auto& o : out) o = pool.CreatePoolObject({}, IdentityRotation());
   for (auto* o : out) pool.Push(*o);
-  for (auto _ : state) {
-    for (int i = 0; i < kBatch; ++i) {
-      out[static_cast<size_t>(i)] = s.manager->Pop(s.effect, {0.01f * i, 0, 0},
-                                                   IdentityRotation(), false);
-    }
-    benchmark::DoNotOptimize(out.data());
-    state.PauseTiming();
-    for (auto* o : out) pool.Push(*o);
-    s.scene.TickWith(1.0 / 60.0);  // tweens of the shows end when their targets are parked
-    state.ResumeTiming();
-  }
+  TimeEachBatch(
+      state,
+      [&] {
+        for (int i = 0; i < kBatch; ++i) {
+          out[static_cast<size_t>(i)] = s.manager->Pop(s.effect, {0.01f * i, 0, 0},
+                                                       IdentityRotation(), false);
+        }
+        benchmark::DoNotOptimize(out.data());
+      },
+      [&] {
+        for (auto* o : out) pool.Push(*o);
+        s.scene.TickWith(1.0 / 60.0);  // tweens of the shows end when their targets are parked
+      });
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(BM_PopParkedEffect)
     ->ArgsProduct({{16, 256}, {0, 1}})
     ->ArgNames({"batch", "starts"})
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 void BM_CopyEffectTemplate(benchmark::State& state) {
@@ -108,21 +129,25 @@ void BM_CopyEffectTemplate(benchmark::State& state) {
   EffectScene s(state.range(1) != 0);
   PoolManager::Pool& pool = s.Pool();
   std::vector<PoolManager::IPoolObject*> out(static_cast<size_t>(kBatch));
-  for (auto _ : state) {
-    for (int i = 0; i < kBatch; ++i) {
-      out[static_cast<size_t>(i)] = pool.CreatePoolObject({0.01f * i, 0, 0}, IdentityRotation());
-    }
-    benchmark::DoNotOptimize(out.data());
-    state.PauseTiming();
-    for (auto* o : out) s.scene.DestroyNow(&o->SceneObject());
-    s.scene.TickWith(1.0 / 60.0);  // frees the destroyed copies
-    state.ResumeTiming();
-  }
+  TimeEachBatch(
+      state,
+      [&] {
+        for (int i = 0; i < kBatch; ++i) {
+          out[static_cast<size_t>(i)] =
+              pool.CreatePoolObject({0.01f * i, 0, 0}, IdentityRotation());
+        }
+        benchmark::DoNotOptimize(out.data());
+      },
+      [&] {
+        for (auto* o : out) s.scene.DestroyNow(&o->SceneObject());
+        s.scene.TickWith(1.0 / 60.0);  // frees the destroyed copies
+      });
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(BM_CopyEffectTemplate)
     ->ArgsProduct({{16, 256}, {0, 1}})
     ->ArgNames({"batch", "starts"})
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWith200LiveEffects(benchmark::State& state) {
