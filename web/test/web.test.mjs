@@ -176,6 +176,22 @@ test('the pointer script paints the same canvas bytes in the browser as natively
   assert.deepEqual(web.level, native.level);
 });
 
+test('the player bot plays the first two levels in the browser as it does natively', async () => {
+  const args = ['--autoplay', '--autoplay-levels', '2'];
+  const native = runNative(() => args);
+  const page = await openPage({args: ['--fixed-dt', kFixedDt, '--seed', kSeed, ...args]});
+  await waitFor(page, 'the bot to finish', (n) => window.dabbleWeb?.report()?.frames === n,
+    native.frames, 300000);
+  await new Promise((resolve) => setTimeout(resolve, 500));  // no frame after the bot's last
+  const web = await report(page);
+  await page.close();
+  assert.equal(web.frames, native.frames, 'the bot ended its run at another frame');
+  for (const section of ['store', 'canvases', 'levels', 'uiStates', 'balance', 'labels', 'level',
+    'ui']) {
+    assert.deepEqual(web[section], native[section], `the "${section}" sections differ`);
+  }
+});
+
 test('level 1 plays by touch from Start through Select and Process to Win; ' +
   'the store survives a reload',
   async () => {
