@@ -1,6 +1,8 @@
 #include "engine/platform/output_guard.h"
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace dabble {
 
@@ -10,6 +12,19 @@ std::filesystem::path Resolved(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
   return ec ? std::filesystem::absolute(path, ec).lexically_normal() : resolved;
+}
+
+// "frame_" then at least six digits then ".png": the names the shell gives its screenshots.
+bool IsFrameName(std::string_view name) {
+  constexpr std::string_view kPrefix = "frame_", kSuffix = ".png";
+  if (name.size() < kPrefix.size() + 6 + kSuffix.size() || !name.starts_with(kPrefix) ||
+      !name.ends_with(kSuffix)) {
+    return false;
+  }
+  const std::string_view digits =
+      name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+  return std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -62,13 +77,12 @@ std::filesystem::path ProtectedFileAt(const std::filesystem::path& output,
 std::filesystem::path ProtectedFileInFrames(const std::filesystem::path& folder,
                                             const std::vector<std::filesystem::path>& protectedFiles) {
   if (auto clash = ProtectedFileAt(folder, protectedFiles); !clash.empty()) return clash;
-  static const std::regex kFrameName("frame_[0-9]{6,}\\.png");
   const std::filesystem::path resolvedFolder = Resolved(folder);
   for (const auto& file : protectedFiles) {
     if (file.empty()) continue;
     const std::filesystem::path resolved = Resolved(file);
     if (resolved.parent_path() == resolvedFolder &&
-        std::regex_match(resolved.filename().string(), kFrameName)) {
+        IsFrameName(resolved.filename().string())) {
       return file;
     }
   }

@@ -172,6 +172,12 @@ TEST_F(AppShellTest, OutputsOverThePlayersFilesAreRefusedBeforeTheFirstFrame) {
        }, "--report"},
       {"capture on the lock", [&](AppOptions& o) { o.audioCapture = dir / "store.db.lock"; },
        "--audio-capture"},
+      {"a frame over the script", [&](AppOptions& o) {
+         o.inputFile = dir / "frames" / "frame_000002.png";
+         std::ofstream(o.inputFile) << "0 down 1 1\n1 up 1 1\n";
+         o.screenshotDir = dir / "frames";
+         o.screenshotEvery = 1;
+       }, "--screenshot-dir"},
       {"frames into the store", [&](AppOptions& o) {
          o.screenshotDir = store;
          o.screenshotEvery = 1;
