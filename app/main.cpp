@@ -37,9 +37,10 @@ int SaveScene(const dabble::AppOptions& options, const std::vector<dabble::Scene
   const auto clash =
       ProtectedFileAt(options.saveScene, RunInputs(store, options.inputFile, options.contentDir));
   if (!clash.empty()) {
-    std::fprintf(stderr, "dabble: --save-scene %s would overwrite %s, which this run reads or "
-                 "keeps; choose another path\n", options.saveScene.string().c_str(),
-                 clash.string().c_str());
+    std::fprintf(stderr,
+                 "dabble: --save-scene %s would overwrite %s, which this run reads or "
+                 "keeps; choose another path\n",
+                 options.saveScene.string().c_str(), clash.string().c_str());
     return AppShell::kExitUsage;
   }
   SceneProblems problems;

@@ -37,7 +37,8 @@ void AppendCanvasJson(std::string& out, const PaintCanvas& canvas) {
     out += "null";
   }
   const auto backup = canvas.Pixels().Backup();
-  const bool active = texture && canvas.Pixels().Pixels().size() == backup.size() && !backup.empty();
+  const bool active =
+      texture && canvas.Pixels().Pixels().size() == backup.size() && !backup.empty();
   out += ",\"active\":";
   out += active ? "true" : "false";
   out += ",\"changedSinceInit\":";

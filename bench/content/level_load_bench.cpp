@@ -41,7 +41,8 @@ double Median(std::vector<double> v) {
 }
 
 std::string CounterName(size_t index, std::string name, const char* what) {
-  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_';
+  for (char& c : name)
+    c = std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_';
   return std::to_string(index + 1) + "_" + name + "_" + what;
 }
 

@@ -39,8 +39,8 @@
 namespace dabble {
 namespace {
 
-constexpr size_t kPaintFrames = 600;    // at most
-constexpr size_t kMinPaintFrames = 60;  // at least
+constexpr size_t kPaintFrames = 600;      // at most
+constexpr size_t kMinPaintFrames = 60;    // at least
 constexpr int64_t kMaxFrames = 60 * 600;  // ten minutes of game time to reach them
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
@@ -103,8 +103,8 @@ PaintRun Run(bool gles) {
     for (int64_t f = 0; f < kMaxFrames && run.frames.size() < kPaintFrames; ++f) {
       // The frame counts when it starts with the finger down in a paint step of the first level
       // painted in; the run ends when that level is left.
-      const LevelMaster* level = LevelManager::Default() ? LevelManager::Default()->CurrentLevel()
-                                                         : nullptr;
+      const LevelMaster* level =
+          LevelManager::Default() ? LevelManager::Default()->CurrentLevel() : nullptr;
       if (measured && level != measured) break;
       const bool painting = Painting(scene);
       if (painting && !measured) {

@@ -1,9 +1,10 @@
 // Frame times of a scripted 600-frame stroke on the paint sandbox, headless on the real GLES
-// device (SDL's offscreen driver; llvmpipe here), and on the null device for the CPU side alone. Every frame of the stroke stamps and uploads
-// the changed rectangle of the canvas while earlier frames that read the canvas texture may still
-// be in flight, so a device that writes into storage still being read shows it as slow frames.
-// Reported per run: the median and 99th percentile of the whole frame (Scene::Tick: logic,
-// painting, upload, draw, present) and their ratio. Compare the ratio within one run.
+// device (SDL's offscreen driver; llvmpipe here), and on the null device for the CPU side alone.
+// Every frame of the stroke stamps and uploads the changed rectangle of the canvas while earlier
+// frames that read the canvas texture may still be in flight, so a device that writes into storage
+// still being read shows it as slow frames. Reported per run: the median and 99th percentile of the
+// whole frame (Scene::Tick: logic, painting, upload, draw, present) and their ratio. Compare the
+// ratio within one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,7 +48,8 @@ StrokeRun RunStroke(bool gles) {
   StrokeRun run;
   std::unique_ptr<GlSurface> surface;
   if (gles) {
-    surface = GlSurface::Create({.width = kWidth, .height = kHeight, .offscreen = true}, &run.error);
+    surface =
+        GlSurface::Create({.width = kWidth, .height = kHeight, .offscreen = true}, &run.error);
     if (!surface) return run;
   }
   {

@@ -1,8 +1,8 @@
 #pragma once
-// The shipped game (content/game; see GameContent) built in a benchmark's own scene as the app builds it: the
-// content's scene file loaded and validated, a fixed 1/60 s clock, a 540 x 960 screen, the
-// in-memory store and the null audio device. The render device is the null one unless the
-// caller installed another before building.
+// The shipped game (content/game; see GameContent) built in a benchmark's own scene as the app
+// builds it: the content's scene file loaded and validated, a fixed 1/60 s clock, a 540 x 960
+// screen, the in-memory store and the null audio device. The render device is the null one unless
+// the caller installed another before building.
 #include <cstdlib>
 #include <filesystem>
 #include <string>

@@ -32,9 +32,9 @@ void PlaceDecor(const ControllerDecorPlacer& step, Character& character,
   for (const Ref<Transform>& spot : holder->points) {
     if (!spot) continue;
     const Vec3 at = spot->Position();
-    const auto hit = scene.Service<Physics>().CastRay(
-        Ray({at.x, at.y, at.z - kCastFrom}, {0.0f, 0.0f, 1.0f}), 2.0f * kCastFrom,
-        1u << body->Owner().Layer());
+    const auto hit =
+        scene.Service<Physics>().CastRay(Ray({at.x, at.y, at.z - kCastFrom}, {0.0f, 0.0f, 1.0f}),
+                                         2.0f * kCastFrom, 1u << body->Owner().Layer());
     const Vec3 normal = hit ? hit->normal : Vec3(0.0f, 0.0f, -1.0f);
     placed.push_back(scene.Copy(step.decorTemplate.Get(), &spot->Owner(), at,
                                 LookRotation(normal, Vec3(0.0f, 1.0f, 0.0f))));

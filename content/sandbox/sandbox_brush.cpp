@@ -50,9 +50,9 @@ ToolHit& BuildSandboxBrush(Scene& scene, SceneObject* parent) {
            {0.20f, 0.36f, 0.78f, 1}, 0.0f);
   AddPiece(scene, model, "Ferrule", MakeTubeMesh(0.042f, 0.046f, kFerrule, 20),
            {0.78f, 0.78f, 0.82f, 1}, kHandle);
-  MeshRenderer& bristles = AddPiece(scene, model, "Bristles",
-                                    MakeTubeMesh(0.050f, 0.012f, kBristles, 20), {1, 1, 1, 1},
-                                    kHandle + kFerrule);
+  MeshRenderer& bristles =
+      AddPiece(scene, model, "Bristles", MakeTubeMesh(0.050f, 0.012f, kBristles, 20), {1, 1, 1, 1},
+               kHandle + kFerrule);
   auto& color = brush.AddComponent<ToolColor>();
   color.targetRenderer = bristles;
   MaterialTarget bristleColor;

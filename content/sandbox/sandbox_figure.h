@@ -16,6 +16,7 @@ struct SandboxFigureSettings {
 };
 
 // Builds the figure under `parent` with its feet at the parent's origin, facing -Z.
-Character& BuildSandboxFigure(Scene& scene, SceneObject* parent, const SandboxFigureSettings& settings);
+Character& BuildSandboxFigure(Scene& scene, SceneObject* parent,
+                              const SandboxFigureSettings& settings);
 
 }  // namespace dabble

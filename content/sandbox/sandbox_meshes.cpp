@@ -17,9 +17,20 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // The outline as (height, radius) keys, bottom to top: a round-bottomed body, a slight neck
 // and a big round head.
 constexpr std::array<std::array<float, 2>, 14> kOutline{{
-    {0.00f, 0.00f}, {0.04f, 0.30f}, {0.16f, 0.50f}, {0.40f, 0.60f}, {0.70f, 0.61f},
-    {0.98f, 0.55f}, {1.16f, 0.47f}, {1.30f, 0.49f}, {1.52f, 0.57f}, {1.74f, 0.55f},
-    {1.92f, 0.45f}, {2.04f, 0.28f}, {2.10f, 0.10f}, {2.11f, 0.00f},
+    {0.00f, 0.00f},
+    {0.04f, 0.30f},
+    {0.16f, 0.50f},
+    {0.40f, 0.60f},
+    {0.70f, 0.61f},
+    {0.98f, 0.55f},
+    {1.16f, 0.47f},
+    {1.30f, 0.49f},
+    {1.52f, 0.57f},
+    {1.74f, 0.55f},
+    {1.92f, 0.45f},
+    {2.04f, 0.28f},
+    {2.10f, 0.10f},
+    {2.11f, 0.00f},
 }};
 
 float CatmullRom(float p0, float p1, float p2, float p3, float t) {
@@ -35,7 +46,9 @@ Vec2 OutlineAt(float s) {
   int i = static_cast<int>(f);
   if (i >= last) i = last - 1;
   const float t = f - static_cast<float>(i);
-  auto key = [&](int k) { return kOutline[static_cast<size_t>(k < 0 ? 0 : (k > last ? last : k))]; };
+  auto key = [&](int k) {
+    return kOutline[static_cast<size_t>(k < 0 ? 0 : (k > last ? last : k))];
+  };
   const auto a = key(i - 1), b = key(i), c = key(i + 1), d = key(i + 2);
   const float y = CatmullRom(a[0], b[0], c[0], d[0], t);
   const float r = CatmullRom(a[1], b[1], c[1], d[1], t);

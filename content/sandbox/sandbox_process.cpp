@@ -31,7 +31,8 @@ ControllerBase* SandboxProcess::ActiveStep() const {
 void SandboxProcess::OnCreate() {
   if (UIDrag* t = touch.Get()) relay.Attach(*this, *t);
   if (ControllerPaint* s = step.Get()) s->OnAppear.Add(this, &SandboxProcess::StepAppeared);
-  if (ControllerStateMachine* m = Machine()) m->OnFinish.Add(this, &SandboxProcess::MachineFinished);
+  if (ControllerStateMachine* m = Machine())
+    m->OnFinish.Add(this, &SandboxProcess::MachineFinished);
 }
 
 void SandboxProcess::OnDestroyed() {

@@ -32,9 +32,9 @@ class SandboxProcess : public Component {
   Ref<UIDrag> touch;
   Ref<LevelMaster> level;
   Ref<ControllerPaint> step;
-  std::vector<Rgba32> colors;        // keys 1.. in order
-  Ref<PaintAction> softBrush;        // key 5
-  Ref<PaintAction> spillingBrush;    // key 6
+  std::vector<Rgba32> colors;          // keys 1.. in order
+  Ref<PaintAction> softBrush;          // key 5
+  Ref<PaintAction> spillingBrush;      // key 6
   std::shared_ptr<Texture2D> pattern;  // key 7
   std::shared_ptr<Texture2D> stencil;  // key 8
 

@@ -181,7 +181,8 @@ PaintSandbox BuildPaintSandbox(Scene& scene, const PaintSandboxOptions& options)
   process.touch = touch;
   process.level = level;
   process.step = step;
-  process.colors = {{230, 60, 70, 255}, {40, 110, 230, 255}, {250, 200, 40, 255}, {60, 180, 90, 255}};
+  process.colors = {
+      {230, 60, 70, 255}, {40, 110, 230, 255}, {250, 200, 40, 255}, {60, 180, 90, 255}};
   process.softBrush = soft;
   process.spillingBrush = spilling;
   process.pattern = MakeStripePattern(kCanvasSize);

@@ -42,8 +42,9 @@ std::shared_ptr<Texture2D> MakeBodyCanvasTexture(int size) {
       const Vec3 p = FigureBodyPoint(TexelUV(x, y, size));
       // Belly: an oval on the front half.
       const float belly =
-          p.z < 0.0f ? 1.0f - SmoothStep(0.9f, 1.0f, std::hypot(p.x / 0.42f, (p.y - kBellyY) / 0.38f))
-                     : 0.0f;
+          p.z < 0.0f
+              ? 1.0f - SmoothStep(0.9f, 1.0f, std::hypot(p.x / 0.42f, (p.y - kBellyY) / 0.38f))
+              : 0.0f;
       const float r = 0.96f + 0.03f * belly, g = 0.90f + 0.06f * belly, b = 0.80f + 0.12f * belly;
       texture->SetPixel(x, y, {Byte(r), Byte(g), Byte(b), 255});
     }

@@ -24,7 +24,8 @@ std::pair<size_t, float> Bracket(const std::vector<Keyframe<T>>& keys, float tim
 
 float AnimationClip::ClipTime(double stateTime) const {
   if (length <= 0.0f) return 0.0f;
-  if (loop) return static_cast<float>(std::fmod(std::max(0.0, stateTime), static_cast<double>(length)));
+  if (loop)
+    return static_cast<float>(std::fmod(std::max(0.0, stateTime), static_cast<double>(length)));
   return static_cast<float>(std::clamp(stateTime, 0.0, static_cast<double>(length)));
 }
 

@@ -119,8 +119,8 @@ bool Animator::CrossFade(std::string_view state, float normalizedDuration, int l
   const int l = Bind() ? ResolveLayer(state, layer) : -1;
   const int s = l >= 0 ? bound_->FindState(l, state) : -1;
   if (s < 0) {
-    GetScene().GetLog().Warn("Animator on " + Owner().Path() + ": no state '" +
-                             std::string(state) + "' on layer " + std::to_string(layer));
+    GetScene().GetLog().Warn("Animator on " + Owner().Path() + ": no state '" + std::string(state) +
+                             "' on layer " + std::to_string(layer));
     return false;
   }
   const int64_t frame = GetScene().GetTime().frameCount;

@@ -66,7 +66,7 @@ class Animator : public Component {
     int current = -1;  // index of the state shown (fading out during a fade)
     double currentTime = 0;
     int64_t currentStarted = -1;
-    int next = -1;     // target of a running fade, or -1
+    int next = -1;  // target of a running fade, or -1
     double nextTime = 0;
     int64_t nextStarted = -1;
     double fadeElapsed = 0;

@@ -19,20 +19,20 @@ namespace dabble {
 
 // One source as the device sees it this frame.
 struct AudioVoice {
-  int64_t id = 0;                          // the source's instance id, stable for its life
-  std::shared_ptr<const AudioClip> clip;   // may be empty
-  float volume = 1;                        // clamped to 0..1
-  float pitch = 1;                         // not negative
+  int64_t id = 0;                         // the source's instance id, stable for its life
+  std::shared_ptr<const AudioClip> clip;  // may be empty
+  float volume = 1;                       // clamped to 0..1
+  float pitch = 1;                        // not negative
   bool loop = false;
   bool playing = false;
-  float time = 0;                          // playback position, seconds of the clip
-  uint32_t cue = 0;                        // changes whenever playback (re)starts or seeks
-  Vec3 position{0.0f};                     // in the listener's space (+Z ahead, left-handed)
+  float time = 0;       // playback position, seconds of the clip
+  uint32_t cue = 0;     // changes whenever playback (re)starts or seeks
+  Vec3 position{0.0f};  // in the listener's space (+Z ahead, left-handed)
 };
 
 struct AudioMix {
-  double deltaTime = 0;                    // scaled game time since the previous mix
-  std::span<const AudioVoice> voices;      // every live source; a missing id has gone away
+  double deltaTime = 0;                // scaled game time since the previous mix
+  std::span<const AudioVoice> voices;  // every live source; a missing id has gone away
 };
 
 class AudioDevice : public SceneService {

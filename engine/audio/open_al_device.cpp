@@ -226,8 +226,8 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenCapture(const std::string& path,
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
       alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto impl = std::make_unique<Impl>();
-  impl->render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-      alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  impl->render =
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!open || !impl->render) {
     if (error) *error = "OpenAL loopback functions are missing";
     return nullptr;
@@ -237,9 +237,12 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenCapture(const std::string& path,
     if (error) *error = "OpenAL loopback device could not be opened";
     return nullptr;
   }
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                               ALC_FORMAT_TYPE_SOFT,     ALC_SHORT_SOFT,
-                               ALC_FREQUENCY,            sampleRate,
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_SHORT_SOFT,
+                               ALC_FREQUENCY,
+                               sampleRate,
                                0};
   if (!impl->MakeContext(attributes, error)) return nullptr;
   SF_INFO info{};

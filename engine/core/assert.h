@@ -7,12 +7,11 @@
 #ifdef NDEBUG
 #define DABBLE_ASSERT(cond, msg) ((void)0)
 #else
-#define DABBLE_ASSERT(cond, msg)                                                          \
-  do {                                                                                    \
-    if (!(cond)) {                                                                        \
-      std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", __FILE__, __LINE__, msg, \
-                   #cond);                                                                \
-      std::abort();                                                                       \
-    }                                                                                     \
+#define DABBLE_ASSERT(cond, msg)                                                                  \
+  do {                                                                                            \
+    if (!(cond)) {                                                                                \
+      std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", __FILE__, __LINE__, msg, #cond); \
+      std::abort();                                                                               \
+    }                                                                                             \
   } while (0)
 #endif

@@ -9,9 +9,7 @@ Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 
 Scene& Component::GetScene() const { return owner_->GetScene(); }
 
-bool Component::IsActiveAndEnabled() const {
-  return Runnable();
-}
+bool Component::IsActiveAndEnabled() const { return Runnable(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -24,7 +22,9 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-void Component::StartRoutine(Routine routine) { GetScene().StartRoutine(*this, std::move(routine)); }
+void Component::StartRoutine(Routine routine) {
+  GetScene().StartRoutine(*this, std::move(routine));
+}
 
 void Component::StopAllRoutines() { GetScene().StopRoutines(*this); }
 

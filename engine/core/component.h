@@ -79,10 +79,10 @@ class Component : public Object {
   // SetFlags.
   bool runnable_ = false;
   bool enabled_ = true;
-  bool ownerActive_ = false;      // mirrors the owner's ActiveInHierarchy for the dispatch loops
-  bool destroying_ = false;       // destroy handlers are running or have run
-  uint8_t missingHandlers_ = 0;   // per-frame handlers this type does not implement
-  bool created_ = false;          // OnCreate has run
+  bool ownerActive_ = false;     // mirrors the owner's ActiveInHierarchy for the dispatch loops
+  bool destroying_ = false;      // destroy handlers are running or have run
+  uint8_t missingHandlers_ = 0;  // per-frame handlers this type does not implement
+  bool created_ = false;         // OnCreate has run
   bool firstFramePending_ = false;
   bool firstFrameDone_ = false;
   int order_ = 0;          // ExecutionOrder(), taken when added

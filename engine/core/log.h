@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log. Every line is kept in memory (the run report lists them) and passed to the
-// sinks; the default sink prints info and above to stderr. Tests add their own sink or read Lines().
+// sinks; the default sink prints info and above to stderr. Tests add their own sink or read
+// Lines().
 #include <functional>
 #include <string>
 #include <string_view>

@@ -19,8 +19,8 @@ class Ref {
   }
   Ref(T& target) : Ref(&target) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : ptr_(other.Raw()), life_(other.Life()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : ptr_(other.Raw()), life_(other.Life()) {}
 
   // The target, or nullptr once it has been destroyed (or if never set).
   T* Get() const { return life_.expired() ? nullptr : ptr_; }

@@ -62,11 +62,15 @@ void AppendJsonString(std::string& out, std::string_view text);
 void AppendJsonNumber(std::string& out, double value);
 
 template <class T>
-concept Reflectable = requires(T& t, Reflector& r) { t.Reflect(r); };
+concept Reflectable = requires(T& t, Reflector& r) {
+  t.Reflect(r);
+};
 // A settings struct that cannot list itself (an engine data type, say) is listed by a free
 // function ReflectFields(T&, Reflector&) found next to it.
 template <class T>
-concept ExternallyReflectable = requires(T& t, Reflector& r) { ReflectFields(t, r); };
+concept ExternallyReflectable = requires(T& t, Reflector& r) {
+  ReflectFields(t, r);
+};
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -105,7 +109,10 @@ class RemapReflector final : public Reflector {
 class DumpReflector final : public Reflector {
  public:
   explicit DumpReflector(std::string& out) : out_(out) {}
-  void Begin() { out_ += '{'; first_ = true; }
+  void Begin() {
+    out_ += '{';
+    first_ = true;
+  }
   void End() { out_ += '}'; }
   void Visit(std::string_view name, void* field, const FieldOps& ops, FieldFlags) override {
     if (!first_) out_ += ',';
@@ -140,21 +147,28 @@ void DumpValue(const T& v, std::string& out) {
     out += ']';
   } else if constexpr (std::is_same_v<T, glm::quat>) {
     out += '[';
-    AppendJsonNumber(out, v.x); out += ',';
-    AppendJsonNumber(out, v.y); out += ',';
-    AppendJsonNumber(out, v.z); out += ',';
+    AppendJsonNumber(out, v.x);
+    out += ',';
+    AppendJsonNumber(out, v.y);
+    out += ',';
+    AppendJsonNumber(out, v.z);
+    out += ',';
     AppendJsonNumber(out, v.w);
     out += ']';
   } else if constexpr (std::is_same_v<T, RgbaF> || std::is_same_v<T, Rgba32>) {
     out += '[';
-    AppendJsonNumber(out, v.r); out += ',';
-    AppendJsonNumber(out, v.g); out += ',';
-    AppendJsonNumber(out, v.b); out += ',';
+    AppendJsonNumber(out, v.r);
+    out += ',';
+    AppendJsonNumber(out, v.g);
+    out += ',';
+    AppendJsonNumber(out, v.b);
+    out += ',';
     AppendJsonNumber(out, v.a);
     out += ']';
   } else if constexpr (IsRef<T>::value) {
     const auto* target = v.Get();
-    if (target) AppendJsonNumber(out, static_cast<double>(static_cast<const Object*>(target)->InstanceId()));
+    if (target)
+      AppendJsonNumber(out, static_cast<double>(static_cast<const Object*>(target)->InstanceId()));
     else out += "null";
   } else if constexpr (IsSharedPtr<T>::value) {
     out += v ? "\"asset\"" : "null";
@@ -194,7 +208,6 @@ void RemapValue(T& v, const ObjectRemap& map) {
     v.Reflect(r);
   }
 }
-
 
 // ---- scene file codec ----------------------------------------------------------------------
 
@@ -248,11 +261,17 @@ void WriteValue(const T& v, FieldWriter& out) {
     out.EndArray();
   } else if constexpr (std::is_same_v<T, glm::quat>) {
     out.BeginArray();
-    out.Float(v.x); out.Float(v.y); out.Float(v.z); out.Float(v.w);
+    out.Float(v.x);
+    out.Float(v.y);
+    out.Float(v.z);
+    out.Float(v.w);
     out.EndArray();
   } else if constexpr (std::is_same_v<T, RgbaF> || std::is_same_v<T, Rgba32>) {
     out.BeginArray();
-    WriteValue(v.r, out); WriteValue(v.g, out); WriteValue(v.b, out); WriteValue(v.a, out);
+    WriteValue(v.r, out);
+    WriteValue(v.g, out);
+    WriteValue(v.b, out);
+    WriteValue(v.a, out);
     out.EndArray();
   } else if constexpr (IsRef<T>::value) {
     using Target = std::remove_cv_t<std::remove_pointer_t<decltype(v.Raw())>>;
@@ -301,7 +320,8 @@ void ReadValue(T& v, FieldReader& in) {
     } else {
       ok = in.Ints(values, T::length());
     }
-    if (ok) for (int i = 0; i < T::length(); ++i) v[i] = values[i];
+    if (ok)
+      for (int i = 0; i < T::length(); ++i) v[i] = values[i];
   } else if constexpr (std::is_same_v<T, glm::quat>) {
     float q[4];
     if (in.Rotation(q)) v = glm::quat(q[3], q[0], q[1], q[2]);  // w, x, y, z
@@ -314,7 +334,9 @@ void ReadValue(T& v, FieldReader& in) {
   } else if constexpr (IsRef<T>::value) {
     using Target = std::remove_pointer_t<decltype(v.Raw())>;
     Object* target = nullptr;
-    const RefMatch match = [](const Object* o) { return dynamic_cast<const Target*>(o) != nullptr; };
+    const RefMatch match = [](const Object* o) {
+      return dynamic_cast<const Target*>(o) != nullptr;
+    };
     if (in.Reference(target, match, typeid(std::remove_cv_t<Target>))) {
       v = T(dynamic_cast<Target*>(target));
     }
@@ -350,7 +372,9 @@ template <class T>
 const FieldOps& OpsFor() {
   static const FieldOps ops = [] {
     FieldOps o{};
-    o.copy = [](void* dst, const void* src) { *static_cast<T*>(dst) = *static_cast<const T*>(src); };
+    o.copy = [](void* dst, const void* src) {
+      *static_cast<T*>(dst) = *static_cast<const T*>(src);
+    };
     if constexpr (HoldsReferences<T>()) {
       o.remap = [](void* f, const ObjectRemap& map) { RemapValue(*static_cast<T*>(f), map); };
     }

@@ -143,8 +143,7 @@ void Scene::ApplyActivation(SceneObject& object) {
   // lists of its own depth, so none is allocated once that depth has been reached before.
   ActivationLists& lists = BorrowActivationLists();
   if (object.isTemplate_) {
-    object.RefreshActiveInHierarchy(parentActive, lists.toCreate, lists.toCreate,
-                                    lists.toCreate);
+    object.RefreshActiveInHierarchy(parentActive, lists.toCreate, lists.toCreate, lists.toCreate);
     ReturnActivationLists(lists);
     return;
   }
@@ -168,7 +167,7 @@ void Scene::Reparent(SceneObject& object, SceneObject* newParent) {
 }
 
 std::unique_ptr<SceneObject> Scene::Detach(SceneObject& object) {
-  auto& siblings = object.parent_ ? object.parent_->children_
+  auto& siblings = object.parent_       ? object.parent_->children_
                    : object.isTemplate_ ? templates_
                                         : roots_;
   // From the back: the newest objects are the likeliest to go, and tearing a scene down
@@ -252,7 +251,8 @@ SceneObject* Scene::Copy(SceneObject* source, SceneObject* parent) {
     to->Reflect(dst);
     DABBLE_ASSERT(src.fields.size() == dst.fields.size(), "Reflect lists differ between copies");
     const size_t n = std::min(src.fields.size(), dst.fields.size());
-    for (size_t i = 0; i < n; ++i) dst.fields[i].ops->copy(dst.fields[i].field, src.fields[i].field);
+    for (size_t i = 0; i < n; ++i)
+      dst.fields[i].ops->copy(dst.fields[i].field, src.fields[i].field);
   }
   RemapReflector remap(map);
   for (auto& pair : pairs) pair.second->Reflect(remap);
@@ -286,8 +286,7 @@ SceneObject* Scene::Copy(SceneObject* source, SceneObject* parent, const glm::ve
   // Place the copy before its creation handlers run, as they may read where they are.
   const glm::vec3 savedPos = source->transform_.localPosition_;
   const glm::quat savedRot = source->transform_.localRotation_;
-  const glm::mat4 parentInverse =
-      parent ? parent->transform_.WorldToLocal() : glm::mat4(1.0f);
+  const glm::mat4 parentInverse = parent ? parent->transform_.WorldToLocal() : glm::mat4(1.0f);
   const glm::quat parentRotInverse =
       parent ? glm::inverse(parent->transform_.Rotation()) : glm::quat(1, 0, 0, 0);
   source->transform_.SetLocalPosition(glm::vec3(parentInverse * glm::vec4(position, 1.0f)));

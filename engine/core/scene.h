@@ -162,8 +162,7 @@ class Scene {
   void RunRoutines();
   void StartRoutine(Component& owner, Routine routine);
   void StopRoutines(const Component& owner);
-  std::unique_ptr<SceneObject> CopyTree(SceneObject& source, SceneObject* parent,
-                                        ObjectRemap& map,
+  std::unique_ptr<SceneObject> CopyTree(SceneObject& source, SceneObject* parent, ObjectRemap& map,
                                         std::vector<std::pair<Component*, Component*>>& pairs);
   static bool Earlier(const Component* a, const Component* b);
 

@@ -10,9 +10,7 @@ SceneObject::SceneObject(Scene& scene, std::string name, bool isTemplate)
 
 SceneObject::~SceneObject() = default;
 
-std::string SceneObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;

@@ -17,7 +17,7 @@ size_t Transform::ChildCount() const { return owner_->children_.size(); }
 Transform& Transform::GetChild(size_t index) const { return owner_->children_[index]->transform_; }
 
 size_t Transform::SiblingIndex() const {
-  const auto& siblings = owner_->parent_ ? owner_->parent_->children_
+  const auto& siblings = owner_->parent_       ? owner_->parent_->children_
                          : owner_->isTemplate_ ? owner_->scene_->templates_
                                                : owner_->scene_->roots_;
   for (size_t i = 0; i < siblings.size(); ++i) {
@@ -27,7 +27,7 @@ size_t Transform::SiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(size_t index) {
-  auto& siblings = owner_->parent_ ? owner_->parent_->children_
+  auto& siblings = owner_->parent_       ? owner_->parent_->children_
                    : owner_->isTemplate_ ? owner_->scene_->templates_
                                          : owner_->scene_->roots_;
   const size_t from = SiblingIndex();

@@ -29,7 +29,8 @@ float Blend(float a, float b, float f) { return a + (b - a) * f; }
 }  // namespace
 
 Gradient::Gradient()
-    : colorKeys_{{{1, 1, 1, 1}, 0.0f}, {{1, 1, 1, 1}, 1.0f}}, alphaKeys_{{1.0f, 0.0f}, {1.0f, 1.0f}} {}
+    : colorKeys_{{{1, 1, 1, 1}, 0.0f}, {{1, 1, 1, 1}, 1.0f}},
+      alphaKeys_{{1.0f, 0.0f}, {1.0f, 1.0f}} {}
 
 Gradient::Gradient(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys)
     : colorKeys_(std::move(colorKeys)), alphaKeys_(std::move(alphaKeys)) {
@@ -59,7 +60,8 @@ RgbaF Gradient::Evaluate(float t) const {
   }
   if (!alphaKeys_.empty()) {
     Locate(alphaKeys_, t, i, f);
-    out.a = f == 0.0f ? alphaKeys_[i].alpha : Blend(alphaKeys_[i].alpha, alphaKeys_[i + 1].alpha, f);
+    out.a =
+        f == 0.0f ? alphaKeys_[i].alpha : Blend(alphaKeys_[i].alpha, alphaKeys_[i + 1].alpha, f);
   }
   return out;
 }

@@ -17,8 +17,8 @@ inline float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp0
 inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 
-// Moves current toward target by at most maxDelta; reaches target when |target - current| <= maxDelta.
-// A negative maxDelta moves away from the target.
+// Moves current toward target by at most maxDelta; reaches target when |target - current| <=
+// maxDelta. A negative maxDelta moves away from the target.
 inline float MoveTowards(float current, float target, float maxDelta) {
   const float d = target - current;
   if (std::fabs(d) <= maxDelta) return target;

@@ -67,7 +67,8 @@ float PerlinNoise(float x, float y) {
   const int a = kPerm[xi] + yi;
   const int b = kPerm[xi + 1] + yi;
   const float n0 = Mix(Grad(kPerm[a], dx, dy), Grad(kPerm[b], dx - 1.0f, dy), u);
-  const float n1 = Mix(Grad(kPerm[a + 1], dx, dy - 1.0f), Grad(kPerm[b + 1], dx - 1.0f, dy - 1.0f), u);
+  const float n1 =
+      Mix(Grad(kPerm[a + 1], dx, dy - 1.0f), Grad(kPerm[b + 1], dx - 1.0f, dy - 1.0f), u);
   const float n = Mix(n0, n1, v);
   // n lies in -1..1 for these gradients.
   const float r = 0.5f + 0.5f * n;

@@ -27,7 +27,8 @@ Quat Euler(float x, float y, float z);
 inline Quat Euler(Vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
 
 // Shortest-arc rotation taking direction `from` to direction `to`. Opposite directions turn 180
-// degrees about an axis perpendicular to `from` (about +Y for from = +Z). Zero input gives identity.
+// degrees about an axis perpendicular to `from` (about +Y for from = +Z). Zero input gives
+// identity.
 Quat FromToRotation(Vec3 from, Vec3 to);
 
 // Rotation whose +Z is `forward` and whose +Y lies in the plane of `forward` and `up`.

@@ -22,8 +22,8 @@ namespace dabble {
 
 // A hit in the collider's local space.
 struct LocalRayHit {
-  float distance = 0.0f;   // ray parameter: origin + direction * distance
-  Vec3 normal{0.0f};       // local space, any length; the caller transforms and normalises it
+  float distance = 0.0f;  // ray parameter: origin + direction * distance
+  Vec3 normal{0.0f};      // local space, any length; the caller transforms and normalises it
   Vec2 textureCoord{0.0f};
   int triangleIndex = -1;
 };
@@ -61,7 +61,7 @@ class Collider : public Component {
   bool inWorld_ = false;     // in Bullet's world (it has geometry)
   // Placement as last synced; the world bounds follow it.
   glm::mat4 syncedLocalToWorld_{0.0f};
-  bool castable_ = false;    // the placement is finite and invertible
+  bool castable_ = false;  // the placement is finite and invertible
   glm::mat3 worldToLocalLinear_{1.0f};
   Vec3 worldOrigin_{0.0f};
 };

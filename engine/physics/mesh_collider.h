@@ -67,8 +67,8 @@ class MeshCollider final : public Collider {
   struct Nearest;
 
   void Install(std::shared_ptr<const Mesh> mesh, std::vector<Vec3> positions);
-  void TestTriangle(const Vec3& origin, const Vec3& direction, float maxDistance,
-                    uint32_t triangle, Nearest& nearest) const;
+  void TestTriangle(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t triangle,
+                    Nearest& nearest) const;
   // The hit's record; its normal is the triangle's outward normal, of any length.
   LocalRayHit Describe(const Nearest& nearest) const;
 

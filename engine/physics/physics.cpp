@@ -19,7 +19,9 @@ constexpr float kFarReach = 1e30f;
 
 btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
 
-bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Collects every collider whose broadphase bounds the ray crosses.
 struct CandidateCollector final : btBroadphaseRayCallback {
@@ -43,9 +45,7 @@ struct Physics::World {
 
 Physics::Physics(Scene&) : world_(std::make_unique<World>()) {}
 
-Physics::~Physics() {
-  DABBLE_ASSERT(colliders_.empty(), "colliders outlive the physics service");
-}
+Physics::~Physics() { DABBLE_ASSERT(colliders_.empty(), "colliders outlive the physics service"); }
 
 void Physics::Register(Collider& collider) {
   if (collider.registered_) return;
@@ -118,8 +118,8 @@ void Physics::Place(Collider& collider, const glm::mat4& localToWorld) {
       worldMin = worldMax = Vec3(0.0f);
     }
   }
-  world_->broadphase.setAabb(collider.body_->getBroadphaseHandle(), ToBt(worldMin),
-                             ToBt(worldMax), &world_->dispatcher);
+  world_->broadphase.setAabb(collider.body_->getBroadphaseHandle(), ToBt(worldMin), ToBt(worldMax),
+                             &world_->dispatcher);
 
   // The rigid part, for anything that reads Bullet's own placement.
   const glm::quat rotation = collider.GetTransform().Rotation();

@@ -26,8 +26,8 @@ struct TriangleHit {
 // through the surface. The weights are divided, not multiplied by a reciprocal, so a ray
 // through a vertex gets weights of exactly 0 and 1 whenever the arithmetic allows it.
 inline bool IntersectRayTriangle(const Vec3& origin, const Vec3& direction, const Vec3& a,
-                                 const Vec3& b, const Vec3& c, float maxDistance,
-                                 TriangleHit& hit, bool twoSided = true) {
+                                 const Vec3& b, const Vec3& c, float maxDistance, TriangleHit& hit,
+                                 bool twoSided = true) {
   constexpr double kEdge = 1e-9;
   const glm::dvec3 d(direction);
   const glm::dvec3 corner(a);

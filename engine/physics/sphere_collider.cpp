@@ -54,7 +54,7 @@ std::optional<LocalRayHit> SphereCollider::CastLocal(const Vec3& origin, const V
   const float b = glm::dot(f, direction);
   const float c = glm::dot(f, f) - r * r;
   if (c < 0.0f || !(a > 0.0f)) return std::nullopt;  // origin inside, or no direction
-  if (b > 0.0f) return std::nullopt;                   // outside and moving away
+  if (b > 0.0f) return std::nullopt;                 // outside and moving away
   const float discriminant = b * b - a * c;
   if (discriminant < 0.0f) return std::nullopt;
   const float t = (-b - std::sqrt(discriminant)) / a;

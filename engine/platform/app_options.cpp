@@ -42,7 +42,8 @@ std::string_view AppUsage() {
          "  --screenshot-every N      a PNG after every N-th frame\n"
          "  --store PATH              the store file (default under $XDG_DATA_HOME/dabble/)\n"
          "  --seed N                  seed of the random source\n"
-         "  --input FILE              replay a pointer script: '<frame> down|move|up <x> <y> [id]'\n"
+         "  --input FILE              replay a pointer script: '<frame> down|move|up <x> <y> "
+         "[id]'\n"
          "  --report FILE             write a JSON summary when the run ends\n"
          "  --audio-capture FILE      write the mixed sound to a WAV file instead of playing it\n"
          "  --content DIR             run the content folder DIR (default: the shipped content)\n"
@@ -81,9 +82,10 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
 
     static constexpr std::string_view kFlags[] = {"--headless", "--autoplay"};
     static constexpr std::string_view kValued[] = {
-        "--frames", "--fixed-dt", "--screenshot-dir", "--screenshot-every",
-        "--store",  "--seed",     "--input",          "--report", "--audio-capture",
-        "--content", "--save-scene", "--autoplay-levels", "--monkey-frames", "--render"};
+        "--frames",        "--fixed-dt", "--screenshot-dir", "--screenshot-every",
+        "--store",         "--seed",     "--input",          "--report",
+        "--audio-capture", "--content",  "--save-scene",     "--autoplay-levels",
+        "--monkey-frames", "--render"};
     const bool isFlag = std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
     const bool isValued =
         std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
@@ -126,7 +128,8 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
       }
       o.autoplayLevels = n;
     } else if (name == "--render") {
-      if (value != "gles" && value != "null") return fail(bad + Quote(value) + " is not gles or null");
+      if (value != "gles" && value != "null")
+        return fail(bad + Quote(value) + " is not gles or null");
       o.nullRender = value == "null";
     } else if (name == "--fixed-dt") {
       double s = 0;

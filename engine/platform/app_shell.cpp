@@ -91,8 +91,9 @@ bool HasDisplay() {
 
 // scripts/play runs headless on a store of its own, so following the hint never touches the
 // player's progress.
-constexpr const char* kHeadlessHint = "run headless instead: scripts/play (without a display it "
-                                      "plays headless on a store of its own)";
+constexpr const char* kHeadlessHint =
+    "run headless instead: scripts/play (without a display it "
+    "plays headless on a store of its own)";
 
 std::string ScreenshotPath(const std::filesystem::path& dir, int64_t frame) {
   char name[32];
@@ -129,7 +130,7 @@ class EventPump {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-          const PointerAction action = e.type == SDL_FINGERDOWN   ? PointerAction::Down
+          const PointerAction action = e.type == SDL_FINGERDOWN ? PointerAction::Down
                                        : e.type == SDL_FINGERUP ? PointerAction::Up
                                                                 : PointerAction::Move;
           Push(mapper_.Touch(action, static_cast<int64_t>(e.tfinger.fingerId), e.tfinger.x,
@@ -250,7 +251,8 @@ class ShellRun {
       Fail("no store file: neither $XDG_DATA_HOME nor $HOME gives a folder; pass --store PATH");
       return AppShell::kExitFailure;
     }
-    const std::vector<std::filesystem::path> keep = RunInputs(storePath_, o_.inputFile, o_.contentDir);
+    const std::vector<std::filesystem::path> keep =
+        RunInputs(storePath_, o_.inputFile, o_.contentDir);
     const struct {
       const char* option;
       const std::filesystem::path& path;
@@ -301,8 +303,8 @@ class ShellRun {
     std::string error;
     surface_ = GlSurface::Create(options, &error);
     if (!surface_) {
-      Fail("cannot open " + std::string(o_.headless ? "the offscreen surface" : "a window") +
-           ": " + error + (o_.headless ? "" : std::string("; ") + kHeadlessHint));
+      Fail("cannot open " + std::string(o_.headless ? "the offscreen surface" : "a window") + ": " +
+           error + (o_.headless ? "" : std::string("; ") + kHeadlessHint));
       return AppShell::kExitFailure;
     }
 #ifndef __EMSCRIPTEN__
@@ -329,8 +331,8 @@ class ShellRun {
     // Only the game writes at its default place; a path the user names may hold anything.
     const auto foreign = o_.storePath.empty() ? SqliteStore::ForeignFile::setAside
                                               : SqliteStore::ForeignFile::refuse;
-    auto opened =
-        SqliteStore::Open(storePath_, [&log](std::string_view line) { log.Warn(line); }, foreign);
+    auto opened = SqliteStore::Open(
+        storePath_, [&log](std::string_view line) { log.Warn(line); }, foreign);
     if (!opened.store) {
       Fail(opened.error);
       return AppShell::kExitFailure;
@@ -375,7 +377,8 @@ class ShellRun {
       else AppendJsonString(out, interruptedBy_ == SIGINT ? "SIGINT" : "SIGTERM");
     });
     Scene& s = *scene_;
-    report.AddSection("store", [&s](std::string& out) { AppendStoreJson(out, s.Service<Store>()); });
+    report.AddSection("store",
+                      [&s](std::string& out) { AppendStoreJson(out, s.Service<Store>()); });
     report.AddSection("log", [&s](std::string& out) { AppendLogJson(out, s.GetLog()); });
     // What the render device keeps, at the end and every kRenderSampleFrames frames:
     // {"textures", "buffers", "samples": [[frame, textures, buffers], ...]}.
@@ -386,8 +389,8 @@ class ShellRun {
              ",\"samples\":[";
       for (size_t i = 0; i < renderSamples_.size(); ++i) {
         const RenderSample& r = renderSamples_[i];
-        out += (i ? ",[" : "[") + std::to_string(r.frame) + "," + std::to_string(r.textures) +
-               "," + std::to_string(r.buffers) + "]";
+        out += (i ? ",[" : "[") + std::to_string(r.frame) + "," + std::to_string(r.textures) + "," +
+               std::to_string(r.buffers) + "]";
       }
       out += "]}";
     });
@@ -418,8 +421,7 @@ class ShellRun {
         },
         this, 0, true);
 #else
-    while (Frame()) {
-    }
+    while (Frame()) {}
 #endif
   }
 
@@ -447,8 +449,8 @@ class ShellRun {
     if (framesRun_ % kRenderSampleFrames == 0) {
       // No device yet (nothing was drawn): it keeps nothing.
       const RenderDevice* device = scene_->FindService<RenderDevice>();
-      renderSamples_.push_back({framesRun_, device ? device->TextureCount() : 0,
-                                device ? device->BufferCount() : 0});
+      renderSamples_.push_back(
+          {framesRun_, device ? device->TextureCount() : 0, device ? device->BufferCount() : 0});
     }
     if (const AppControl* control = scene_->FindService<AppControl>()) {
       if ((quitCode_ = control->QuitRequested())) return false;

@@ -36,7 +36,6 @@ class OutputFile {
       : path_(std::move(path)), temp_(std::move(temp)), fd_(fd) {}
 
  private:
-
   std::filesystem::path path_;
   std::filesystem::path temp_;
   int fd_ = -1;

@@ -74,15 +74,14 @@ std::filesystem::path ProtectedFileAt(const std::filesystem::path& output,
   return {};
 }
 
-std::filesystem::path ProtectedFileInFrames(const std::filesystem::path& folder,
-                                            const std::vector<std::filesystem::path>& protectedFiles) {
+std::filesystem::path ProtectedFileInFrames(
+    const std::filesystem::path& folder, const std::vector<std::filesystem::path>& protectedFiles) {
   if (auto clash = ProtectedFileAt(folder, protectedFiles); !clash.empty()) return clash;
   const std::filesystem::path resolvedFolder = Resolved(folder);
   for (const auto& file : protectedFiles) {
     if (file.empty()) continue;
     const std::filesystem::path resolved = Resolved(file);
-    if (resolved.parent_path() == resolvedFolder &&
-        IsFrameName(resolved.filename().string())) {
+    if (resolved.parent_path() == resolvedFolder && IsFrameName(resolved.filename().string())) {
       return file;
     }
   }

@@ -27,7 +27,7 @@ std::filesystem::path ProtectedFileAt(const std::filesystem::path& output,
 
 // The protected file that a screenshot in `folder` would overwrite (the folder itself, or a
 // file named like a frame inside it), or empty.
-std::filesystem::path ProtectedFileInFrames(const std::filesystem::path& folder,
-                                            const std::vector<std::filesystem::path>& protectedFiles);
+std::filesystem::path ProtectedFileInFrames(
+    const std::filesystem::path& folder, const std::vector<std::filesystem::path>& protectedFiles);
 
 }  // namespace dabble

@@ -38,7 +38,7 @@ std::optional<PointerEvent> PointerMapper::Touch(PointerAction action, int64_t f
   if (action == PointerAction::Down) {
     if (found != fingers_.end()) return std::nullopt;
     int id = 1;
-    for (bool taken = true; taken; ) {
+    for (bool taken = true; taken;) {
       taken = std::any_of(fingers_.begin(), fingers_.end(),
                           [&](const auto& f) { return f.second == id; });
       if (taken) ++id;

@@ -117,9 +117,11 @@ PointerScript::ParseResult PointerScript::Parse(std::string_view text) {
     }
     const int id = p.event.pointerId;
     if (p.event.action == PointerAction::Down) {
-      if (!down.insert(id).second) return fail("pointer " + std::to_string(id) + " is already down");
+      if (!down.insert(id).second)
+        return fail("pointer " + std::to_string(id) + " is already down");
     } else if (!down.count(id)) {
-      return fail(std::string(words[1]) + " of pointer " + std::to_string(id) + ", which is not down");
+      return fail(std::string(words[1]) + " of pointer " + std::to_string(id) +
+                  ", which is not down");
     } else if (p.event.action == PointerAction::Up) {
       down.erase(id);
     }

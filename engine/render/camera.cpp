@@ -45,7 +45,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
   const Screen& size = GetScene().GetScreen();
   const float nx = size.width > 0 ? screen.x / static_cast<float>(size.width) * 2.0f - 1.0f : 0.0f;
-  const float ny = size.height > 0 ? screen.y / static_cast<float>(size.height) * 2.0f - 1.0f : 0.0f;
+  const float ny =
+      size.height > 0 ? screen.y / static_cast<float>(size.height) * 2.0f - 1.0f : 0.0f;
   const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * screen.z;
   const glm::vec3 view{nx * halfHeight * Aspect(), ny * halfHeight, screen.z};
   const Transform& t = GetTransform();

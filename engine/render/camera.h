@@ -24,7 +24,7 @@ class Camera : public Component {
   float farClipPlane = 1000.0f;
   RgbaF backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   ClearMode clearMode = ClearMode::Color;
-  float depth = 0.0f;                // render order; the main camera is the lowest
+  float depth = 0.0f;                  // render order; the main camera is the lowest
   uint32_t cullingMask = 0xffffffffu;  // layers this camera draws (bit per layer)
 
   // The active, enabled camera of lowest depth (first created on ties), or nullptr.

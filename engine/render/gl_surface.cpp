@@ -46,9 +46,9 @@ std::unique_ptr<GlSurface> GlSurface::Create(const Options& options, std::string
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  surface->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                      SDL_WINDOWPOS_UNDEFINED, options.width, options.height,
-                                      flags);
+  surface->window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                       options.width, options.height, flags);
   if (!surface->window_) return fail("SDL window");
   surface->context_ = SDL_GL_CreateContext(surface->window_);
   if (!surface->context_) return fail("GLES 3.0 context");

@@ -294,8 +294,8 @@ struct GlesRenderDevice::Impl {
       const glm::vec3 n = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 0, -1);
       const glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0);
       const glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1);
-      v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}, {0, 0, 0, 0},
-           {1, 0, 0, 0}};
+      v = {{p.x, p.y, p.z},      {n.x, n.y, n.z}, {uv.x, uv.y},
+           {c.r, c.g, c.b, c.a}, {0, 0, 0, 0},    {1, 0, 0, 0}};
       if (i < m.boneIndices.size()) std::copy_n(m.boneIndices[i].begin(), 4, v.bones);
       if (i < m.boneWeights.size()) {
         const glm::vec4 w = m.boneWeights[i];
@@ -379,11 +379,11 @@ std::unique_ptr<GlesRenderDevice> GlesRenderDevice::Create(Scene& scene, SDL_Win
   if (!g.meshProgram || !g.quadProgram) return nullptr;
 
   auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-  g.mesh = {u(g.meshProgram, "uModel"),        u(g.meshProgram, "uViewProjection"),
-            u(g.meshProgram, "uBones"),        u(g.meshProgram, "uBoneCount"),
-            u(g.meshProgram, "uMode"),         u(g.meshProgram, "uMainTex"),
-            u(g.meshProgram, "uOverTex"),      u(g.meshProgram, "uOverAlpha"),
-            u(g.meshProgram, "uShowOnlyMain"), u(g.meshProgram, "uColor"),
+  g.mesh = {u(g.meshProgram, "uModel"),          u(g.meshProgram, "uViewProjection"),
+            u(g.meshProgram, "uBones"),          u(g.meshProgram, "uBoneCount"),
+            u(g.meshProgram, "uMode"),           u(g.meshProgram, "uMainTex"),
+            u(g.meshProgram, "uOverTex"),        u(g.meshProgram, "uOverAlpha"),
+            u(g.meshProgram, "uShowOnlyMain"),   u(g.meshProgram, "uColor"),
             u(g.meshProgram, "uLightDirection"), u(g.meshProgram, "uLightColor"),
             u(g.meshProgram, "uAmbient")};
   g.quad = {u(g.quadProgram, "uViewProjection"), u(g.quadProgram, "uMainTex"),
@@ -406,19 +406,24 @@ std::unique_ptr<GlesRenderDevice> GlesRenderDevice::Create(Scene& scene, SDL_Win
   glBindVertexArray(g.quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, g.quadVbo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), at(offsetof(QuadVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                        at(offsetof(QuadVertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), at(offsetof(QuadVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), at(offsetof(QuadVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                        at(offsetof(QuadVertex, color)));
   glBindVertexArray(g.overlayVao);
   glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex2D), at(offsetof(QuadVertex2D, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex2D),
+                        at(offsetof(QuadVertex2D, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex2D), at(offsetof(QuadVertex2D, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex2D),
+                        at(offsetof(QuadVertex2D, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex2D), at(offsetof(QuadVertex2D, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex2D),
+                        at(offsetof(QuadVertex2D, color)));
   glBindVertexArray(0);
   g.EnsureQuadIndices(1024);
 
@@ -476,9 +481,7 @@ namespace {
 
 void SetBlend(BlendMode blend) {
   switch (blend) {
-    case BlendMode::Opaque:
-      glDisable(GL_BLEND);
-      break;
+    case BlendMode::Opaque: glDisable(GL_BLEND); break;
     case BlendMode::Alpha:
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -492,9 +495,7 @@ void SetBlend(BlendMode blend) {
 
 void SetStencil(StencilMode mode) {
   switch (mode) {
-    case StencilMode::None:
-      glDisable(GL_STENCIL_TEST);
-      break;
+    case StencilMode::None: glDisable(GL_STENCIL_TEST); break;
     case StencilMode::WriteMask:
       glEnable(GL_STENCIL_TEST);
       glStencilFunc(GL_ALWAYS, 1, 0xff);
@@ -710,8 +711,7 @@ bool GlesRenderDevice::ReadFrame(std::vector<Rgba32>& pixels, int& width, int& h
   height = TargetHeight();
   if (width <= 0 || height <= 0) return false;
   pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  while (glGetError() != GL_NO_ERROR) {}
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   return glGetError() == GL_NO_ERROR;

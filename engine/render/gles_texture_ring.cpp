@@ -16,8 +16,8 @@ void Allocate(GLuint name, const Texture2D& texture) {
                GL_UNSIGNED_BYTE, texture.Pixels().data());
   const bool point = texture.filter == FilterMode::Point;
   const GLint mag = point ? GL_NEAREST : GL_LINEAR;
-  const GLint min = texture.HasMipChain() ? (point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR)
-                                          : mag;
+  const GLint min =
+      texture.HasMipChain() ? (point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
   const GLint wrap = texture.wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);

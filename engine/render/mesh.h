@@ -19,10 +19,10 @@ struct Mesh {
 
   std::string name;
   std::vector<glm::vec3> positions;
-  std::vector<glm::vec3> normals;    // empty, or one per position
-  std::vector<glm::vec2> uvs;        // empty, or one per position
-  std::vector<glm::vec4> colors;     // empty, or one per position
-  std::vector<uint32_t> indices;     // three per triangle
+  std::vector<glm::vec3> normals;  // empty, or one per position
+  std::vector<glm::vec2> uvs;      // empty, or one per position
+  std::vector<glm::vec4> colors;   // empty, or one per position
+  std::vector<uint32_t> indices;   // three per triangle
   // Skinning: empty, or one entry per position; weights of a vertex sum to 1.
   std::vector<std::array<uint8_t, kBonesPerVertex>> boneIndices;
   std::vector<glm::vec4> boneWeights;

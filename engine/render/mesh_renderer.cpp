@@ -41,8 +41,8 @@ const std::vector<Ref<Transform>>& MeshRenderer::Bones() {
 void MeshRenderer::SkinMatrices(std::vector<glm::mat4>& out) {
   const auto& bones = Bones();
   for (size_t i = 0; i < bones.size(); ++i) {
-    const glm::mat4 bindPose = mesh && i < mesh->bindPoses.size() ? mesh->bindPoses[i]
-                                                                   : glm::mat4(1.0f);
+    const glm::mat4 bindPose =
+        mesh && i < mesh->bindPoses.size() ? mesh->bindPoses[i] : glm::mat4(1.0f);
     if (Transform* bone = bones[i].Get()) {
       out.push_back(bone->LocalToWorld() * bindPose);
     } else {

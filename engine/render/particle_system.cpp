@@ -77,9 +77,7 @@ void ParticleSystem::EmitOne() {
   glm::vec3 position{0.0f};
   glm::vec3 direction{0.0f, 0.0f, 1.0f};
   switch (shape) {
-    case ParticleShape::Point:
-      direction = UnitOrForward(random_.InsideUnitSphere());
-      break;
+    case ParticleShape::Point: direction = UnitOrForward(random_.InsideUnitSphere()); break;
     case ParticleShape::Sphere:
     case ParticleShape::Hemisphere: {
       glm::vec3 p = random_.InsideUnitSphere();
@@ -103,7 +101,8 @@ void ParticleSystem::EmitOne() {
     }
     case ParticleShape::Box:
       position = glm::vec3(random_.Range(-0.5f, 0.5f), random_.Range(-0.5f, 0.5f),
-                           random_.Range(-0.5f, 0.5f)) * boxSize;
+                           random_.Range(-0.5f, 0.5f)) *
+                 boxSize;
       break;
   }
   Particle p;
@@ -125,7 +124,8 @@ void ParticleSystem::Simulate(float dt) {
   if (dt < 0.0f) dt = 0.0f;
   // Age and move the live particles first, so new ones start at age 0.
   glm::vec3 gravity = kGravity * gravityModifier;
-  if (simulationSpace == SimulationSpace::Local) gravity = GetTransform().InverseTransformDirection(gravity);
+  if (simulationSpace == SimulationSpace::Local)
+    gravity = GetTransform().InverseTransformDirection(gravity);
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity += gravity * dt;

@@ -2,13 +2,14 @@
 // ParticleSystem: CPU-simulated particles drawn as camera-facing quads with its first material
 // (the world's default particle material when it has none).
 //
-// Playing: with playOnAwake the system starts at its first frame. Play() starts (or restarts after a full stop) emission: `rateOverTime` particles per
-// second plus the `bursts` at their times within each cycle of `duration` seconds (repeating when
-// `looping`). Stop(withChildren, StopEmitting) ends emission only; live particles finish their
-// lifetime and the system counts as playing until the last one dies. StopEmittingAndClear also
-// removes them. withChildren applies the same call to every particle system below this object.
-// Simulation runs in OnFrame with the frame's deltaTime, from its own random source (seeded by
-// `seed`, or by the instance id when 0), so particles never change the game's random sequence.
+// Playing: with playOnAwake the system starts at its first frame. Play() starts (or restarts after
+// a full stop) emission: `rateOverTime` particles per second plus the `bursts` at their times
+// within each cycle of `duration` seconds (repeating when `looping`). Stop(withChildren,
+// StopEmitting) ends emission only; live particles finish their lifetime and the system counts as
+// playing until the last one dies. StopEmittingAndClear also removes them. withChildren applies the
+// same call to every particle system below this object. Simulation runs in OnFrame with the frame's
+// deltaTime, from its own random source (seeded by `seed`, or by the instance id when 0), so
+// particles never change the game's random sequence.
 #include <cstdint>
 #include <memory>
 #include <span>

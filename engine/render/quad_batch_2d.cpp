@@ -28,8 +28,7 @@ void QuadBatch2D::AddQuad(const std::shared_ptr<Texture2D>& texture, glm::vec2 m
 
 void QuadBatch2D::AddQuad(const std::shared_ptr<Texture2D>& texture,
                           const std::array<glm::vec2, 4>& corners,
-                          const std::array<glm::vec2, 4>& uvs,
-                          const std::array<RgbaF, 4>& colors) {
+                          const std::array<glm::vec2, 4>& uvs, const std::array<RgbaF, 4>& colors) {
   QuadCommand2D& command = CommandFor(texture);
   for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], colors[i]});
   ++command.quadCount;

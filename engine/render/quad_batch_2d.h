@@ -22,7 +22,7 @@ namespace dabble {
 struct QuadVertex2D {
   glm::vec2 position;  // screen pixels
   glm::vec2 uv;
-  RgbaF color;         // multiplies the texture (premultiplied alpha is not used)
+  RgbaF color;  // multiplies the texture (premultiplied alpha is not used)
 };
 
 // A run of quads with one texture and one clip rectangle.

@@ -42,8 +42,8 @@ struct DrawItem {
   std::shared_ptr<const Mesh> mesh;    // Kind::Mesh
   std::shared_ptr<Texture2D> texture;  // Kind::Quads: the sprite/particle texture
   glm::mat4 model{1.0f};               // Kind::Mesh, unskinned
-  uint32_t first = 0;  // Mesh: first bone in RenderFrame::bones; Quads: first quad
-  uint32_t count = 0;  // Mesh: bone count (0: not skinned); Quads: quad count
+  uint32_t first = 0;                  // Mesh: first bone in RenderFrame::bones; Quads: first quad
+  uint32_t count = 0;                  // Mesh: bone count (0: not skinned); Quads: quad count
   StencilMode stencil = StencilMode::None;
   float alphaCutoff = 0.0f;  // WriteMask
   int sortingOrder = 0;      // transparent items: lower first
@@ -68,7 +68,7 @@ struct Lighting {
 };
 
 struct RenderFrame {
-  int width = 0;   // screen pixels
+  int width = 0;  // screen pixels
   int height = 0;
   Lighting lighting;
   std::vector<CameraPass> cameras;  // in camera depth order

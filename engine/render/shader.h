@@ -5,7 +5,8 @@
 //              the scene's directional light plus ambient; skinned meshes supported.
 //   Unlit      "_MainTex" times "_Color", no lighting.
 //   Character  the canvas "_MainTex" lit like Lit; "_OverTexture" is layered over it with
-//              opacity "_OverAlpha" times the overlay's own alpha (rgb = over * a + main * (1 - a));
+//              opacity "_OverAlpha" times the overlay's own alpha (rgb = over * a + main * (1 -
+//              a));
 //              "_ShowOnlyMain" >= 0.5 draws the canvas alone, unlit. "_Color" tints.
 //   Sprite     sprite texture times the renderer colour times "_Color"; alpha blended.
 //   UI         screen-space quads of the 2D overlay (texture times vertex colour).

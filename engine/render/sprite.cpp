@@ -13,8 +13,7 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, glm::
 }
 
 glm::vec2 Sprite::WorldSize() const {
-  return glm::vec2(static_cast<float>(rect.width), static_cast<float>(rect.height)) /
-         pixelsPerUnit;
+  return glm::vec2(static_cast<float>(rect.width), static_cast<float>(rect.height)) / pixelsPerUnit;
 }
 
 glm::vec2 Sprite::WorldMin() const { return -pivot * WorldSize(); }

@@ -14,8 +14,8 @@ namespace dabble {
 struct Sprite {
   std::string name;
   std::shared_ptr<Texture2D> texture;
-  RectInt rect;                  // pixels of the texture that the sprite shows
-  glm::vec2 pivot{0.5f, 0.5f};   // 0..1 within rect; (0, 0) is its bottom-left corner
+  RectInt rect;                 // pixels of the texture that the sprite shows
+  glm::vec2 pivot{0.5f, 0.5f};  // 0..1 within rect; (0, 0) is its bottom-left corner
   float pixelsPerUnit = 100.0f;
 
   // A sprite covering the whole texture.

@@ -12,7 +12,8 @@ void SpriteRenderer::Collect(RenderFrame& frame, CameraPass& pass, const Camera&
   DrawItem item;
   item.kind = DrawItem::Kind::Quads;
   item.material = DrawMaterial(0);
-  if (!item.material) item.material = GetScene().Service<RenderWorld>().DefaultSpriteMaterial().get();
+  if (!item.material)
+    item.material = GetScene().Service<RenderWorld>().DefaultSpriteMaterial().get();
   item.texture = sprite->texture;
   item.first = static_cast<uint32_t>(frame.quads.size() / 4);
   item.count = 1;

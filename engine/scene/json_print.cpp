@@ -23,18 +23,10 @@ void AppendShortest(std::string& out, T value) {
 void AppendScalar(std::string& out, const JsonValue& v) {
   using Kind = JsonValue::Kind;
   switch (v.kind) {
-    case Kind::Null:
-      out += "null";
-      break;
-    case Kind::Bool:
-      out += v.boolean ? "true" : "false";
-      break;
-    case Kind::Int:
-      out += std::to_string(v.integer);
-      break;
-    case Kind::UInt:
-      out += std::to_string(v.unsignedInteger);
-      break;
+    case Kind::Null: out += "null"; break;
+    case Kind::Bool: out += v.boolean ? "true" : "false"; break;
+    case Kind::Int: out += std::to_string(v.integer); break;
+    case Kind::UInt: out += std::to_string(v.unsignedInteger); break;
     case Kind::Float:
       if (!v.text.empty()) {
         out += v.text;
@@ -46,11 +38,8 @@ void AppendScalar(std::string& out, const JsonValue& v) {
         AppendShortest(out, v.number);
       }
       break;
-    case Kind::String:
-      AppendJsonString(out, v.text);
-      break;
-    default:
-      break;
+    case Kind::String: AppendJsonString(out, v.text); break;
+    default: break;
   }
 }
 

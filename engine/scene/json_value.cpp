@@ -80,20 +80,14 @@ const char* JsonValue::KindName() const { return JsonKindName(kind); }
 
 const char* JsonKindName(JsonValue::Kind kind) {
   switch (kind) {
-    case JsonValue::Kind::Null:
-      return "null";
-    case JsonValue::Kind::Bool:
-      return "a bool";
+    case JsonValue::Kind::Null: return "null";
+    case JsonValue::Kind::Bool: return "a bool";
     case JsonValue::Kind::Int:
     case JsonValue::Kind::UInt:
-    case JsonValue::Kind::Float:
-      return "a number";
-    case JsonValue::Kind::String:
-      return "a string";
-    case JsonValue::Kind::Array:
-      return "an array";
-    case JsonValue::Kind::Object:
-      return "an object";
+    case JsonValue::Kind::Float: return "a number";
+    case JsonValue::Kind::String: return "a string";
+    case JsonValue::Kind::Array: return "an array";
+    case JsonValue::Kind::Object: return "an object";
   }
   return "?";
 }

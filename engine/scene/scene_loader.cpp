@@ -122,10 +122,8 @@ struct SceneLoader::Impl {
     if (in) text << in.rdbuf();
     if (!regular || !in || in.bad()) {
       const std::string why = exists ? "cannot read the file \"" : "no such file \"";
-      if (from)
-        Problem(*from, offset, object, field, why + name + "\"");
-      else
-        problems.Add({name, 0, 0, {}, {}, why + name + "\""});
+      if (from) Problem(*from, offset, object, field, why + name + "\"");
+      else problems.Add({name, 0, 0, {}, {}, why + name + "\""});
       return nullptr;
     }
     f->text = text.str();
@@ -408,29 +406,18 @@ class ValueReader final : public FieldReader {
     return false;
   }
   static bool NonFinite(const std::string& text, float& out) {
-    if (text == "Infinity")
-      out = INFINITY;
-    else if (text == "-Infinity")
-      out = -INFINITY;
-    else if (text == "NaN")
-      out = NAN;
-    else
-      return false;
+    if (text == "Infinity") out = INFINITY;
+    else if (text == "-Infinity") out = -INFINITY;
+    else if (text == "NaN") out = NAN;
+    else return false;
     return true;
   }
   bool NumberValue(double& out) {
     switch (cur_->kind) {
-      case Kind::Int:
-        out = static_cast<double>(cur_->integer);
-        return true;
-      case Kind::UInt:
-        out = static_cast<double>(cur_->unsignedInteger);
-        return true;
-      case Kind::Float:
-        out = cur_->number;
-        return true;
-      default:
-        return Expected("a number");
+      case Kind::Int: out = static_cast<double>(cur_->integer); return true;
+      case Kind::UInt: out = static_cast<double>(cur_->unsignedInteger); return true;
+      case Kind::Float: out = cur_->number; return true;
+      default: return Expected("a number");
     }
   }
   template <class T>

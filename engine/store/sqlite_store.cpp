@@ -102,7 +102,8 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& 
   return aside;
 }
 
-// Sets a damaged or foreign file aside and says where it went; false with error set if it could not.
+// Sets a damaged or foreign file aside and says where it went; false with error set if it could
+// not.
 bool SetAside(const std::filesystem::path& path, std::string_view what, const StoreLogSink& log,
               std::string& error) {
   std::string moveError;
@@ -163,7 +164,8 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, St
   }
 
   StoreFileKind kind = InspectStoreFile(path);
-  if (kind.kind == StoreFileKind::Kind::notRegular || kind.kind == StoreFileKind::Kind::unreadable) {
+  if (kind.kind == StoreFileKind::Kind::notRegular ||
+      kind.kind == StoreFileKind::Kind::unreadable) {
     return Refuse("store: cannot open " + given.string() + ": " + kind.why);
   }
   if (kind.kind == StoreFileKind::Kind::foreign && foreign == ForeignFile::refuse) {
@@ -286,8 +288,7 @@ void SqliteStore::StopSaving(std::string_view why) {
   if (!saving_) return;
   saving_ = false;
   if (log_) {
-    log_("store: cannot save progress (" + std::string(why) +
-         "); the game goes on without saving");
+    log_("store: cannot save progress (" + std::string(why) + "); the game goes on without saving");
   }
 }
 

@@ -48,7 +48,8 @@ StoreFileKind InspectStoreFile(const std::filesystem::path& path) {
     return Found(Kind::unreadable, ec.message());
   }
   if (status.type() == std::filesystem::file_type::not_found) return Found(Kind::fresh, "");
-  if (status.type() == std::filesystem::file_type::directory) return Found(Kind::notRegular, "a folder");
+  if (status.type() == std::filesystem::file_type::directory)
+    return Found(Kind::notRegular, "a folder");
   if (status.type() != std::filesystem::file_type::regular) {
     return Found(Kind::notRegular, "not a regular file");
   }

@@ -21,14 +21,12 @@ TweenHandle TweenManager::To(std::function<void(float)> setter, float from, floa
   return store_->Create(std::move(setter), {}, {from, 0, 0, 0}, {to, 0, 0, 0}, duration);
 }
 
-TweenHandle TweenManager::To(std::function<void(Vec2)> setter, Vec2 from, Vec2 to,
-                             float duration) {
+TweenHandle TweenManager::To(std::function<void(Vec2)> setter, Vec2 from, Vec2 to, float duration) {
   return store_->Create(std::move(setter), {}, {from.x, from.y, 0, 0}, {to.x, to.y, 0, 0},
                         duration);
 }
 
-TweenHandle TweenManager::To(std::function<void(Vec3)> setter, Vec3 from, Vec3 to,
-                             float duration) {
+TweenHandle TweenManager::To(std::function<void(Vec3)> setter, Vec3 from, Vec3 to, float duration) {
   return store_->Create(std::move(setter), {}, {from.x, from.y, from.z, 0}, {to.x, to.y, to.z, 0},
                         duration);
 }
@@ -51,8 +49,7 @@ TweenHandle TweenManager::To(std::function<Vec2()> getter, std::function<void(Ve
 
 TweenHandle TweenManager::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter,
                              Vec3 to, float duration) {
-  return store_->Create(std::move(setter), std::move(getter), {}, {to.x, to.y, to.z, 0},
-                        duration);
+  return store_->Create(std::move(setter), std::move(getter), {}, {to.x, to.y, to.z, 0}, duration);
 }
 
 TweenHandle TweenManager::To(std::function<RgbaF()> getter, std::function<void(RgbaF)> setter,

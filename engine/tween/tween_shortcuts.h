@@ -9,8 +9,7 @@ namespace dabble {
 
 TweenHandle TweenLocalScale(TweenManager& tweens, Transform& transform, Vec3 to, float duration);
 TweenHandle TweenPosition(TweenManager& tweens, Transform& transform, Vec3 to, float duration);
-TweenHandle TweenLocalPosition(TweenManager& tweens, Transform& transform, Vec3 to,
-                               float duration);
+TweenHandle TweenLocalPosition(TweenManager& tweens, Transform& transform, Vec3 to, float duration);
 // Only the local x moves; y and z are left as they are at every update.
 TweenHandle TweenLocalMoveX(TweenManager& tweens, Transform& transform, float x, float duration);
 

@@ -372,7 +372,8 @@ void TweenStore::SetEase(uint64_t id, Ease ease, const float* overshootOrAmplitu
     r->easeParams.overshoot = *overshootOrAmplitude;
     r->easeParams.amplitude = *overshootOrAmplitude;
   }
-  if (period) r->easeParams.period = r->duration > 0.0 ? static_cast<float>(*period / r->duration) : 0.0f;
+  if (period)
+    r->easeParams.period = r->duration > 0.0 ? static_cast<float>(*period / r->duration) : 0.0f;
 }
 
 void TweenStore::SetLoops(uint64_t id, int loops, LoopType type) {

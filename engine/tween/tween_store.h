@@ -68,13 +68,13 @@ class TweenStore : public std::enable_shared_from_this<TweenStore> {
     bool completed = false;
     bool unscaled = false;
     bool hasTarget = false;
-    bool busy = false;               // being advanced; a Complete() then waits for the step
+    bool busy = false;  // being advanced; a Complete() then waits for the step
     bool completeRequested = false;
     LoopType loopType = LoopType::Restart;
-    int loops = 1;                   // -1: forever
-    int64_t loop = 0;                // sequences: the loop being run
-    double elapsed = 0;              // top-level time since the start, all loops
-    double duration = 0;             // one loop
+    int loops = 1;        // -1: forever
+    int64_t loop = 0;     // sequences: the loop being run
+    double elapsed = 0;   // top-level time since the start, all loops
+    double duration = 0;  // one loop
     int64_t targetId = 0;
     std::weak_ptr<const void> targetLife;
     Ease ease = kDefaultEase;
@@ -83,8 +83,8 @@ class TweenStore : public std::enable_shared_from_this<TweenStore> {
     Setter setter;
     Getter getter;
     std::function<void()> onUpdate, onComplete;
-    std::vector<Step> steps;         // sequences
-    size_t cursor = 0;               // sequences: first step not finished in this loop
+    std::vector<Step> steps;  // sequences
+    size_t cursor = 0;        // sequences: first step not finished in this loop
   };
 
   Record* Find(uint64_t id);
@@ -109,7 +109,7 @@ class TweenStore : public std::enable_shared_from_this<TweenStore> {
   void ApplyFraction(Record& r, float fraction);
   void ApplyValues(Record& r, const Values& v);
   void CaptureStart(Record& r);
-  void Finish(uint32_t slot);        // completed: callbacks of the record itself
+  void Finish(uint32_t slot);  // completed: callbacks of the record itself
   void CompleteNow(uint32_t slot);
   void MarkKilled(uint32_t slot);
   void Release(uint32_t slot);
@@ -117,8 +117,8 @@ class TweenStore : public std::enable_shared_from_this<TweenStore> {
 
   std::deque<Record> records_;
   std::vector<uint32_t> free_;
-  std::vector<uint32_t> active_;     // top-level records in creation order
-  std::vector<uint32_t> dead_;       // killed or finished, waiting for release
+  std::vector<uint32_t> active_;  // top-level records in creation order
+  std::vector<uint32_t> dead_;    // killed or finished, waiting for release
   int callbackDepth_ = 0;
 };
 

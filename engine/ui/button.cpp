@@ -94,8 +94,8 @@ void Button::DoStateTransition(SelectionState state, bool instant) {
   if (transition != Transition::ColorTint || !graphic) return;
   const RgbaF& c = colors.ColorOf(state);
   const float m = colors.colorMultiplier;
-  graphic->CrossFadeColor({c.r * m, c.g * m, c.b * m, c.a * m}, instant ? 0.0f : colors.fadeDuration,
-                          true, true);
+  graphic->CrossFadeColor({c.r * m, c.g * m, c.b * m, c.a * m},
+                          instant ? 0.0f : colors.fadeDuration, true, true);
 }
 
 void Button::OnCreate() {

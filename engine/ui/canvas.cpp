@@ -49,12 +49,13 @@ void Canvas::FitToScreen() {
   Transform& t = GetTransform();
   t.SetRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
   t.SetLocalScale(Vec3(scale));
-  t.SetPosition({static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f,
-                 0.0f});
+  t.SetPosition(
+      {static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f, 0.0f});
   if (RectTransform* rt = Owner().GetComponent<RectTransform>()) {
     rt->anchorMin = rt->anchorMax = Vec2(0.0f);
     rt->pivot = Vec2(0.5f);
-    rt->sizeDelta = Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)) / scale;
+    rt->sizeDelta =
+        Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)) / scale;
   }
 }
 

@@ -25,13 +25,15 @@ bool SameBits(const T& a, const T& b) {
 
 }  // namespace
 
-glm::mat4 CanvasRegistry::WorldMatrix(const Transform& t, RectTransform* rect, const glm::mat4& parent) {
+glm::mat4 CanvasRegistry::WorldMatrix(const Transform& t, RectTransform* rect,
+                                      const glm::mat4& parent) {
   if (!rect) return parent * t.LocalMatrix();
   RectTransform::WorldMemo& memo = rect->worldMemo_;
-  if (!memo.valid || !SameBits(memo.parent, parent) || !SameBits(memo.position, t.LocalPosition()) ||
-      !SameBits(memo.rotation, t.LocalRotation()) || !SameBits(memo.scale, t.LocalScale())) {
-    memo = {parent, t.LocalPosition(), t.LocalRotation(), t.LocalScale(),
-            parent * t.LocalMatrix(), true};
+  if (!memo.valid || !SameBits(memo.parent, parent) ||
+      !SameBits(memo.position, t.LocalPosition()) || !SameBits(memo.rotation, t.LocalRotation()) ||
+      !SameBits(memo.scale, t.LocalScale())) {
+    memo = {parent,         t.LocalPosition(),        t.LocalRotation(),
+            t.LocalScale(), parent * t.LocalMatrix(), true};
   }
   return memo.world;
 }
@@ -107,8 +109,7 @@ void CanvasRegistry::Visit(SceneObject& object, const UIPlacement& parent, float
           return;
         }
         break;
-      case UIKind::Other:
-        break;
+      case UIKind::Other: break;
     }
   }
   UIPlacement here;
@@ -127,7 +128,8 @@ void CanvasRegistry::Visit(SceneObject& object, const UIPlacement& parent, float
     graphics_[i].placement = here;
   }
   if (layout) layout->ApplyLayout();
-  for (size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), here, alpha, blocks, false);
+  for (size_t i = 0; i < object.ChildCount(); ++i)
+    Visit(object.Child(i), here, alpha, blocks, false);
 }
 
 Graphic* CanvasRegistry::PointerTargetAt(Vec2 screenPoint) const {

@@ -34,7 +34,8 @@ SceneObject* HandlerObject(UIComponentKinds& kinds, SceneObject* object) {
 
 SceneObject* HoverObject(UIComponentKinds& kinds, SceneObject* object) {
   for (SceneObject* o = object; o; o = o->Parent()) {
-    if (HandlerOn<IPointerEnterHandler>(kinds, o) || HandlerOn<IPointerExitHandler>(kinds, o)) return o;
+    if (HandlerOn<IPointerEnterHandler>(kinds, o) || HandlerOn<IPointerExitHandler>(kinds, o))
+      return o;
   }
   return nullptr;
 }
@@ -52,7 +53,8 @@ bool EventSystem::IsPointerPressed(int pointerId) const {
 }
 
 float EventSystem::DragThresholdPixels() const {
-  return dragThreshold * Canvas::ScaleFactorFor(scene_.GetScreen(), referenceResolution, matchWidthOrHeight);
+  return dragThreshold *
+         Canvas::ScaleFactorFor(scene_.GetScreen(), referenceResolution, matchWidthOrHeight);
 }
 
 void EventSystem::SetSelectedObject(SceneObject* object) {
@@ -83,7 +85,8 @@ void EventSystem::Route() {
         break;
       case PointerAction::Up:
         if (PointerState* p = Find(e.pointerId)) {
-          Release(static_cast<size_t>(p - pointers_.data()), OnScreen(e.position) ? e.position : p->position);
+          Release(static_cast<size_t>(p - pointers_.data()),
+                  OnScreen(e.position) ? e.position : p->position);
         }
         break;
     }
@@ -117,8 +120,9 @@ void EventSystem::UpdateHover(PointerState& pointer, SceneObject* target) {
   SceneObject* old = pointer.hover.Get();
   if (now == old) return;
   pointer.hover = Ref<SceneObject>(now);
-  PointerEventData data{pointer.id, pointer.position, pointer.pressPosition, Vec2(0.0f), pointer.dragging,
-                        pointer.press.Get(), target};
+  PointerEventData data{pointer.id, pointer.position, pointer.pressPosition,
+                        Vec2(0.0f), pointer.dragging, pointer.press.Get(),
+                        target};
   if (auto* h = HandlerOn<IPointerExitHandler>(kinds_, old)) {
     h->OnPointerExit(data);
     stale_ = true;
@@ -198,7 +202,8 @@ void EventSystem::Release(size_t index, Vec2 position) {
     primary_.position = position;
   }
   SceneObject* target = TargetAt(position);
-  const PointerEventData data{p.id, position, p.pressPosition, delta, p.dragging, p.press.Get(), target};
+  const PointerEventData data{p.id,       position,      p.pressPosition, delta,
+                              p.dragging, p.press.Get(), target};
   if (auto* h = HandlerOn<IPointerUpHandler>(kinds_, p.press.Get())) {
     h->OnPointerUp(data);
     stale_ = true;

@@ -30,7 +30,7 @@ class CanvasRegistry;
 class UIComponentKinds;
 
 struct PrimaryPointer {
-  Vec2 position{0.0f};            // latest position; kept after the release
+  Vec2 position{0.0f};  // latest position; kept after the release
   bool isPressed = false;
   bool pressedThisFrame = false;
   bool releasedThisFrame = false;

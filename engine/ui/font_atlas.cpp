@@ -19,7 +19,7 @@ struct FontAtlas::Face {
 namespace {
 constexpr int kPadding = 1;  // empty pixels around each glyph against bilinear bleeding
 constexpr char32_t kReplacement = 0xFFFD;
-}
+}  // namespace
 
 std::shared_ptr<FontAtlas> FontAtlas::Load(const std::string& path, int pixelSize, int atlasSize,
                                            std::string* error) {
@@ -32,7 +32,8 @@ std::shared_ptr<FontAtlas> FontAtlas::Load(const std::string& path, int pixelSiz
   atlas->face_ = std::make_unique<Face>();
   Face& f = *atlas->face_;
   if (FT_Init_FreeType(&f.library) != 0) return fail("FreeType could not start");
-  if (FT_New_Face(f.library, path.c_str(), 0, &f.face) != 0) return fail("cannot read font " + path);
+  if (FT_New_Face(f.library, path.c_str(), 0, &f.face) != 0)
+    return fail("cannot read font " + path);
   if (FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
     return fail("font " + path + " has no size " + std::to_string(pixelSize));
   }

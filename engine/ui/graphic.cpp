@@ -38,7 +38,8 @@ void Graphic::OnFrame() {
   }
   const float t = tintElapsed_ / tintDuration_;
   tint_ = {tintFrom_.r + (tintTo_.r - tintFrom_.r) * t, tintFrom_.g + (tintTo_.g - tintFrom_.g) * t,
-           tintFrom_.b + (tintTo_.b - tintFrom_.b) * t, tintFrom_.a + (tintTo_.a - tintFrom_.a) * t};
+           tintFrom_.b + (tintTo_.b - tintFrom_.b) * t,
+           tintFrom_.a + (tintTo_.a - tintFrom_.a) * t};
 }
 
 RectTransform* Graphic::GetRectTransform() const { return Owner().GetComponent<RectTransform>(); }
@@ -49,7 +50,8 @@ UIPlacement Graphic::CurrentPlacement() const {
 }
 
 bool Graphic::HitTestAt(Vec2 screenPoint, const UIPlacement& placement) const {
-  return placement.hasRect && RectTransform::ContainsPlacedPoint(placement.toWorld, placement.rect, screenPoint);
+  return placement.hasRect &&
+         RectTransform::ContainsPlacedPoint(placement.toWorld, placement.rect, screenPoint);
 }
 
 RgbaF Graphic::DrawColor(float groupAlpha) const {

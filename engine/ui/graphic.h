@@ -37,7 +37,9 @@ class Graphic : public Component {
   // Whether a screen point lies on this graphic.
   bool HitTest(Vec2 screenPoint) const { return HitTestAt(screenPoint, CurrentPlacement()); }
   // Appends this graphic's quads; `groupAlpha` is the product of the canvas groups above.
-  void Populate(QuadBatch2D& batch, float groupAlpha) { PopulateAt(batch, groupAlpha, CurrentPlacement()); }
+  void Populate(QuadBatch2D& batch, float groupAlpha) {
+    PopulateAt(batch, groupAlpha, CurrentPlacement());
+  }
 
   // The same at a known placement: the canvas registry passes the one its layout pass found,
   // which saves walking the parent chain per graphic. Subclasses implement these two.

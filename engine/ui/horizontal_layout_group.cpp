@@ -45,7 +45,8 @@ void HorizontalLayoutGroup::ApplyLayout() {
     const Vec2 size = child->Size();
     const float y = rect.min.y + padding.bottom + (innerHeight - size.y) * align.y;
     Transform& t = child->GetTransform();
-    t.SetLocalPosition({x + child->pivot.x * size.x, y + child->pivot.y * size.y, t.LocalPosition().z});
+    t.SetLocalPosition(
+        {x + child->pivot.x * size.x, y + child->pivot.y * size.y, t.LocalPosition().z});
     x += size.x + spacing;
   }
 }

@@ -20,7 +20,9 @@ void Image::Reflect(Reflector& r) {
   r.Field("fillClockwise", fillClockwise);
 }
 
-void Image::SetFillAmount(float value) { fillAmount = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; }
+void Image::SetFillAmount(float value) {
+  fillAmount = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
+}
 
 namespace {
 
@@ -40,8 +42,8 @@ struct RectMapping {
   Vec2 Uv(Vec2 n) const { return {uv.x + (uv.z - uv.x) * n.x, uv.y + (uv.w - uv.y) * n.y}; }
   // A quad through four normalised points, in outline order.
   void Add(QuadBatch2D& batch, Vec2 a, Vec2 b, Vec2 c, Vec2 d) const {
-    batch.AddQuad(texture, {Position(a), Position(b), Position(c), Position(d)}, {Uv(a), Uv(b), Uv(c), Uv(d)},
-                  {color, color, color, color});
+    batch.AddQuad(texture, {Position(a), Position(b), Position(c), Position(d)},
+                  {Uv(a), Uv(b), Uv(c), Uv(d)}, {color, color, color, color});
   }
 };
 

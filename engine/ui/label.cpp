@@ -25,7 +25,8 @@ const TextLayout& Label::Layout() {
 }
 
 const TextLayout& Label::LayoutIn(const UIRect& rect) {
-  const std::shared_ptr<FontAtlas>& f = font ? font : GetScene().Service<FontLibrary>().DefaultFont();
+  const std::shared_ptr<FontAtlas>& f =
+      font ? font : GetScene().Service<FontLibrary>().DefaultFont();
   return cache_.Get(text, f, spriteSheet, {fontSize, alignment, wordWrap}, rect);
 }
 
@@ -41,9 +42,11 @@ void Label::PopulateAt(QuadBatch2D& batch, float groupAlpha, const UIPlacement& 
   const RgbaF spriteColor{1, 1, 1, c.a};
   for (const TextQuad& q : layout.quads) {
     const RgbaF& col = q.isSprite ? spriteColor : c;
-    batch.AddQuad(q.texture, {at(q.min.x, q.min.y), at(q.max.x, q.min.y), at(q.max.x, q.max.y), at(q.min.x, q.max.y)},
-                  {glm::vec2(q.uv.x, q.uv.y), {q.uv.z, q.uv.y}, {q.uv.z, q.uv.w}, {q.uv.x, q.uv.w}},
-                  {col, col, col, col});
+    batch.AddQuad(
+        q.texture,
+        {at(q.min.x, q.min.y), at(q.max.x, q.min.y), at(q.max.x, q.max.y), at(q.min.x, q.max.y)},
+        {glm::vec2(q.uv.x, q.uv.y), {q.uv.z, q.uv.y}, {q.uv.z, q.uv.w}, {q.uv.x, q.uv.w}},
+        {col, col, col, col});
   }
 }
 

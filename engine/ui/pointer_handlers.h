@@ -16,6 +16,7 @@ namespace dabble {
 class IPointerDownHandler {
  public:
   virtual void OnPointerDown(const PointerEventData& data) = 0;
+
  protected:
   ~IPointerDownHandler() = default;
 };
@@ -23,6 +24,7 @@ class IPointerDownHandler {
 class IPointerUpHandler {
  public:
   virtual void OnPointerUp(const PointerEventData& data) = 0;
+
  protected:
   ~IPointerUpHandler() = default;
 };
@@ -30,6 +32,7 @@ class IPointerUpHandler {
 class IPointerClickHandler {
  public:
   virtual void OnPointerClick(const PointerEventData& data) = 0;
+
  protected:
   ~IPointerClickHandler() = default;
 };
@@ -37,6 +40,7 @@ class IPointerClickHandler {
 class IBeginDragHandler {
  public:
   virtual void OnBeginDrag(const PointerEventData& data) = 0;
+
  protected:
   ~IBeginDragHandler() = default;
 };
@@ -44,6 +48,7 @@ class IBeginDragHandler {
 class IDragHandler {
  public:
   virtual void OnDrag(const PointerEventData& data) = 0;
+
  protected:
   ~IDragHandler() = default;
 };
@@ -51,6 +56,7 @@ class IDragHandler {
 class IEndDragHandler {
  public:
   virtual void OnEndDrag(const PointerEventData& data) = 0;
+
  protected:
   ~IEndDragHandler() = default;
 };
@@ -58,6 +64,7 @@ class IEndDragHandler {
 class IPointerEnterHandler {
  public:
   virtual void OnPointerEnter(const PointerEventData& data) = 0;
+
  protected:
   ~IPointerEnterHandler() = default;
 };
@@ -65,6 +72,7 @@ class IPointerEnterHandler {
 class IPointerExitHandler {
  public:
   virtual void OnPointerExit(const PointerEventData& data) = 0;
+
  protected:
   ~IPointerExitHandler() = default;
 };
@@ -72,6 +80,7 @@ class IPointerExitHandler {
 class ISelectHandler {
  public:
   virtual void OnSelect() = 0;
+
  protected:
   ~ISelectHandler() = default;
 };
@@ -79,6 +88,7 @@ class ISelectHandler {
 class IDeselectHandler {
  public:
   virtual void OnDeselect() = 0;
+
  protected:
   ~IDeselectHandler() = default;
 };

@@ -83,7 +83,6 @@ class RectTransform : public Component {
   void OnCreate() override;
 
  private:
-
   UIRect lastParent_;
   bool synced_ = false;
   WorldMemo worldMemo_;

@@ -22,7 +22,8 @@ const UIComponentKinds::Info& UIComponentKinds::Learn(const Component& c) {
   if (dynamic_cast<const Graphic*>(&c)) info.kind = UIKind::Graphic;
   else if (dynamic_cast<const RectTransform*>(&c)) info.kind = UIKind::RectTransform;
   else if (dynamic_cast<const CanvasGroup*>(&c)) info.kind = UIKind::CanvasGroup;
-  else if (dynamic_cast<const HorizontalLayoutGroup*>(&c)) info.kind = UIKind::HorizontalLayoutGroup;
+  else if (dynamic_cast<const HorizontalLayoutGroup*>(&c))
+    info.kind = UIKind::HorizontalLayoutGroup;
   else if (dynamic_cast<const Canvas*>(&c)) info.kind = UIKind::Canvas;
   info.handlers = static_cast<uint16_t>(
       BitIf<IPointerDownHandler>(c) | BitIf<IPointerUpHandler>(c) | BitIf<IPointerClickHandler>(c) |

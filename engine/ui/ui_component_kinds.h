@@ -15,7 +15,14 @@
 
 namespace dabble {
 
-enum class UIKind : uint8_t { Other, Graphic, RectTransform, CanvasGroup, HorizontalLayoutGroup, Canvas };
+enum class UIKind : uint8_t {
+  Other,
+  Graphic,
+  RectTransform,
+  CanvasGroup,
+  HorizontalLayoutGroup,
+  Canvas
+};
 
 class UIComponentKinds {
  public:

@@ -24,23 +24,27 @@ TweenHandle TweenOf(TweenManager& tweens, T& target, V to, float duration, Get g
 }  // namespace
 
 TweenHandle TweenAlpha(TweenManager& tweens, CanvasGroup& group, float to, float duration) {
-  return TweenOf(tweens, group, to, duration, [](CanvasGroup& g) { return g.alpha; },
-                 [](CanvasGroup& g, float v) { g.alpha = v; });
+  return TweenOf(
+      tweens, group, to, duration, [](CanvasGroup& g) { return g.alpha; },
+      [](CanvasGroup& g, float v) { g.alpha = v; });
 }
 
 TweenHandle TweenColor(TweenManager& tweens, Graphic& graphic, RgbaF to, float duration) {
-  return TweenOf(tweens, graphic, to, duration, [](Graphic& g) { return g.color; },
-                 [](Graphic& g, RgbaF v) { g.color = v; });
+  return TweenOf(
+      tweens, graphic, to, duration, [](Graphic& g) { return g.color; },
+      [](Graphic& g, RgbaF v) { g.color = v; });
 }
 
 TweenHandle TweenFade(TweenManager& tweens, Graphic& graphic, float to, float duration) {
-  return TweenOf(tweens, graphic, to, duration, [](Graphic& g) { return g.color.a; },
-                 [](Graphic& g, float v) { g.color.a = v; });
+  return TweenOf(
+      tweens, graphic, to, duration, [](Graphic& g) { return g.color.a; },
+      [](Graphic& g, float v) { g.color.a = v; });
 }
 
 TweenHandle TweenFillAmount(TweenManager& tweens, Image& image, float to, float duration) {
-  return TweenOf(tweens, image, to, duration, [](Image& i) { return i.fillAmount; },
-                 [](Image& i, float v) { i.SetFillAmount(v); });
+  return TweenOf(
+      tweens, image, to, duration, [](Image& i) { return i.fillAmount; },
+      [](Image& i, float v) { i.SetFillAmount(v); });
 }
 
 }  // namespace dabble

@@ -23,7 +23,8 @@ void WorldLabel::Reflect(Reflector& r) {
 }
 
 const TextLayout& WorldLabel::Layout() {
-  const std::shared_ptr<FontAtlas>& f = font ? font : GetScene().Service<FontLibrary>().DefaultFont();
+  const std::shared_ptr<FontAtlas>& f =
+      font ? font : GetScene().Service<FontLibrary>().DefaultFont();
   return cache_.Get(text, f, spriteSheet, {fontSize, alignment, wordWrap}, {-size * 0.5f, size});
 }
 

@@ -31,7 +31,8 @@ namespace {
 std::shared_ptr<Mesh> MakeCube() {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "DemoCube";
-  const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
   for (const glm::vec3& n : normals) {
     // Two axes spanning the face.
     const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
@@ -149,8 +150,9 @@ void BuildDemoScene(Scene& scene) {
     const auto checker = MakeChecker({240, 232, 214, 255}, {60, 130, 200, 255});
     AddSpinningMesh(scene, "Cube", MakeCube(), checker, RgbaF{1.0f, 0.85f, 0.7f, 1.0f},
                     {0.0f, 1.1f, 0.0f}, {0.0f, 1.0f, 0.0f}, 30.0f);
-    AddSpinningMesh(scene, "Sphere", MakeEllipsoid("DemoSphere", glm::vec3(0.5f), 16, 32), checker, RgbaF{0.8f, 1.0f, 0.8f, 1.0f},
-                    {0.0f, -1.1f, 0.0f}, glm::normalize(glm::vec3(0.3f, 1.0f, 0.0f)), -20.0f);
+    AddSpinningMesh(scene, "Sphere", MakeEllipsoid("DemoSphere", glm::vec3(0.5f), 16, 32), checker,
+                    RgbaF{0.8f, 1.0f, 0.8f, 1.0f}, {0.0f, -1.1f, 0.0f},
+                    glm::normalize(glm::vec3(0.3f, 1.0f, 0.0f)), -20.0f);
 
     AddButton(scene);
 

@@ -6,9 +6,7 @@
 
 namespace dabble {
 
-void SoundHolder::Init() {
-  _default = std::static_pointer_cast<SoundHolder>(shared_from_this());
-}
+void SoundHolder::Init() { _default = std::static_pointer_cast<SoundHolder>(shared_from_this()); }
 
 const SoundPack* SoundHolder::GetSoundPack(std::string_view packName) const {
   for (const SoundPack& pack : soundPacks) {

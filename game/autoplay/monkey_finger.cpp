@@ -69,7 +69,8 @@ bool MonkeyFinger::ButtonPoint(Vec2& at) {
     if (auto rect = PressableRect(b)) pressable.push_back(*rect);
   }
   if (pressable.empty()) return false;
-  const ScreenRect& r = pressable[static_cast<size_t>(rng.Range(0, static_cast<int>(pressable.size())))];
+  const ScreenRect& r =
+      pressable[static_cast<size_t>(rng.Range(0, static_cast<int>(pressable.size())))];
   at = {rng.Range(r.min.x, r.max.x), rng.Range(r.min.y, r.max.y)};
   return true;
 }
@@ -124,7 +125,8 @@ void MonkeyFinger::MoveFingers() {
     if (f.velocity == Vec2(0.0f)) continue;  // a tap holds still
     // A wandering hand: the direction turns a little each frame, the speed stays in bounds.
     f.velocity += rng.InsideUnitCircle() * (0.1f * glm::length(f.velocity) + 0.5f);
-    if (const float speed = glm::length(f.velocity); speed > maxSpeed) f.velocity *= maxSpeed / speed;
+    if (const float speed = glm::length(f.velocity); speed > maxSpeed)
+      f.velocity *= maxSpeed / speed;
     f.at += f.velocity;
     Send(static_cast<int>(i), static_cast<int>(PointerAction::Move), f.at);
   }
@@ -149,10 +151,10 @@ void MonkeyFinger::Finish() {
   }
   if (firstWidth > 0 && firstHeight > 0) GetScene().GetScreen() = Screen{firstWidth, firstHeight};
   GetScene().GetLog().Info(
-      "monkey: " + std::to_string(frame) + " frame(s) of random input: " +
-      std::to_string(counts.taps) + " tap(s) (" + std::to_string(counts.buttonTaps) +
-      " on buttons), " + std::to_string(counts.drags) + " drag(s), " +
-      std::to_string(counts.multiFinger) + " multi-finger gesture(s), " +
+      "monkey: " + std::to_string(frame) +
+      " frame(s) of random input: " + std::to_string(counts.taps) + " tap(s) (" +
+      std::to_string(counts.buttonTaps) + " on buttons), " + std::to_string(counts.drags) +
+      " drag(s), " + std::to_string(counts.multiFinger) + " multi-finger gesture(s), " +
       std::to_string(counts.offScreen) + " off-screen event(s), " + std::to_string(counts.keys) +
       " key(s), " + std::to_string(counts.resizes) + " resize(s); the bot plays on");
   if (PlayerBot* b = bot.Get()) b->SetEnabled(true);
@@ -167,7 +169,8 @@ void MonkeyFinger::OnLateFrame() {
   }
   ++frame;
   MoveFingers();
-  const bool anyDown = std::any_of(fingers.begin(), fingers.end(), [](const Finger& f) { return f.down; });
+  const bool anyDown =
+      std::any_of(fingers.begin(), fingers.end(), [](const Finger& f) { return f.down; });
   if (!anyDown && rng.Value() < kGestureChance) StartGesture();
   if (rng.Value() < kKeyChance) {
     GetScene().GetInput().PushKey(nextKey);

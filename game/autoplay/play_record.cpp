@@ -79,7 +79,8 @@ void PlayRecord::OnCreate() {
     manager->OnLevelLoaded.Add(this, &PlayRecord::LevelLoaded);
     manager->OnLevelStarted.Add(this, &PlayRecord::LevelStarted);
   }
-  if (UIManager* ui = UIManager::Default()) ui->OnStateChanged.Add(this, &PlayRecord::UIStateChanged);
+  if (UIManager* ui = UIManager::Default())
+    ui->OnStateChanged.Add(this, &PlayRecord::UIStateChanged);
   RunReport& report = GetScene().Service<RunReport>();
   report.AddSection("levels", *this, [this](std::string& out) { WriteLevels(out); });
   report.AddSection("uiStates", *this, [this](std::string& out) { WriteStates(out); });
@@ -224,7 +225,8 @@ void PlayRecord::StepAppeared(ControllerBase& step) {
       const int size = canvas->Pixels().CanvasSize();
       before.paintable.resize(before.pixels.size());
       for (size_t i = 0; i < before.pixels.size(); ++i) {
-        before.paintable[i] = canvas->CanPaint(static_cast<int>(i % size), static_cast<int>(i / size));
+        before.paintable[i] =
+            canvas->CanPaint(static_cast<int>(i % size), static_cast<int>(i / size));
       }
       paintBefore = std::move(before);
     }
@@ -246,7 +248,8 @@ void PlayRecord::StepEnded(ControllerBase& step) {
   // Still painting (path mode keeps the canvas active): the working copy; else the texture,
   // to which the end of the step uploaded everything.
   std::span<const Rgba32> now = canvas->Pixels().Pixels();
-  if (now.size() != paintBefore->pixels.size() && canvas->Canvas()) now = canvas->Canvas()->Pixels();
+  if (now.size() != paintBefore->pixels.size() && canvas->Canvas())
+    now = canvas->Canvas()->Pixels();
   if (now.size() != paintBefore->pixels.size()) return;
   for (size_t i = 0; i < now.size(); ++i) {
     if (now[i] == paintBefore->pixels[i]) continue;
@@ -309,8 +312,10 @@ void PlayRecord::WriteLevels(std::string& out) const {
       } else {
         AppendJsonString(out, s.mode);
       }
-      for (const auto& [key, t] : {std::pair{"appearAt", s.appearAt}, {"processAt", s.processAt},
-                                   {"hideAt", s.hideAt}, {"endAt", s.endAt}}) {
+      for (const auto& [key, t] : {std::pair{"appearAt", s.appearAt},
+                                   {"processAt", s.processAt},
+                                   {"hideAt", s.hideAt},
+                                   {"endAt", s.endAt}}) {
         out += ",\"";
         out += key;
         out += "\":";

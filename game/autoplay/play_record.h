@@ -11,9 +11,9 @@
 //               appears once per run of it:
 //               {"name", "kind", "mode", "appearAt", "processAt", "hideAt", "endAt",
 //                "restarted" (the restart button sent it back to its appear phase, after
-//                which it runs again as the next entry), "painted": {"inside", "outside"} (paint steps: canvas pixels
-//                changed inside and outside the stencil, none where no stencil is set),
-//                "decorations" (decor steps: placed)}
+//                which it runs again as the next entry), "painted": {"inside", "outside"} (paint
+//                steps: canvas pixels changed inside and outside the stencil, none where no stencil
+//                is set), "decorations" (decor steps: placed)}
 //   "uiStates"  the UI state history: [{"state", "at"}], the state at the first frame first
 //   "balance"   the money service's balance (null without one)
 //   "labels"    the texts of the visible labels at the end, in scene order

@@ -318,8 +318,8 @@ Vec2 PlayerBot::Clamped(Vec2 p) const {
 
 Vec2 PlayerBot::FreeSpot(Vec2 wanted) const {
   const UIManager* ui = UIManager::Default();
-  const auto* process = ui ? dynamic_cast<const UIPanelProcess*>(ui->PanelOf(UIState::Process))
-                           : nullptr;
+  const auto* process =
+      ui ? dynamic_cast<const UIPanelProcess*>(ui->PanelOf(UIState::Process)) : nullptr;
   std::vector<ScreenRect> buttons;
   if (process) {
     for (const UIButton* b : {process->restartButton.Get(), process->finishButton.Get()}) {
@@ -328,9 +328,11 @@ Vec2 PlayerBot::FreeSpot(Vec2 wanted) const {
   }
   const Screen& screen = GetScene().GetScreen();
   const Vec2 size(static_cast<float>(screen.width), static_cast<float>(screen.height));
-  for (Vec2 p : {wanted, size * Vec2(0.5f, 0.5f), size * Vec2(0.5f, 0.65f), size * Vec2(0.5f, 0.35f)}) {
+  for (Vec2 p :
+       {wanted, size * Vec2(0.5f, 0.5f), size * Vec2(0.5f, 0.65f), size * Vec2(0.5f, 0.35f)}) {
     p = Clamped(p);
-    if (std::none_of(buttons.begin(), buttons.end(), [p](const ScreenRect& r) { return r.Contains(p); })) {
+    if (std::none_of(buttons.begin(), buttons.end(),
+                     [p](const ScreenRect& r) { return r.Contains(p); })) {
       return p;
     }
   }
@@ -408,7 +410,8 @@ void PlayerBot::BeginFree(ControllerCast& step) {
   hold = touch ? Hold::sweepTouch : Hold::sweepDrag;
   const bool decor = dynamic_cast<ControllerDecorPlacer*>(&step) != nullptr;
   holdFrames = decor ? kHintHoldFrames : 0;
-  Push(PointerAction::Down, FreeSpot(touch ? targets[0] : Vec2(screen.width, screen.height) * 0.5f));
+  Push(PointerAction::Down,
+       FreeSpot(touch ? targets[0] : Vec2(screen.width, screen.height) * 0.5f));
 }
 
 void PlayerBot::Lift() {

@@ -17,8 +17,7 @@ bool VisibleOnScreen(const SceneObject& object) {
       return false;
     }
     if (groupsDone) continue;
-    if (const CanvasGroup* group = o->GetComponent<CanvasGroup>();
-        group && group->IsEnabled()) {
+    if (const CanvasGroup* group = o->GetComponent<CanvasGroup>(); group && group->IsEnabled()) {
       alpha *= group->alpha;
       groupsDone = group->ignoreParentGroups;
     }

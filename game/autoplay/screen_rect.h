@@ -15,7 +15,9 @@ struct ScreenRect {
   Vec2 max{0.0f};
 
   Vec2 Centre() const { return (min + max) * 0.5f; }
-  bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  bool Contains(Vec2 p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+  }
 };
 
 // Whether a player sees `object`: every canvas above it is drawn and the canvas groups above it

@@ -11,11 +11,11 @@ namespace dabble {
 
 class GameData final : public DataHolder {
  public:
-  uint64_t startMoney = 0;            // coins granted when the balance starts at zero
-  float inputScale = 2.25f;           // drag (fractions of the screen) to cast-point movement
-  float toolMoveSpeed = 5;            // world units per second
-  float toolLerpSpeed = 1;            // rate per second of interpolating tool moves
-  float toolRotateSpeed = 180;        // degrees per second
+  uint64_t startMoney = 0;      // coins granted when the balance starts at zero
+  float inputScale = 2.25f;     // drag (fractions of the screen) to cast-point movement
+  float toolMoveSpeed = 5;      // world units per second
+  float toolLerpSpeed = 1;      // rate per second of interpolating tool moves
+  float toolRotateSpeed = 180;  // degrees per second
   bool enableTutorial = true;
   bool enableCursor = false;
   float cursorAnimDurationScale = 1;  // the click animation lasts 0.5 x this, seconds

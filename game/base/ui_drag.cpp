@@ -20,9 +20,7 @@ void UIDrag::OnPointerUp(const PointerEventData& data) {
   position = Vec2(0.0f);
 }
 
-void UIDrag::OnEndDrag(const PointerEventData&) {
-  position = delta = startPosition = Vec2(0.0f);
-}
+void UIDrag::OnEndDrag(const PointerEventData&) { position = delta = startPosition = Vec2(0.0f); }
 
 void UIDrag::OnDisabled() {
   has = false;

@@ -33,9 +33,13 @@ void UIElement::Show(bool animate) {
   if (animate) {
     g->alpha = 0.0f;
     Ref<CanvasGroup> fading(g);
-    tweens.To([fading](float a) {
-      if (CanvasGroup* f = fading.Get()) f->alpha = a;
-    }, 0.0f, 1.0f, duration).SetTarget(*g);
+    tweens
+        .To(
+            [fading](float a) {
+              if (CanvasGroup* f = fading.Get()) f->alpha = a;
+            },
+            0.0f, 1.0f, duration)
+        .SetTarget(*g);
   } else {
     g->alpha = 1.0f;
   }
@@ -56,9 +60,12 @@ void UIElement::Hide(bool animate) {
     g->alpha = 1.0f;
     Ref<CanvasGroup> fading(g);
     Ref<Canvas> drawn(c);
-    tweens.To([fading](float a) {
-      if (CanvasGroup* f = fading.Get()) f->alpha = a;
-    }, 1.0f, 0.0f, duration)
+    tweens
+        .To(
+            [fading](float a) {
+              if (CanvasGroup* f = fading.Get()) f->alpha = a;
+            },
+            1.0f, 0.0f, duration)
         .SetTarget(*g)
         .OnComplete([drawn] {
           if (Canvas* done = drawn.Get()) done->SetEnabled(false);

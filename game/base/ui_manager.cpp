@@ -63,8 +63,8 @@ void UIManager::OnFirstFrame() {
       panel->Show(false);
     }
   }
-  GetScene().Service<RunReport>().AddSection(
-      "ui", *this, [this](std::string& out) { WriteReport(out); });
+  GetScene().Service<RunReport>().AddSection("ui", *this,
+                                             [this](std::string& out) { WriteReport(out); });
 }
 
 void UIManager::SetCurentState(UIState next) {

@@ -53,8 +53,7 @@ void UITransition::Reflect(Reflector& r) {
   r.Field("mask", mask, FieldFlags::Required);
 }
 
-float UITransition::CoverScale(const Camera& camera, float distance, Vec2 coverMin,
-                               Vec2 coverMax) {
+float UITransition::CoverScale(const Camera& camera, float distance, Vec2 coverMin, Vec2 coverMax) {
   if (!(coverMin.x < 0.0f && coverMin.y < 0.0f && coverMax.x > 0.0f && coverMax.y > 0.0f)) {
     return 0.0f;
   }
@@ -111,8 +110,10 @@ void UITransition::Execute(std::function<void()> onComplete) {
   };
   if (closing_.IsActive()) {
     // The view is already closing and will be covered before this call's moment comes.
-    tweens.Sequence().AppendInterval(kHalfDuration).AppendCallback(std::move(covered)).SetTarget(
-        *this);
+    tweens.Sequence()
+        .AppendInterval(kHalfDuration)
+        .AppendCallback(std::move(covered))
+        .SetTarget(*this);
     return;
   }
   opening_.Kill();

@@ -29,13 +29,13 @@ class ControllerToolMover : public ControllerCast {
   static constexpr float kFindSurfaceDistance = 100.0f;
 
   // Settings.
-  Ref<dabble::Tool> tool;               // required
-  Vec3 localViewToolPos{0.0f};          // free modes: rest position in the view's axes
-  Vec3 localHideToolPos{0.0f};          // out of sight, in the view's axes
+  Ref<dabble::Tool> tool;       // required
+  Vec3 localViewToolPos{0.0f};  // free modes: rest position in the view's axes
+  Vec3 localHideToolPos{0.0f};  // out of sight, in the view's axes
   bool moveToolToHit = false;
-  float toolHitOffset = 0.1f;           // world units off the hit surface, along its normal
-  float toolSpeedScale = 1;             // on the tool's rate while it follows hits
-  float toolAppearSpeedScale = 1;       // on the tool's rate while it flies in and out
+  float toolHitOffset = 0.1f;      // world units off the hit surface, along its normal
+  float toolSpeedScale = 1;        // on the tool's rate while it follows hits
+  float toolAppearSpeedScale = 1;  // on the tool's rate while it flies in and out
 
   void Reflect(Reflector& r) override;
 

@@ -14,7 +14,7 @@ class Renderer;
 
 struct MaterialTarget {
   // Settings.
-  int materialId = 0;                        // index into the renderer's own instances
+  int materialId = 0;  // index into the renderer's own instances
   std::string colorPropertyName = "_MainTex";
 
   // Resolved by Define; empty before, or when materialId names no instance.

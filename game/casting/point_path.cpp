@@ -61,7 +61,9 @@ void PointPath::OnCreate() {
   pathScale = 1.0f / length;
 }
 
-Vec3 PointPath::First() const { return points.empty() ? Vec3(0.0f) : WorldPosition(points.front()); }
+Vec3 PointPath::First() const {
+  return points.empty() ? Vec3(0.0f) : WorldPosition(points.front());
+}
 
 Vec3 PointPath::Last() const { return points.empty() ? Vec3(0.0f) : WorldPosition(points.back()); }
 

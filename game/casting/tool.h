@@ -29,8 +29,8 @@ class Tool : public Component {
   static constexpr float kArrivalSqrDistance = 0.00001f;
 
   // Settings.
-  Ref<Transform> origin;           // the working point, e.g. the tip of the brush
-  Ref<ToolColor> color;            // the part that shows the brush colour
+  Ref<Transform> origin;  // the working point, e.g. the tip of the brush
+  Ref<ToolColor> color;   // the part that shows the brush colour
 
   Event<> OnSelect;
   Event<> OnDeselect;

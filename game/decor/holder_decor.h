@@ -47,8 +47,8 @@ class HolderDecor : public Holder {
   };
 
   // Settings.
-  Ref<SceneObject> hintTemplate;        // required: shown on every free spot
-  std::vector<Ref<Transform>> points;   // the spots, in priority order
+  Ref<SceneObject> hintTemplate;       // required: shown on every free spot
+  std::vector<Ref<Transform>> points;  // the spots, in priority order
 
   void Reflect(Reflector& r) override;
   void Validate(ValidationReport& report) const override;
@@ -72,8 +72,8 @@ class HolderDecor : public Holder {
   void AffectAll() override;
 
  private:
-  Ref<Collider> coll;               // the character's, given by the step
-  Ref<SceneObject> decorTemplate;   // given by the step
+  Ref<Collider> coll;              // the character's, given by the step
+  Ref<SceneObject> decorTemplate;  // given by the step
   std::vector<DecorPoint> decorPoints;
   int decorCount = 0;
 };

@@ -63,9 +63,8 @@ Image* MoneyAnimation::TakeCoin() {
   return copy->GetComponent<Image>();
 }
 
-void MoneyAnimation::PlayMoneyUpAnim(Vec3 position, float scale,
-                                     std::function<void()> onComplete, bool worldPosition,
-                                     bool arcTrajectory) {
+void MoneyAnimation::PlayMoneyUpAnim(Vec3 position, float scale, std::function<void()> onComplete,
+                                     bool worldPosition, bool arcTrajectory) {
   Scene& scene = GetScene();
   auto flight = std::make_shared<Flight>();
   flight->arcTrajectory = arcTrajectory;
@@ -110,9 +109,8 @@ void MoneyAnimation::FlightStep(const Flight& flight, float v) {
   const float noise =
       PerlinNoise(GetScene().GetTime().now * kWobbleSpeed, static_cast<float>(flight.seed));
   Transform& t = coin->GetTransform();
-  t.SetLocalPosition(Vec3(FlightPosition(flight.start, flight.anchor, flight.arcTrajectory, v,
-                                         noise),
-                          0.0f));
+  t.SetLocalPosition(
+      Vec3(FlightPosition(flight.start, flight.anchor, flight.arcTrajectory, v, noise), 0.0f));
   if (!flight.popUp.IsActive()) {
     t.SetLocalScale(Vec3(1.0f) * _scaleOverLifetime->Evaluate(v) * flight.scale);
   }

@@ -39,9 +39,9 @@ class MoneyAnimation : public Component {
   static constexpr int kSeedRange = 10000;       // seeds 0..9999
 
   // Settings.
-  Ref<RectTransform> _moneyTarget;   // required: where the coins land
-  Ref<RectTransform> _arcAnchor;     // required: the control point of the arc
-  Ref<Image> _moneyImage;            // required: the template of one coin
+  Ref<RectTransform> _moneyTarget;                  // required: where the coins land
+  Ref<RectTransform> _arcAnchor;                    // required: the control point of the arc
+  Ref<Image> _moneyImage;                           // required: the template of one coin
   std::shared_ptr<const Curve> _scaleOverLifetime;  // required: by flight progress 0..1
   std::shared_ptr<const Curve> _alphaOverLifetime;  // required: by flight progress 0..1
 

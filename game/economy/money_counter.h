@@ -32,7 +32,7 @@ class MoneyCounter : public Component {
   void OnDisabled() override;
 
  private:
-  Ref<Label> _tmp;                // the label on the same object
+  Ref<Label> _tmp;               // the label on the same object
   Ref<MoneyService> subscribed;  // the service listened to while enabled
 };
 

@@ -20,8 +20,8 @@ class LevelMaster;
 class LevelManager final : public Singleton<LevelManager> {
  public:
   // Settings.
-  bool editorMode = false;     // cleared by the first-frame handler
-  int currentLevelIndex = 0;   // the last selected index; overwritten by every selection
+  bool editorMode = false;               // cleared by the first-frame handler
+  int currentLevelIndex = 0;             // the last selected index; overwritten by every selection
   std::vector<Ref<LevelMaster>> levels;  // the level templates, in play order
 
   // (whether a level existed, the previous level or nullptr); the previous level still exists.

@@ -53,11 +53,9 @@ void BakePortable(const Rgba32* source, const Rgba32* over, Rgba32* pixels, Rgba
 bool CanvasKernels::Supports(KernelPath path) {
   switch (path) {
     case KernelPath::Portable:
-    case KernelPath::Vector:
-      return true;
+    case KernelPath::Vector: return true;
 #ifdef DABBLE_CANVAS_KERNELS_X86
-    case KernelPath::Sse2:
-      return true;
+    case KernelPath::Sse2: return true;
     case KernelPath::Avx2: {
       static const bool avx2 = x86::HasAvx2();
       return avx2;
@@ -67,8 +65,7 @@ bool CanvasKernels::Supports(KernelPath path) {
       return avx512;
     }
 #endif
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -83,7 +80,8 @@ KernelPath CanvasKernels::Fastest() {
 void CanvasKernels::FillThroughStencil(KernelPath path, RgbaF color, const Rgba32* pattern,
                                        const uint8_t* stencil, Rgba32* pixels, size_t n) {
   size_t done = 0;
-  if (path == KernelPath::Vector) done = vec::FillThroughStencil(color, pattern, stencil, pixels, n);
+  if (path == KernelPath::Vector)
+    done = vec::FillThroughStencil(color, pattern, stencil, pixels, n);
 #ifdef DABBLE_CANVAS_KERNELS_X86
   if (path == KernelPath::Avx512 && Supports(path)) {
     done = x86::FillThroughStencilAvx512(color, pattern, stencil, pixels, n);

@@ -34,8 +34,8 @@ class CanvasKernels {
   // With o = over[i] and p = source[i]: red = o.r * o.a + p.r * (1 - o.a), the same for green and
   // blue, alpha = p.a + o.a; the result goes to both pixels[i] and backup[i]. `source` may be
   // `pixels` itself.
-  static void BakeOverlay(KernelPath path, const Rgba32* source, const Rgba32* over,
-                          Rgba32* pixels, Rgba32* backup, size_t n);
+  static void BakeOverlay(KernelPath path, const Rgba32* source, const Rgba32* over, Rgba32* pixels,
+                          Rgba32* backup, size_t n);
 };
 
 }  // namespace dabble

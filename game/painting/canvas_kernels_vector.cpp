@@ -67,8 +67,7 @@ inline U4 Pack(U4 r, U4 g, U4 b, U4 a) { return r | (g << 8) | (b << 16) | (a <<
 inline F4 Mix(F4 p, F4 b, F4 s) { return p + (b - p) * s; }
 
 template <bool kPattern>
-size_t Fill4(RgbaF color, const Rgba32* pattern, const uint8_t* stencil, Rgba32* pixels,
-             size_t n) {
+size_t Fill4(RgbaF color, const Rgba32* pattern, const uint8_t* stencil, Rgba32* pixels, size_t n) {
   // With a pattern b = color * m, i.e. color * (2^24 m); without, b is the scaled colour.
   const float k = kPattern ? 1.0f : 0x1p24f;
   const F4 zero = {};

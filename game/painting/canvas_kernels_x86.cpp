@@ -70,8 +70,7 @@ inline __m128i Pack4(__m128 r, __m128 g, __m128 b, __m128 a, __m128 k, __m128 kA
 }
 
 template <bool kPattern>
-size_t Fill4(RgbaF color, const Rgba32* pattern, const uint8_t* stencil, Rgba32* pixels,
-             size_t n) {
+size_t Fill4(RgbaF color, const Rgba32* pattern, const uint8_t* stencil, Rgba32* pixels, size_t n) {
   const __m128 unscale = _mm_set1_ps(kUnscale24), toByte = _mm_set1_ps(kToByte24);
   // With a pattern b = color * m, i.e. scaled color * (2^24 m); without, b is the scaled color.
   const float k = kPattern ? 1.0f : 0x1p24f;
@@ -83,7 +82,8 @@ size_t Fill4(RgbaF color, const Rgba32* pattern, const uint8_t* stencil, Rgba32*
     std::memcpy(&s8, stencil + i, 4);
     if (s8 == 0) continue;
     const __m128i z = _mm_setzero_si128();
-    const __m128i sb = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(s8)), z), z);
+    const __m128i sb =
+        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(s8)), z), z);
     const __m128 s = _mm_mul_ps(Scaled4(Spread4(sb)), unscale);
     const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
     __m128 br = cr, bg = cg, bb = cb, ba = ca;
@@ -119,7 +119,9 @@ size_t Bake4(const Rgba32* source, const Rgba32* over, Rgba32* pixels, Rgba32* b
       const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
       const __m128 oa = Channel4<3>(o);
       const __m128 rest = _mm_sub_ps(one, oa);
-      auto blend = [&](__m128 oc, __m128 pc) { return _mm_add_ps(_mm_mul_ps(oc, oa), _mm_mul_ps(pc, rest)); };
+      auto blend = [&](__m128 oc, __m128 pc) {
+        return _mm_add_ps(_mm_mul_ps(oc, oa), _mm_mul_ps(pc, rest));
+      };
       out = Pack4(blend(Channel4<0>(o), Channel4<0>(p)), blend(Channel4<1>(o), Channel4<1>(p)),
                   blend(Channel4<2>(o), Channel4<2>(p)), _mm_add_ps(Channel4<3>(p), oa), toByte48,
                   toByte24);
@@ -150,20 +152,22 @@ class ZeroSubnormals {
 
 // Byte-shuffle masks that put byte c of each pixel into bytes 0..2 of its lane (b * 0x010101).
 alignas(32) constexpr int8_t kSpreadMask[4][32] = {
-#define DABBLE_SPREAD(c) \
-  {c, c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1, \
-   c, c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1}
+#define DABBLE_SPREAD(c)                                                                          \
+  {                                                                                               \
+    c, c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1, c, \
+        c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1    \
+  }
     DABBLE_SPREAD(0), DABBLE_SPREAD(1), DABBLE_SPREAD(2), DABBLE_SPREAD(3)
 #undef DABBLE_SPREAD
 };
 // Eight stencil bytes (in both halves) to b * 0x010101 per lane.
-alignas(32) constexpr int8_t kStencilMask[32] = {
-    0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1,
-    4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1};
+alignas(32) constexpr int8_t kStencilMask[32] = {0,  0,  0, -1, 1,  1,  1, -1, 2,  2, 2,
+                                                 -1, 3,  3, 3,  -1, 4,  4, 4,  -1, 5, 5,
+                                                 5,  -1, 6, 6,  6,  -1, 7, 7,  7,  -1};
 // r0..r3 g0..g3 b0..b3 a0..a3 (per half) to r g b a per pixel.
-alignas(32) constexpr int8_t kInterleaveMask[32] = {
-    0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,
-    0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
+alignas(32) constexpr int8_t kInterleaveMask[32] = {0,  4,  8, 12, 1,  5,  9, 13, 2,  6, 10,
+                                                    14, 3,  7, 11, 15, 0,  4, 8,  12, 1, 5,
+                                                    9,  13, 2, 6,  10, 14, 3, 7,  11, 15};
 
 DABBLE_AVX2 inline __m256i LoadMask(const int8_t* m) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(m));
@@ -176,8 +180,8 @@ DABBLE_AVX2 inline __m256 Scaled8(__m256i x) {
   return _mm256_castsi256_ps(_mm256_add_epi32(f, _mm256_set1_epi32(1)));
 }
 
-DABBLE_AVX2 inline __m256i Pack8(__m256 r, __m256 g, __m256 b, __m256 a, __m256 k,
-                                 __m256 kAlpha, __m256i interleave) {
+DABBLE_AVX2 inline __m256i Pack8(__m256 r, __m256 g, __m256 b, __m256 a, __m256 k, __m256 kAlpha,
+                                 __m256i interleave) {
   const __m256i ri = _mm256_cvtps_epi32(_mm256_mul_ps(r, k));
   const __m256i gi = _mm256_cvtps_epi32(_mm256_mul_ps(g, k));
   const __m256i bi = _mm256_cvtps_epi32(_mm256_mul_ps(b, k));
@@ -191,8 +195,8 @@ DABBLE_AVX2 inline __m256 Mix8(__m256 p, __m256 b, __m256 s) {
 }
 
 template <bool kPattern>
-DABBLE_AVX2 size_t Fill8(RgbaF color, const Rgba32* pattern, const uint8_t* stencil,
-                         Rgba32* pixels, size_t n) {
+DABBLE_AVX2 size_t Fill8(RgbaF color, const Rgba32* pattern, const uint8_t* stencil, Rgba32* pixels,
+                         size_t n) {
   const __m256 unscale = _mm256_set1_ps(kUnscale24), toByte = _mm256_set1_ps(kToByte24);
   const float k = kPattern ? 1.0f : 0x1p24f;
   const __m256 cr = _mm256_set1_ps(color.r * k), cg = _mm256_set1_ps(color.g * k);
@@ -216,11 +220,11 @@ DABBLE_AVX2 size_t Fill8(RgbaF color, const Rgba32* pattern, const uint8_t* sten
       bb = _mm256_mul_ps(cb, Scaled8(_mm256_shuffle_epi8(pt, m2)));
       ba = _mm256_mul_ps(ca, Scaled8(_mm256_shuffle_epi8(pt, m3)));
     }
-    const __m256i out = Pack8(Mix8(Scaled8(_mm256_shuffle_epi8(px, m0)), br, s),
-                              Mix8(Scaled8(_mm256_shuffle_epi8(px, m1)), bg, s),
-                              Mix8(Scaled8(_mm256_shuffle_epi8(px, m2)), bb, s),
-                              Mix8(Scaled8(_mm256_shuffle_epi8(px, m3)), ba, s), toByte, toByte,
-                              interleave);
+    const __m256i out =
+        Pack8(Mix8(Scaled8(_mm256_shuffle_epi8(px, m0)), br, s),
+              Mix8(Scaled8(_mm256_shuffle_epi8(px, m1)), bg, s),
+              Mix8(Scaled8(_mm256_shuffle_epi8(px, m2)), bb, s),
+              Mix8(Scaled8(_mm256_shuffle_epi8(px, m3)), ba, s), toByte, toByte, interleave);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i), out);
   }
   return end;
@@ -250,11 +254,11 @@ DABBLE_AVX2 size_t Bake8(const Rgba32* source, const Rgba32* over, Rgba32* pixel
       const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
       const __m256 oa = Scaled8(_mm256_shuffle_epi8(o, m3));
       const __m256 rest = _mm256_sub_ps(one, oa);
-      out = Pack8(Over8(Scaled8(_mm256_shuffle_epi8(o, m0)), Scaled8(_mm256_shuffle_epi8(p, m0)), oa, rest),
-                  Over8(Scaled8(_mm256_shuffle_epi8(o, m1)), Scaled8(_mm256_shuffle_epi8(p, m1)), oa, rest),
-                  Over8(Scaled8(_mm256_shuffle_epi8(o, m2)), Scaled8(_mm256_shuffle_epi8(p, m2)), oa, rest),
-                  _mm256_add_ps(Scaled8(_mm256_shuffle_epi8(p, m3)), oa), toByte48, toByte24,
-                  interleave);
+      out = Pack8(
+          Over8(Scaled8(_mm256_shuffle_epi8(o, m0)), Scaled8(_mm256_shuffle_epi8(p, m0)), oa, rest),
+          Over8(Scaled8(_mm256_shuffle_epi8(o, m1)), Scaled8(_mm256_shuffle_epi8(p, m1)), oa, rest),
+          Over8(Scaled8(_mm256_shuffle_epi8(o, m2)), Scaled8(_mm256_shuffle_epi8(p, m2)), oa, rest),
+          _mm256_add_ps(Scaled8(_mm256_shuffle_epi8(p, m3)), oa), toByte48, toByte24, interleave);
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i), out);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(backup + i), out);
@@ -273,25 +277,25 @@ DABBLE_AVX2 size_t Bake8(const Rgba32* source, const Rgba32* over, Rgba32* pixel
 
 // The AVX2 masks, the same in each 128-bit lane.
 alignas(64) constexpr int8_t kSpreadMask16[4][64] = {
-#define DABBLE_SPREAD4(c) \
-  {c, c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1, \
-   c, c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1, \
-   c, c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1, \
-   c, c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1}
+#define DABBLE_SPREAD4(c)                                                                          \
+  {                                                                                                \
+    c, c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1, c,  \
+        c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1, c, \
+        c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1, c, \
+        c, c, -1, c + 4, c + 4, c + 4, -1, c + 8, c + 8, c + 8, -1, c + 12, c + 12, c + 12, -1     \
+  }
     DABBLE_SPREAD4(0), DABBLE_SPREAD4(1), DABBLE_SPREAD4(2), DABBLE_SPREAD4(3)
 #undef DABBLE_SPREAD4
 };
 // Sixteen stencil bytes (all of them in every 128-bit lane) to b * 0x010101 per 32-bit lane.
 alignas(64) constexpr int8_t kStencilMask16[64] = {
-    0,  0,  0,  -1, 1,  1,  1,  -1, 2,  2,  2,  -1, 3,  3,  3,  -1,
-    4,  4,  4,  -1, 5,  5,  5,  -1, 6,  6,  6,  -1, 7,  7,  7,  -1,
-    8,  8,  8,  -1, 9,  9,  9,  -1, 10, 10, 10, -1, 11, 11, 11, -1,
-    12, 12, 12, -1, 13, 13, 13, -1, 14, 14, 14, -1, 15, 15, 15, -1};
+    0,  0,  0,  -1, 1,  1,  1,  -1, 2,  2,  2,  -1, 3,  3,  3,  -1, 4,  4,  4,  -1, 5,  5,
+    5,  -1, 6,  6,  6,  -1, 7,  7,  7,  -1, 8,  8,  8,  -1, 9,  9,  9,  -1, 10, 10, 10, -1,
+    11, 11, 11, -1, 12, 12, 12, -1, 13, 13, 13, -1, 14, 14, 14, -1, 15, 15, 15, -1};
 alignas(64) constexpr int8_t kInterleaveMask16[64] = {
-    0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,
-    0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,
-    0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,
-    0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
+    0, 4,  8,  12, 1,  5,  9, 13, 2,  6,  10, 14, 3, 7,  11, 15, 0, 4,  8,  12, 1,  5,
+    9, 13, 2,  6,  10, 14, 3, 7,  11, 15, 0,  4,  8, 12, 1,  5,  9, 13, 2,  6,  10, 14,
+    3, 7,  11, 15, 0,  4,  8, 12, 1,  5,  9,  13, 2, 6,  10, 14, 3, 7,  11, 15};
 
 DABBLE_AVX512 inline __m512i LoadMask16(const int8_t* m) {
   return _mm512_load_si512(reinterpret_cast<const void*>(m));
@@ -303,8 +307,8 @@ DABBLE_AVX512 inline __m512 Scaled16(__m512i x) {
   return _mm512_castsi512_ps(_mm512_add_epi32(f, _mm512_set1_epi32(1)));
 }
 
-DABBLE_AVX512 inline __m512i Pack16(__m512 r, __m512 g, __m512 b, __m512 a, __m512 k,
-                                    __m512 kAlpha, __m512i interleave) {
+DABBLE_AVX512 inline __m512i Pack16(__m512 r, __m512 g, __m512 b, __m512 a, __m512 k, __m512 kAlpha,
+                                    __m512i interleave) {
   const __m512i ri = _mm512_cvtps_epi32(_mm512_mul_ps(r, k));
   const __m512i gi = _mm512_cvtps_epi32(_mm512_mul_ps(g, k));
   const __m512i bi = _mm512_cvtps_epi32(_mm512_mul_ps(b, k));
@@ -343,11 +347,11 @@ DABBLE_AVX512 size_t Fill16(RgbaF color, const Rgba32* pattern, const uint8_t* s
       bb = _mm512_mul_ps(cb, Scaled16(_mm512_shuffle_epi8(pt, m2)));
       ba = _mm512_mul_ps(ca, Scaled16(_mm512_shuffle_epi8(pt, m3)));
     }
-    const __m512i out = Pack16(Mix16(Scaled16(_mm512_shuffle_epi8(px, m0)), br, s),
-                               Mix16(Scaled16(_mm512_shuffle_epi8(px, m1)), bg, s),
-                               Mix16(Scaled16(_mm512_shuffle_epi8(px, m2)), bb, s),
-                               Mix16(Scaled16(_mm512_shuffle_epi8(px, m3)), ba, s), toByte, toByte,
-                               interleave);
+    const __m512i out =
+        Pack16(Mix16(Scaled16(_mm512_shuffle_epi8(px, m0)), br, s),
+               Mix16(Scaled16(_mm512_shuffle_epi8(px, m1)), bg, s),
+               Mix16(Scaled16(_mm512_shuffle_epi8(px, m2)), bb, s),
+               Mix16(Scaled16(_mm512_shuffle_epi8(px, m3)), ba, s), toByte, toByte, interleave);
     _mm512_storeu_si512(reinterpret_cast<void*>(pixels + i), out);
   }
   return end;
@@ -359,9 +363,7 @@ DABBLE_AVX512 size_t Fill16(RgbaF color, const Rgba32* pattern, const uint8_t* s
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 
-bool HasAvx512() {
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-}
+bool HasAvx512() { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"); }
 
 DABBLE_AVX512 size_t FillThroughStencilAvx512(RgbaF color, const Rgba32* pattern,
                                               const uint8_t* stencil, Rgba32* pixels, size_t n) {

@@ -1,7 +1,7 @@
 #pragma once
 // The x86-64 forms of CanvasKernels (used by canvas_kernels.cpp only). Each runs over the first
-// pixels in whole registers (a multiple of 4 for SSE2, 8 for AVX2, 16 for AVX-512) and returns how many it did;
-// the caller finishes the rest one pixel at a time.
+// pixels in whole registers (a multiple of 4 for SSE2, 8 for AVX2, 16 for AVX-512) and returns how
+// many it did; the caller finishes the rest one pixel at a time.
 #include <cstddef>
 #include <cstdint>
 

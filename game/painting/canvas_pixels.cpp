@@ -186,7 +186,8 @@ void CanvasPixels::SetCanvasPixel(int x, int y, float alpha) {
   CanvasWriter w{*this};
   PixelLanes target, t;
   w.Prepare(alpha, target, t);
-  WithFlags(hasPattern, hasStencil, [&]<bool P, bool S>() { w.Write<P, S, false>(x, y, target, t); });
+  WithFlags(hasPattern, hasStencil,
+            [&]<bool P, bool S>() { w.Write<P, S, false>(x, y, target, t); });
 }
 
 bool CanvasPixels::SetAllCanvasPixels() {
@@ -297,7 +298,8 @@ PixelRect CanvasPixels::TakeDirty() {
 
 size_t CanvasPixels::MemoryBytes() const {
   return (canvasPixels.capacity() + canvasPixelsBackup.capacity() + patternPixels.capacity()) *
-             sizeof(Rgba32) + stencilRed.capacity();
+             sizeof(Rgba32) +
+         stencilRed.capacity();
 }
 
 }  // namespace dabble

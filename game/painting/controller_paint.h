@@ -27,8 +27,8 @@ class ControllerPaint : public ControllerToolMover {
  public:
   // Settings.
   Ref<PaintAction> action;
-  float radius = 0.0375f;        // of the canvas size
-  float distacneScale = 0.5f;    // of the squared radius in pixels: the least squared spacing
+  float radius = 0.0375f;      // of the canvas size
+  float distacneScale = 0.5f;  // of the squared radius in pixels: the least squared spacing
 
   void Reflect(Reflector& r) override;
 

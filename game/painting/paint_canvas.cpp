@@ -40,7 +40,8 @@ void PaintCanvas::Validate(ValidationReport& report) const {
   const auto& shared = renderer->sharedMaterials[static_cast<size_t>(materialId)];
   const auto texture = shared ? shared->GetTexture(canvasPropertyName) : nullptr;
   if (texture && !IsSquare(*texture, canvasSize)) {
-    report.Error(*this, "canvasPropertyName", "the material's canvas texture is not canvasSize square");
+    report.Error(*this, "canvasPropertyName",
+                 "the material's canvas texture is not canvasSize square");
   }
 }
 
@@ -67,8 +68,8 @@ void PaintCanvas::OnFirstFrame() {
 }
 
 std::shared_ptr<Texture2D> PaintCanvas::CopyTexture(const Texture2D& authored) const {
-  auto texture = std::make_shared<Texture2D>(authored.Width(), authored.Height(),
-                                             authored.HasMipChain());
+  auto texture =
+      std::make_shared<Texture2D>(authored.Width(), authored.Height(), authored.HasMipChain());
   texture->name = authored.name;
   texture->filter = authored.filter;
   texture->wrap = authored.wrap;
@@ -92,8 +93,8 @@ void PaintCanvas::Init() {
   pixels_.SetColor(color);
   if (!canvas) return;  // before start-up there is nothing to read
   pixels_.SetCanvasSize(canvas->Width());
-  const bool baked = pixels_.Begin(canvas->Pixels(), overTexture ? overTexture->Pixels()
-                                                                 : std::span<const Rgba32>{});
+  const bool baked = pixels_.Begin(canvas->Pixels(),
+                                   overTexture ? overTexture->Pixels() : std::span<const Rgba32>{});
   if (baked) {
     SetMaterialFloat("_OverAlpha", 0.0f);
     hasOver = false;

@@ -5,8 +5,8 @@
 // pattern and stencil, and the overlay picture the material fades in over the canvas.
 //
 // A paint step runs Init, pixel writes (SetCanvasPixel or the stamps of the paint actions,
-// which work on MutablePixels()), optionally Restore or SetAllCanvasPixels, then Clear. Pixel writes
-// reach the texture late in the frame, as one upload of the rectangle they changed.
+// which work on MutablePixels()), optionally Restore or SetAllCanvasPixels, then Clear. Pixel
+// writes reach the texture late in the frame, as one upload of the rectangle they changed.
 //
 // Pattern, stencil and overlay textures must be canvasSize x canvasSize; one of another size is
 // not used (the feature is off, a debug line is logged).

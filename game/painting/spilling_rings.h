@@ -23,7 +23,8 @@ class SpillingRings {
     canvas.PaintHardDisc(cx, cy, w, 1.0f);
     const int target = static_cast<int>(overRadiusScale * static_cast<float>(w));
     const int start = w - 2;
-    SpillingCircle ring(cx, cy, start, target, spillingSpeedScale * static_cast<float>(target - start));
+    SpillingCircle ring(cx, cy, start, target,
+                        spillingSpeedScale * static_cast<float>(target - start));
     if (ProcessSpilling(canvas, ring, frameTime)) return Stamp::Done;
     spillings.push_back(ring);
     return Stamp::Growing;
@@ -41,7 +42,8 @@ class SpillingRings {
   template <class Canvas>
   static bool ProcessSpilling(Canvas& canvas, SpillingCircle& s, float frameTime) {
     if (s.Check(frameTime)) return true;
-    for (int k = 0; k < s.Different(); ++k) canvas.DrawCircleOutline(s.X(), s.Y(), s.LastRadius() + k, 1.0f);
+    for (int k = 0; k < s.Different(); ++k)
+      canvas.DrawCircleOutline(s.X(), s.Y(), s.LastRadius() + k, 1.0f);
     return false;
   }
 

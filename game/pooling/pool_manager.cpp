@@ -86,8 +86,8 @@ PoolManager::Pool* PoolManager::FindPool(std::string_view key) {
   return it == pools.end() ? nullptr : &it->second;
 }
 
-PoolManager::IPoolObject* PoolManager::Pop(IPoolObject* poolTemplate, Vec3 position,
-                                           Quat rotation, bool addPoolOnFailure) {
+PoolManager::IPoolObject* PoolManager::Pop(IPoolObject* poolTemplate, Vec3 position, Quat rotation,
+                                           bool addPoolOnFailure) {
   if (!poolTemplate) return nullptr;
   if (Pool* pool = FindPool(poolTemplate->PoolTag())) return pool->Pop(position, rotation);
   if (addPoolOnFailure && AddPool(poolTemplate)) {

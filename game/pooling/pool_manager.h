@@ -96,8 +96,7 @@ class PoolManager final : public Singleton<PoolManager> {
   bool AddPool(IPoolObject* poolTemplate);
   // An object of the template's kind placed at position and rotation, from its pool (created
   // when there is none and addPoolOnFailure is set); nullptr when there is no pool.
-  IPoolObject* Pop(IPoolObject* poolTemplate, Vec3 position, Quat rotation,
-                   bool addPoolOnFailure);
+  IPoolObject* Pop(IPoolObject* poolTemplate, Vec3 position, Quat rotation, bool addPoolOnFailure);
   // Parks the object in its pool. Without a pool (and none may be created, or none can) the
   // object is deactivated and reset through its Push() without being parked.
   void Push(IPoolObject* poolObject, bool addPoolOnFailure);

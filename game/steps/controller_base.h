@@ -2,7 +2,8 @@
 // ControllerBase: the common life cycle of a level step.
 //
 //   none/finished --Appear--> inAppear --(now >= nextDelay)--> inProcess
-//   inProcess --(progress reaches +-1, or Finish requested)--> inHide --(now >= nextDelay)--> finished
+//   inProcess --(progress reaches +-1, or Finish requested)--> inHide --(now >= nextDelay)-->
+//   finished
 //
 // Appear, Hide and Restart return false and change nothing where they do not apply. The step's
 // enabled flag gates Execute; the step machine enables the current step and disables the others.

@@ -10,7 +10,8 @@ void ControllerOnActionSound::Reflect(Reflector& r) {
 }
 
 void ControllerOnActionSound::Act() {
-  if (SoundHolder* holder = SoundHolder::Default()) holder->PlayFromSoundPack(GetScene(), sound, false);
+  if (SoundHolder* holder = SoundHolder::Default())
+    holder->PlayFromSoundPack(GetScene(), sound, false);
 }
 
 }  // namespace dabble

@@ -11,7 +11,8 @@ void ControllerStateMachine::Reflect(Reflector& r) { r.Field("controllers", cont
 void ControllerStateMachine::Validate(ValidationReport& report) const {
   if (controllers.empty()) report.Error(*this, "controllers", "has no steps");
   for (size_t i = 0; i < controllers.size(); ++i) {
-    if (!controllers[i]) report.Error(*this, "controllers[" + std::to_string(i) + "]", "is not set");
+    if (!controllers[i])
+      report.Error(*this, "controllers[" + std::to_string(i) + "]", "is not set");
   }
 }
 

@@ -48,14 +48,16 @@ void UIHintDraw::CreateAnimation() {
   const float pass = std::max(timeScale, kMinTimeScale);
   anim = GetScene()
              .Service<TweenManager>()
-             .To([this, moved, pass](float v) {
-               UITutorialCursor* c = moved.Get();
-               if (!c) return;
-               const float t = v / pass;
-               c->Transform().SetLocalPosition(
-                   Vec3(positionScale.x * xCurve->Evaluate(t) * sizeDelta.x,
-                        yCurve->Evaluate(t) * sizeDelta.y * positionScale.y, 0.0f));
-             }, 0.0f, pass, pass)
+             .To(
+                 [this, moved, pass](float v) {
+                   UITutorialCursor* c = moved.Get();
+                   if (!c) return;
+                   const float t = v / pass;
+                   c->Transform().SetLocalPosition(
+                       Vec3(positionScale.x * xCurve->Evaluate(t) * sizeDelta.x,
+                            yCurve->Evaluate(t) * sizeDelta.y * positionScale.y, 0.0f));
+                 },
+                 0.0f, pass, pass)
              .SetEase(Ease::Linear)
              .SetLoops(-1, LoopType::Restart)
              .SetTarget(*this);

@@ -38,9 +38,11 @@ TweenHandle UITutorialCursor::ScaleTween(float from, float to, float time) {
   const Vec3 end = rest * to;
   return GetScene()
       .Service<TweenManager>()
-      .To([target, start, end](float v) {
-        if (dabble::Transform* t = target.Get()) t->SetLocalScale(start + (end - start) * v);
-      }, 0.0f, 1.0f, time)
+      .To(
+          [target, start, end](float v) {
+            if (dabble::Transform* t = target.Get()) t->SetLocalScale(start + (end - start) * v);
+          },
+          0.0f, 1.0f, time)
       .SetTarget(*this);
 }
 

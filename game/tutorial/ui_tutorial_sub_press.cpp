@@ -20,7 +20,8 @@ void UITutorialSubPress::Select() {
 }
 
 void UITutorialSubPress::Deselect() {
-  if (UIDrag* surface = touch.Get()) surface->PointerDown.Remove(this, &UITutorialSubPress::OnPress);
+  if (UIDrag* surface = touch.Get())
+    surface->PointerDown.Remove(this, &UITutorialSubPress::OnPress);
   touch.Reset();
 }
 

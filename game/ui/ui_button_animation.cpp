@@ -69,9 +69,12 @@ void UIButtonAnimation::Clicked() {
   const float from = clickScale;
   tween = GetScene()
               .Service<TweenManager>()
-              .To([scaled, from](float k) {
-                if (Transform* s = scaled.Get()) s->SetLocalScale(Vec3(from + (1.0f - from) * k));
-              }, 0.0f, 1.0f, clickDuration)
+              .To(
+                  [scaled, from](float k) {
+                    if (Transform* s = scaled.Get())
+                      s->SetLocalScale(Vec3(from + (1.0f - from) * k));
+                  },
+                  0.0f, 1.0f, clickDuration)
               .SetEase(clickEase, kClickEaseParameter)
               .SetTarget(*this)
               .OnComplete([this] {

@@ -40,11 +40,11 @@ class UIPanelProcess : public UIPanel {
   Ref<CanvasGroup> buttonGroup;  // restart and finish; alpha 0 or 1, interactable with it
   Ref<UIButton> restartButton;
   Ref<UIButton> finishButton;
-  Ref<UIHintDraw> hintDraw;      // steps that follow a path
-  Ref<UIHintHold> hintHold;      // self-finishing steps
-  Ref<UIHintDraw> hintFree;      // free drawing
-  Ref<UIPopText> popText;        // thrown when a drawing step hides
-  Ref<UITargetImage> target;     // the level's picture, slid in for free drawing
+  Ref<UIHintDraw> hintDraw;   // steps that follow a path
+  Ref<UIHintHold> hintHold;   // self-finishing steps
+  Ref<UIHintDraw> hintFree;   // free drawing
+  Ref<UIPopText> popText;     // thrown when a drawing step hides
+  Ref<UITargetImage> target;  // the level's picture, slid in for free drawing
 
   void Reflect(Reflector& r) override;
 

@@ -94,9 +94,14 @@ Routine UIPanelWin::WinSequence() {
   }
   if (Image* stamp = fail.Get()) {
     Ref<Image> fading(stamp);
-    GetScene().Service<TweenManager>().To([fading](float a) {
-      if (Image* f = fading.Get()) f->SetAlpha(a);
-    }, stamp->GetAlpha(), 1.0f, kStampFade).SetTarget(*stamp);
+    GetScene()
+        .Service<TweenManager>()
+        .To(
+            [fading](float a) {
+              if (Image* f = fading.Get()) f->SetAlpha(a);
+            },
+            stamp->GetAlpha(), 1.0f, kStampFade)
+        .SetTarget(*stamp);
   }
   PlaySound("Fail", 0);
   co_await waitDelay2;

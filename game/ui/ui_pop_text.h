@@ -25,7 +25,7 @@ class UIPopText : public Component {
   Ref<SimplePhysics> physics;
   float force = 10;
   float gravityScale = 2;
-  float time = 1;  // seconds before the fade-out begins
+  float time = 1;                                // seconds before the fade-out begins
   std::vector<std::shared_ptr<Sprite>> sprites;  // at least one
 
   void Reflect(Reflector& r) override;

@@ -44,8 +44,8 @@ void AddSky(Scene& scene) {
   auto material = std::make_shared<Material>(Shader::Unlit, "SkyMaterial");
   // The camera sees the middle third of the quad's height: the gradient spans that.
   material->SetTexture("_MainTex", ShadeTexture("SkyGradient", 64, [](Vec2 uv) {
-    return Mix(Hex(0xE9F6FD), Hex(0xBFE3F7), SmoothStep(0.38f, 0.62f, uv.y));
-  }));
+                         return Mix(Hex(0xE9F6FD), Hex(0xBFE3F7), SmoothStep(0.38f, 0.62f, uv.y));
+                       }));
   SceneObject& sky = scene.CreateObject("Sky");
   auto& renderer = sky.AddComponent<MeshRenderer>();
   renderer.mesh = mesh;
@@ -95,7 +95,8 @@ std::shared_ptr<Texture2D> PaintedCanvas(const CharacterPaintAssets& assets, Rgb
 
 class CharacterPreviewRender {
  public:
-  CharacterPreviewRender(GlSurface& surface, const CharacterEntry& entry, const CharacterPaintAssets* paint) {
+  CharacterPreviewRender(GlSurface& surface, const CharacterEntry& entry,
+                         const CharacterPaintAssets* paint) {
     scene.GetScreen() = Screen{surface.Width(), surface.Height()};
     std::string error;
     auto device = GlesRenderDevice::Create(scene, surface.Window(), &error);

@@ -110,7 +110,8 @@ TEST_P(CharacterSurfaceTest, RaysFromOutsideMeetFrontFacesAndDistinctTexels) {
     const float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / kDirections;
     const float r = std::sqrt(1.0f - y * y), a = 2.39996f * static_cast<float>(i);
     const Vec3 direction(r * std::cos(a), y, r * std::sin(a));
-    const Vec3 aim = centre + (hi - lo) * 0.2f * Vec3(std::sin(a * 3.0f), std::cos(a * 5.0f), std::sin(a * 7.0f));
+    const Vec3 aim = centre + (hi - lo) * 0.2f *
+                                  Vec3(std::sin(a * 3.0f), std::cos(a * 5.0f), std::sin(a * 7.0f));
     const auto hit = physics.CastRay(Ray(aim - direction * reach, direction));
     if (!hit || hit->collider.Get() != built->collider) continue;
     ++hits;
@@ -134,8 +135,9 @@ TEST_P(CharacterSurfaceTest, PaintAssetsAreCanvasSizedAndTheSameEachTime) {
   const CharacterPaintAssets a = GetParam().paint(kSize);
   const CharacterPaintAssets b = GetParam().paint(kSize);
   const std::shared_ptr<Texture2D> CharacterPaintAssets::*fields[] = {
-      &CharacterPaintAssets::canvas, &CharacterPaintAssets::pattern, &CharacterPaintAssets::pattern2,
-      &CharacterPaintAssets::stencil, &CharacterPaintAssets::overlay};
+      &CharacterPaintAssets::canvas, &CharacterPaintAssets::pattern,
+      &CharacterPaintAssets::pattern2, &CharacterPaintAssets::stencil,
+      &CharacterPaintAssets::overlay};
   for (const auto field : fields) {
     const auto& ta = a.*field;
     const auto& tb = b.*field;
@@ -144,13 +146,15 @@ TEST_P(CharacterSurfaceTest, PaintAssetsAreCanvasSizedAndTheSameEachTime) {
     EXPECT_EQ(ta->Width(), kSize);
     EXPECT_EQ(ta->Height(), kSize);
     const auto pa = ta->Pixels(), pb = tb->Pixels();
-    EXPECT_TRUE(std::equal(pa.begin(), pa.end(), pb.begin(), pb.end(),
-                           [](Rgba32 x, Rgba32 y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }));
+    EXPECT_TRUE(std::equal(pa.begin(), pa.end(), pb.begin(), pb.end(), [](Rgba32 x, Rgba32 y) {
+      return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+    }));
   }
   // A pattern that is one flat level, or a stencil that lets everything through, shows nothing.
   auto varies = [](const Texture2D& t) {
     const Rgba32 first = t.Pixels()[0];
-    for (const Rgba32& p : t.Pixels()) if (p.r != first.r) return true;
+    for (const Rgba32& p : t.Pixels())
+      if (p.r != first.r) return true;
     return false;
   };
   EXPECT_TRUE(varies(*a.pattern));
@@ -200,7 +204,8 @@ TEST_P(CharacterSurfaceTest, EveryStateMovesAPartAndIdleAndPoseKeepTheBodyStill)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, CharacterSurfaceTest, ::testing::ValuesIn(GameCharacters().begin(), GameCharacters().end()),
+INSTANTIATE_TEST_SUITE_P(Characters, CharacterSurfaceTest,
+                         ::testing::ValuesIn(GameCharacters().begin(), GameCharacters().end()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

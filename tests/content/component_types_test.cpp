@@ -25,18 +25,10 @@ namespace {
 void Perturb(JsonValue& v, const EnumNames& enums) {
   using Kind = JsonValue::Kind;
   switch (v.kind) {
-    case Kind::Bool:
-      v.boolean = !v.boolean;
-      break;
-    case Kind::Int:
-      v.integer = v.integer > 0 ? v.integer - 1 : v.integer + 1;
-      break;
-    case Kind::UInt:
-      v.unsignedInteger = v.unsignedInteger > 0 ? v.unsignedInteger - 1 : 1;
-      break;
-    case Kind::Float:
-      v.number = v.number + 1.0;
-      break;
+    case Kind::Bool: v.boolean = !v.boolean; break;
+    case Kind::Int: v.integer = v.integer > 0 ? v.integer - 1 : v.integer + 1; break;
+    case Kind::UInt: v.unsignedInteger = v.unsignedInteger > 0 ? v.unsignedInteger - 1 : 1; break;
+    case Kind::Float: v.number = v.number + 1.0; break;
     case Kind::String: {
       const auto tables = enums.TablesNaming(v.text);
       if (tables.size() == 1) {
@@ -58,8 +50,7 @@ void Perturb(JsonValue& v, const EnumNames& enums) {
     case Kind::Object:
       for (auto& [k, m] : v.members) Perturb(m, enums);
       break;
-    case Kind::Null:
-      break;
+    case Kind::Null: break;
   }
 }
 

@@ -22,7 +22,7 @@ struct ClipCase {
   const char* name;
   std::function<std::shared_ptr<AudioClip>()> make;
   float minSeconds, maxSeconds;
-  float rmsDb;    // target loudness
+  float rmsDb;  // target loudness
   bool loop;
 };
 
@@ -53,11 +53,21 @@ void WriteWav(const std::string& path, const AudioClip& clip) {
   auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
   const auto& s = clip.Samples();
   const uint32_t bytes = static_cast<uint32_t>(s.size() * 2);
-  out.write("RIFF", 4); u32(36 + bytes); out.write("WAVEfmt ", 8); u32(16); u16(1);
-  u16(static_cast<uint16_t>(clip.Channels())); u32(static_cast<uint32_t>(clip.SampleRate()));
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(static_cast<uint16_t>(clip.Channels()));
+  u32(static_cast<uint32_t>(clip.SampleRate()));
   u32(static_cast<uint32_t>(clip.SampleRate() * clip.Channels() * 2));
-  u16(static_cast<uint16_t>(clip.Channels() * 2)); u16(16); out.write("data", 4); u32(bytes);
-  for (const float v : s) u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, v)) * 32767.0f))));
+  u16(static_cast<uint16_t>(clip.Channels() * 2));
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  for (const float v : s)
+    u16(static_cast<uint16_t>(
+        static_cast<int16_t>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, v)) * 32767.0f))));
 }
 
 class GameSoundsTest : public ::testing::TestWithParam<ClipCase> {};
@@ -69,7 +79,8 @@ TEST_P(GameSoundsTest, MeetsItsLevelsAndLengthAndStartsAndEndsCleanly) {
   const std::vector<float>& s = clip->Samples();
   const float peakDb = synth::Decibels(synth::Peak(s));
   const float rmsDb = synth::Decibels(synth::Rms(s));
-  std::printf("%-10s %6.3f s  peak %6.2f dBFS  rms %6.2f dBFS\n", c.name, clip->Length(), peakDb, rmsDb);
+  std::printf("%-10s %6.3f s  peak %6.2f dBFS  rms %6.2f dBFS\n", c.name, clip->Length(), peakDb,
+              rmsDb);
   EXPECT_LE(peakDb, -1.0f);
   EXPECT_NEAR(rmsDb, c.rmsDb, 1.5f);
   EXPECT_GE(clip->Length(), c.minSeconds);
@@ -101,9 +112,11 @@ INSTANTIATE_TEST_SUITE_P(Clips, GameSoundsTest, ::testing::ValuesIn(Cases()),
 
 TEST(GameSoundPacksTest, HoldsEveryKeyTheGamePlays) {
   const auto packs = MakeGameSoundPacks();
-  for (const char* key : {"Music", "CoinDing", "Win", "Fail", "Clean", "Wash", "UIClick", "Whoosh", "Pop"}) {
+  for (const char* key :
+       {"Music", "CoinDing", "Win", "Fail", "Clean", "Wash", "UIClick", "Whoosh", "Pop"}) {
     SCOPED_TRACE(key);
-    const auto it = std::find_if(packs.begin(), packs.end(), [&](const SoundPack& p) { return p.key == key; });
+    const auto it =
+        std::find_if(packs.begin(), packs.end(), [&](const SoundPack& p) { return p.key == key; });
     ASSERT_NE(it, packs.end());
     ASSERT_FALSE(it->sounds.empty());
     for (const SoundOption& option : it->sounds) EXPECT_TRUE(option.clip);

@@ -47,7 +47,8 @@ const std::filesystem::path kGame =
 std::vector<std::string> LevelFiles() {
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(kGame / "levels")) {
-    if (entry.path().extension() == ".json") files.push_back("levels/" + entry.path().filename().string());
+    if (entry.path().extension() == ".json")
+      files.push_back("levels/" + entry.path().filename().string());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -148,8 +149,9 @@ TEST(LevelCharacterSpawnerTest, ReportsItsContentErrors) {
     spawner.character = c.character;
     spawner.canvasSize = c.canvasSize;
     spawner.layer = c.layer;
-    spawner.selectors.push_back({&selector, LevelPaintLayer::none, LevelPaintLayer::none,
-                                 std::vector<LevelPaintLayer>(c.patterns, LevelPaintLayer::pattern)});
+    spawner.selectors.push_back(
+        {&selector, LevelPaintLayer::none, LevelPaintLayer::none,
+         std::vector<LevelPaintLayer>(c.patterns, LevelPaintLayer::pattern)});
     ValidationReport report;
     spawner.Validate(report);
     if (!c.field) {
@@ -201,7 +203,7 @@ std::set<std::string> Uses(const LevelMaster& level) {
       uses.insert("paint, " + mode(*paint));
       const PaintAction* action = paint->Action();
       uses.insert(typeid(*action) == typeid(PaintActionCircleSpilling) ? "spilling brush"
-                                                                        : "soft brush");
+                                                                       : "soft brush");
       tool(*paint);
     } else if (const auto* decor = dynamic_cast<const ControllerDecorPlacer*>(step)) {
       uses.insert(decor->PathMode() ? "decor, path" : "decor, free");
@@ -218,8 +220,7 @@ struct StepHooks {
   bool sounds = false;
 };
 
-StepHooks HooksOf(const ControllerBase& step, const SceneObject& level,
-                  const SoundHolder& sounds) {
+StepHooks HooksOf(const ControllerBase& step, const SceneObject& level, const SoundHolder& sounds) {
   StepHooks hooks;
   for (const auto* change : level.GetComponentsInChildren<ControllerOnActionUIChange>()) {
     if (change->controller.Get() == &step && change->action == OnActionEnum::OnAppear) {
@@ -256,13 +257,27 @@ class ShippedLevels : public ::testing::Test {
 };
 
 TEST_F(ShippedLevels, TogetherUseEveryKindAndModeOfStep) {
-  const std::vector<std::string> wanted = {
-      "camera step, blend", "camera step, teleport", "selector, blend", "selector, teleport",
-      "brushes of different colours", "brush with a pattern", "glass brush",
-      "selector with a stencil", "selector with an overlay", "paint, path, one segment",
-      "paint, path, several segments", "paint, touch", "paint, drag", "soft brush",
-      "spilling brush", "tool hit", "tool ray", "decor, path", "decor, free", "fail stamp",
-      "target percent other than 0.75"};
+  const std::vector<std::string> wanted = {"camera step, blend",
+                                           "camera step, teleport",
+                                           "selector, blend",
+                                           "selector, teleport",
+                                           "brushes of different colours",
+                                           "brush with a pattern",
+                                           "glass brush",
+                                           "selector with a stencil",
+                                           "selector with an overlay",
+                                           "paint, path, one segment",
+                                           "paint, path, several segments",
+                                           "paint, touch",
+                                           "paint, drag",
+                                           "soft brush",
+                                           "spilling brush",
+                                           "tool hit",
+                                           "tool ray",
+                                           "decor, path",
+                                           "decor, free",
+                                           "fail stamp",
+                                           "target percent other than 0.75"};
   const std::vector<std::string> files = LevelFiles();
   EXPECT_GE(files.size(), 8u);
   std::map<std::string, std::set<std::string>> table;  // use -> levels

@@ -27,8 +27,14 @@ const std::vector<SpriteCase>& Cases() {
       {"NextButton", [] { return MakeRoundButtonSprite(ButtonIcon::Next); }},
       {"RestartButton", [] { return MakeRoundButtonSprite(ButtonIcon::Restart); }},
       {"FinishButton", [] { return MakeRoundButtonSprite(ButtonIcon::Finish); }},
-      {"SwatchRed", [] { return MakeBrushSwatchSprite({230, 57, 70, 255}, false); }},
-      {"SwatchGlassStripes", [] { return MakeBrushSwatchSprite({29, 155, 240, 160}, true); }},
+      {"SwatchRed",
+       [] {
+         return MakeBrushSwatchSprite({230, 57, 70, 255}, false);
+       }},
+      {"SwatchGlassStripes",
+       [] {
+         return MakeBrushSwatchSprite({29, 155, 240, 160}, true);
+       }},
       {"HandCursor", [] { return MakeHandCursorSprite(); }},
       {"Coin", [] { return MakeCoinSprite(); }},
       {"FailStamp", [] { return MakeFailStampSprite(); }},
@@ -55,14 +61,16 @@ TEST_P(UIArtTest, HasSoftEdgesAndClearSurroundings) {
     partial += p.a > 0 && p.a < 255;
   }
   EXPECT_GT(partial, 0u);  // smooth edges, not stair steps
-  if (std::string(GetParam().name) != "ProgressTrack" && std::string(GetParam().name) != "ProgressFill") {
+  if (std::string(GetParam().name) != "ProgressTrack" &&
+      std::string(GetParam().name) != "ProgressFill") {
     EXPECT_EQ(t.GetPixel(0, 0).a, 0);  // nothing in the corner
   }
   if (std::string(GetParam().name) != "FailStamp" && std::string(GetParam().name) != "HintRing") {
     EXPECT_GT(opaque, t.Pixels().size() / 10);
   }
   if (const char* dir = std::getenv("DABBLE_PREVIEW_DIR")) {
-    EXPECT_TRUE(FrameCapture::WritePng(std::string(dir) + "/ui_" + GetParam().name + ".png", t.Pixels(), t.Width(), t.Height()));
+    EXPECT_TRUE(FrameCapture::WritePng(std::string(dir) + "/ui_" + GetParam().name + ".png",
+                                       t.Pixels(), t.Width(), t.Height()));
   }
 }
 

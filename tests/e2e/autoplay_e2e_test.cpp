@@ -105,7 +105,8 @@ void LongRun::TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShow
     SCOPED_TRACE(level["number"].get<int>());
     ASSERT_FALSE(level["winShownAt"].is_null());
     ASSERT_FALSE(level["bubbleAt"].is_null());
-    const float expected = 0.5f + level["targetPercent"].get<float>() * level["barSpeed"].get<float>();
+    const float expected =
+        0.5f + level["targetPercent"].get<float>() * level["barSpeed"].get<float>();
     const float measured = level["bubbleAt"].get<float>() - level["winShownAt"].get<float>();
     // Two waits in a row (to the bar, then to the bubble), each ending at the first frame that
     // starts after it: up to a frame late each.
@@ -164,13 +165,17 @@ TEST(AutoplayE2E, EveryLevelInOrderAndMoreFromAFreshStore) {
     const char* name;
     void (LongRun::*check)() const;
   } checks[] = {
-      {"LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed", &LongRun::LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed},
-      {"TheLogNamesEveryLevelsStartAndCompletionInOrder", &LongRun::TheLogNamesEveryLevelsStartAndCompletionInOrder},
+      {"LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed",
+       &LongRun::LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed},
+      {"TheLogNamesEveryLevelsStartAndCompletionInOrder",
+       &LongRun::TheLogNamesEveryLevelsStartAndCompletionInOrder},
       {"PaintFallsOnlyInsideTheStencils", &LongRun::PaintFallsOnlyInsideTheStencils},
-      {"TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows", &LongRun::TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows},
+      {"TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows",
+       &LongRun::TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows},
       {"TheBalanceStaysAtTheStartMoney", &LongRun::TheBalanceStaysAtTheStartMoney},
       {"TheVisibleLabelsAndUIStatesAreReported", &LongRun::TheVisibleLabelsAndUIStatesAreReported},
-      {"ANewRunResumesAtTheStoredLevelAndShowsNoTutorial", &LongRun::ANewRunResumesAtTheStoredLevelAndShowsNoTutorial},
+      {"ANewRunResumesAtTheStoredLevelAndShowsNoTutorial",
+       &LongRun::ANewRunResumesAtTheStoredLevelAndShowsNoTutorial},
   };
   for (const auto& c : checks) {
     SCOPED_TRACE(c.name);
@@ -180,8 +185,8 @@ TEST(AutoplayE2E, EveryLevelInOrderAndMoreFromAFreshStore) {
 
 TEST(AutoplayE2E, SkipOnTheStartPanelMovesOnOneLevelPerPress) {
   const int skips = 3;
-  const AutoplayRun run = PlayGame(FreshFolder("skip") / "store.db",
-                                   {1, 1, [](PlayerBot& bot) { bot.skips = skips; }});
+  const AutoplayRun run =
+      PlayGame(FreshFolder("skip") / "store.db", {1, 1, [](PlayerBot& bot) { bot.skips = skips; }});
   ASSERT_EQ(run.exitCode, 0) << run.Errors();
   ASSERT_EQ(run.report["levels"].size(), 1u);
   const auto& level = run.report["levels"][0];

@@ -112,9 +112,8 @@ void CanvasReference::PaintSoftDisc(int cx, int cy, int w) {
   for (int i = 0; i <= w; ++i) {
     for (int j = 0; j * j <= w * w - i * i; ++j) {
       const int d = i * i + j * j;
-      const float alpha =
-          std::clamp(2.0f * (1.0f - std::sqrt(static_cast<float>(d)) / static_cast<float>(w)),
-                     0.0f, 1.0f);
+      const float alpha = std::clamp(
+          2.0f * (1.0f - std::sqrt(static_cast<float>(d)) / static_cast<float>(w)), 0.0f, 1.0f);
       SetCanvasPixel(cx + i, cy + j, alpha);
       SetCanvasPixel(cx - i, cy + j, alpha);
       SetCanvasPixel(cx + i, cy - j, alpha);

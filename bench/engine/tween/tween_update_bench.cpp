@@ -41,9 +41,10 @@ void BM_TweenManagerUpdate(benchmark::State& state) {
   TweenManager tweens;
   std::vector<float> values(kCount);
   for (int i = 0; i < kCount; ++i) {
-    TweenHandle h = tweens.To(SetterFor(values, i), FromOf(i), ToOf(i), static_cast<float>(DurationOf(i)))
-                        .SetEase(EaseOf(i))
-                        .SetLoops(-1);
+    TweenHandle h =
+        tweens.To(SetterFor(values, i), FromOf(i), ToOf(i), static_cast<float>(DurationOf(i)))
+            .SetEase(EaseOf(i))
+            .SetLoops(-1);
     if (withTargets) h.SetTarget(*objects[i % objects.size()]);
   }
   for (auto _ : state) {

@@ -33,7 +33,8 @@ SceneObject& BuildCanvas(Scene& scene) {
       SceneObject& o = scene.CreateObject("image", &p);
       auto& rt = o.AddComponent<RectTransform>();
       rt.sizeDelta = {80, 80};
-      rt.SetAnchoredPosition({static_cast<float>((i % 10) * 100 - 450), static_cast<float>((i / 10) * 100 + panel * 450 - 900)});
+      rt.SetAnchoredPosition({static_cast<float>((i % 10) * 100 - 450),
+                              static_cast<float>((i / 10) * 100 + panel * 450 - 900)});
       auto& image = o.AddComponent<Image>();
       if (i % 5 == 0) {
         image.type = Image::Type::Filled;

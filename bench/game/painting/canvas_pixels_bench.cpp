@@ -36,7 +36,8 @@ std::vector<Rgba32> ShapeStencil() {
       const int dx = x - kSize / 2, dy = y - kSize / 2;
       const int d = dx * dx + dy * dy;
       const int inner = 380 * 380, outer = 420 * 420;
-      const uint8_t red = d <= inner ? 255 : (d >= outer ? 0 : uint8_t(255 * (outer - d) / (outer - inner)));
+      const uint8_t red =
+          d <= inner ? 255 : (d >= outer ? 0 : uint8_t(255 * (outer - d) / (outer - inner)));
       v[x + y * kSize] = {red, 0, 0, 255};
     }
   }
@@ -232,7 +233,8 @@ std::pair<double, double> MedianPair(A a, B b, int samples) {
     const auto start = std::chrono::steady_clock::now();
     f();
     benchmark::ClobberMemory();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+        .count();
   };
   for (int k = 0; k < samples; ++k) {
     ta.push_back(time(a));
@@ -249,9 +251,9 @@ void BM_Ratio_FillFastestOverMemcpy(benchmark::State& state) {
   CanvasPixels c = FastCanvas(true, &random);
   std::vector<Rgba32> a = RandomPixels(1), b(kLength);
   for (auto _ : state) {
-    const auto [fill, copy] = MedianPair([&] { c.SetAllCanvasPixels(); },
-                                         [&] { std::memcpy(b.data(), a.data(), kLength * sizeof(Rgba32)); },
-                                         101);
+    const auto [fill, copy] =
+        MedianPair([&] { c.SetAllCanvasPixels(); },
+                   [&] { std::memcpy(b.data(), a.data(), kLength * sizeof(Rgba32)); }, 101);
     state.counters["fill_us"] = fill / 1000.0;
     state.counters["memcpy_us"] = copy / 1000.0;
     state.counters["fill_over_memcpy"] = fill / copy;
@@ -274,10 +276,10 @@ void BM_Ratio_VectorOverSse2(benchmark::State& state) {
   const auto over = Overlay(false);
   const auto source = RandomPixels(1);
   for (auto _ : state) {
-    const auto [fillV, fillS] = MedianPair([&] { vector.SetAllCanvasPixels(); },
-                                           [&] { sse2.SetAllCanvasPixels(); }, 31);
-    const auto [bakeV, bakeS] = MedianPair([&] { vector.Begin(source, over); },
-                                           [&] { sse2.Begin(source, over); }, 31);
+    const auto [fillV, fillS] =
+        MedianPair([&] { vector.SetAllCanvasPixels(); }, [&] { sse2.SetAllCanvasPixels(); }, 31);
+    const auto [bakeV, bakeS] =
+        MedianPair([&] { vector.Begin(source, over); }, [&] { sse2.Begin(source, over); }, 31);
     state.counters["fill_vector_us"] = fillV / 1000.0;
     state.counters["fill_sse2_us"] = fillS / 1000.0;
     state.counters["fill_vector_over_sse2"] = fillV / fillS;
@@ -298,8 +300,10 @@ void BM_MemoryAllPresent(benchmark::State& state) {
   r.hasStencil = true;
   r.stencilPixels = Floats(RandomStencil());
   r.overPixels = Floats(RandomPixels(3));
-  const size_t refBytes = (r.canvasPixels.capacity() + r.canvasPixelsBackup.capacity()) * sizeof(Rgba32) +
-                          (r.patternPixels.capacity() + r.stencilPixels.capacity() + r.overPixels.capacity()) * sizeof(RgbaF);
+  const size_t refBytes =
+      (r.canvasPixels.capacity() + r.canvasPixelsBackup.capacity()) * sizeof(Rgba32) +
+      (r.patternPixels.capacity() + r.stencilPixels.capacity() + r.overPixels.capacity()) *
+          sizeof(RgbaF);
   state.counters["canvasMiB"] = double(c.MemoryBytes()) / (1024.0 * 1024.0);
   state.counters["referenceMiB"] = double(refBytes) / (1024.0 * 1024.0);
 }

@@ -125,8 +125,10 @@ struct PaintFrame {
       level->character = character;
       SceneObject& stepObject = scene.CreateObject("Step", &levelObject);
       auto& follower = stepObject.AddComponent<PathFollower>();
-      PaintAction* action = spilling ? static_cast<PaintAction*>(&stepObject.AddComponent<PaintActionCircleSpilling>())
-                                     : &stepObject.AddComponent<PaintActionCircle>();
+      PaintAction* action =
+          spilling
+              ? static_cast<PaintAction*>(&stepObject.AddComponent<PaintActionCircleSpilling>())
+              : &stepObject.AddComponent<PaintActionCircle>();
       step = &stepObject.AddComponent<ControllerPaint>();
       step->cam = cameraObject;
       step->follower = follower;

@@ -107,8 +107,8 @@ void BM_PopParkedEffect(benchmark::State& state) {
       state,
       [&] {
         for (int i = 0; i < kBatch; ++i) {
-          out[static_cast<size_t>(i)] = s.manager->Pop(s.effect, {0.01f * i, 0, 0},
-                                                       IdentityRotation(), false);
+          out[static_cast<size_t>(i)] =
+              s.manager->Pop(s.effect, {0.01f * i, 0, 0}, IdentityRotation(), false);
         }
         benchmark::DoNotOptimize(out.data());
       },

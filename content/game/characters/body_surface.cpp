@@ -27,7 +27,8 @@ Vec2 SuperellipseDirection(float angle, float n) {
   // squarish cut's flat sides into a few texels next to the axes.
   const float exponent = n > 0.0f ? n : 2.0f;
   const float s = std::sin(angle), c = std::cos(angle);
-  const float radius = std::pow(std::pow(std::fabs(s), exponent) + std::pow(std::fabs(c), exponent), -1.0f / exponent);
+  const float radius = std::pow(std::pow(std::fabs(s), exponent) + std::pow(std::fabs(c), exponent),
+                                -1.0f / exponent);
   return {s * radius, c * radius};
 }
 
@@ -51,8 +52,8 @@ Vec3 SweptBody::Point(Vec2 uv) const {
   return centre + up * (r.x * round * d.x) - side * (r.y * round * d.y);
 }
 
-std::shared_ptr<Mesh> BuildSurfaceMesh(std::string name, const SurfaceFunction& surface,
-                                       int rows, int columns) {
+std::shared_ptr<Mesh> BuildSurfaceMesh(std::string name, const SurfaceFunction& surface, int rows,
+                                       int columns) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = std::move(name);
   constexpr float h = 1.0e-3f;
@@ -62,7 +63,8 @@ std::shared_ptr<Mesh> BuildSurfaceMesh(std::string name, const SurfaceFunction& 
     for (int s = 0; s <= columns; ++s) {
       const float u = static_cast<float>(s) / static_cast<float>(columns);
       const Vec3 p = surface({u, v});
-      const Vec3 du = surface({std::fmod(u + h, 1.0f), v}) - surface({std::fmod(u + 1.0f - h, 1.0f), v});
+      const Vec3 du =
+          surface({std::fmod(u + h, 1.0f), v}) - surface({std::fmod(u + 1.0f - h, 1.0f), v});
       const Vec3 dv = surface({u, v1}) - surface({u, v0});
       const Vec3 n = glm::cross(du, dv);
       const float length = glm::length(n);
@@ -85,7 +87,8 @@ std::shared_ptr<Mesh> BuildSurfaceMesh(std::string name, const SurfaceFunction& 
   }
   // Any other vertex where the surface pinches takes its row neighbour's normal.
   for (size_t i = 0; i < mesh->normals.size(); ++i) {
-    if (glm::length(mesh->normals[i]) < 0.5f) mesh->normals[i] = mesh->normals[i % row == 0 ? i + 1 : i - 1];
+    if (glm::length(mesh->normals[i]) < 0.5f)
+      mesh->normals[i] = mesh->normals[i % row == 0 ? i + 1 : i - 1];
   }
   // The seam's two columns share their normal so the light shows no crease there.
   for (int r = 0; r <= rows; ++r) {
@@ -99,8 +102,8 @@ std::shared_ptr<Mesh> BuildSurfaceMesh(std::string name, const SurfaceFunction& 
   for (int r = 0; r < rows; ++r) {
     for (int s = 0; s < columns; ++s) {
       const size_t a = static_cast<size_t>(r) * row + static_cast<size_t>(s);
-      const Vec3 pa = mesh->positions[a], pb = mesh->positions[a + 1], pc = mesh->positions[a + row],
-                 pd = mesh->positions[a + row + 1];
+      const Vec3 pa = mesh->positions[a], pb = mesh->positions[a + 1],
+                 pc = mesh->positions[a + row], pd = mesh->positions[a + row + 1];
       // Quad (a, b, d, c) in parameter order: its area vector is along du x dv.
       volume += glm::dot(glm::dvec3(pa), glm::cross(glm::dvec3(pb - pa), glm::dvec3(pd - pa)));
       volume += glm::dot(glm::dvec3(pa), glm::cross(glm::dvec3(pd - pa), glm::dvec3(pc - pa)));

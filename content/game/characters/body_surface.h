@@ -19,7 +19,8 @@ using SurfaceFunction = std::function<Vec3(Vec2 uv)>;
 // A surface of revolution around +Y: the outline's points are (radius, height, 0), bottom pole
 // to top pole, with radius 0 at both ends; v follows the length along the outline. Each
 // horizontal cut is a superellipse (exponent 2: a circle, higher: a rounded square) scaled by
-// `scale` along X and Z; `relief`, when set, multiplies the radius at each coordinate (given with the height).
+// `scale` along X and Z; `relief`, when set, multiplies the radius at each coordinate (given with
+// the height).
 struct RevolvedBody {
   SmoothPath outline;
   float exponent = 2.0f;
@@ -53,7 +54,7 @@ Vec2 SuperellipseDirection(float angle, float n);
 // A closed mesh of `rows` x `columns` quads sampled from `surface` on an even grid of
 // texture coordinates, with normals facing out (found from the enclosed volume's sign) and
 // triangles wound by them.
-std::shared_ptr<Mesh> BuildSurfaceMesh(std::string name, const SurfaceFunction& surface,
-                                       int rows, int columns);
+std::shared_ptr<Mesh> BuildSurfaceMesh(std::string name, const SurfaceFunction& surface, int rows,
+                                       int columns);
 
 }  // namespace dabble

@@ -17,8 +17,12 @@ namespace {
 
 const SweptBody& CarShape() {
   static const SweptBody shape = [] {
-    SweptBody body({{-1.0f, 0.56f, 0}, {-0.62f, 0.57f, 0}, {-0.22f, 0.7f, 0}, {0.28f, 0.7f, 0},
-                    {0.66f, 0.58f, 0}, {1.0f, 0.56f, 0}},
+    SweptBody body({{-1.0f, 0.56f, 0},
+                    {-0.62f, 0.57f, 0},
+                    {-0.22f, 0.7f, 0},
+                    {0.28f, 0.7f, 0},
+                    {0.66f, 0.58f, 0},
+                    {1.0f, 0.56f, 0}},
                    KeyedCurve{{{0.0f, {0.27f, 0.5f, 4}},
                                {0.22f, {0.3f, 0.56f, 4}},
                                {0.4f, {0.46f, 0.56f, 3.2f}},
@@ -60,9 +64,15 @@ std::shared_ptr<Texture2D> CarCanvas(int size) {
 }
 
 std::shared_ptr<Mesh> TireMesh() {
-  RevolvedBody tire({{0.0f, -0.11f, 0}, {0.2f, -0.115f, 0}, {0.26f, -0.08f, 0}, {0.27f, 0.0f, 0},
-                     {0.26f, 0.08f, 0}, {0.2f, 0.115f, 0}, {0.0f, 0.11f, 0}});
-  return BuildSurfaceMesh("CarTire", [&](Vec2 uv) { return tire.Point(uv); }, 24, 40);
+  RevolvedBody tire({{0.0f, -0.11f, 0},
+                     {0.2f, -0.115f, 0},
+                     {0.26f, -0.08f, 0},
+                     {0.27f, 0.0f, 0},
+                     {0.26f, 0.08f, 0},
+                     {0.2f, 0.115f, 0},
+                     {0.0f, 0.11f, 0}});
+  return BuildSurfaceMesh(
+      "CarTire", [&](Vec2 uv) { return tire.Point(uv); }, 24, 40);
 }
 
 }  // namespace
@@ -70,9 +80,11 @@ std::shared_ptr<Mesh> TireMesh() {
 Character& BuildCar(Scene& scene, SceneObject* parent, const CharacterSettings& settings) {
   SceneObject& root = scene.CreateObject("Car", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
-  SceneObject& chassis = AddPart(scene, rig, "Chassis", nullptr, nullptr, Vec3(0.0f), Euler(0.0f, -32.0f, 0.0f));
+  SceneObject& chassis =
+      AddPart(scene, rig, "Chassis", nullptr, nullptr, Vec3(0.0f), Euler(0.0f, -32.0f, 0.0f));
   const auto mesh = BuildSurfaceMesh("CarBody", &CarPoint, 128, 128);
-  const PaintBody body = AddPaintBody(scene, chassis, "Body", mesh, CarCanvas(settings.canvasSize), settings);
+  const PaintBody body =
+      AddPaintBody(scene, chassis, "Body", mesh, CarCanvas(settings.canvasSize), settings);
   SceneObject& head = scene.CreateObject("Head", &chassis);
   head.GetTransform().SetLocalPosition({-0.1f, 1.0f, 0.0f});
 
@@ -88,7 +100,8 @@ Character& BuildCar(Scene& scene, SceneObject* parent, const CharacterSettings& 
       const std::string tag = "Wheel" + std::to_string(wheel++);
       SceneObject& w = AddPart(scene, chassis, tag, tire, rubber, {x, 0.27f, 0.47f * side},
                                Euler(90.0f, 0.0f, 0.0f));
-      AddPart(scene, w, tag + "Hub", hubcap, hub, {0.0f, 0.11f * -side, 0.0f}, Euler(90.0f, 0.0f, 0.0f));
+      AddPart(scene, w, tag + "Hub", hubcap, hub, {0.0f, 0.11f * -side, 0.0f},
+              Euler(90.0f, 0.0f, 0.0f));
     }
   }
   const Quat front = Euler(0.0f, 90.0f, 0.0f);  // seen from the bumper (-X)
@@ -113,7 +126,11 @@ Character& BuildCar(Scene& scene, SceneObject* parent, const CharacterSettings& 
   layout.smileDepth = 0.05f;
   AddFace(scene, face, *mesh, layout);
 
-  auto spin = [](float degrees) { return [degrees](float t) { return Euler(90.0f, 0.0f, 0.0f) * Euler(0.0f, degrees * Wave(t), 0.0f); }; };
+  auto spin = [](float degrees) {
+    return [degrees](float t) {
+      return Euler(90.0f, 0.0f, 0.0f) * Euler(0.0f, degrees * Wave(t), 0.0f);
+    };
+  };
   ClipBuilder idle("Idle", 2.0f, true);
   for (int i = 0; i < 4; ++i) idle.Rotation("Wheel" + std::to_string(i), spin(25.0f));
   idle.Position("Face", [](float t) { return Vec3(0.0f, 0.012f * Wave(t, 2.0f), 0.0f); });
@@ -137,7 +154,8 @@ CharacterPaintAssets MakeCarPaint(int size) {
     const Vec3 p = CarPoint(uv);
     const float z = std::fabs(p.z);
     const bool top = p.y > 0.62f;
-    const float stripe = top ? (1.0f - SmoothStep(0.0f, 0.01f, std::fabs(z - 0.12f) - 0.06f)) : 0.0f;
+    const float stripe =
+        top ? (1.0f - SmoothStep(0.0f, 0.01f, std::fabs(z - 0.12f) - 0.06f)) : 0.0f;
     return Grey(1.0f - 0.55f * stripe * (1.0f - WindowAt(p)));
   });
   assets.pattern2 = ShadeTexture("CarFlames", size, [](Vec2 uv) {
@@ -146,14 +164,16 @@ CharacterPaintAssets MakeCarPaint(int size) {
     return Grey(p.y < flame && p.x < 0.3f ? 0.6f : 1.0f);
   });
   // Keeps paint off the glass.
-  assets.stencil = ShadeTexture("CarWindowStencil", size, [](Vec2 uv) { return Mask(1.0f - WindowAt(CarPoint(uv))); });
+  assets.stencil = ShadeTexture("CarWindowStencil", size,
+                                [](Vec2 uv) { return Mask(1.0f - WindowAt(CarPoint(uv))); });
   // The number roundel on the doors.
   assets.overlay = ShadeTexture("CarRoundel", size, [](Vec2 uv) {
     const Vec3 p = CarPoint(uv);
     const float d = std::hypot(p.x - 0.08f, p.y - 0.55f);
     RgbaF c = Mix(Hex(0xFFFFFF), Hex(0x2B2D42), SmoothStep(0.1f, 0.11f, d));
-    const bool seven = (std::fabs(p.y - 0.62f) < 0.022f && std::fabs(p.x - 0.08f) < 0.06f) ||
-                       (std::fabs((p.x - 0.08f) - (p.y - 0.52f) * 0.45f) < 0.022f && p.y < 0.62f && p.y > 0.47f);
+    const bool seven =
+        (std::fabs(p.y - 0.62f) < 0.022f && std::fabs(p.x - 0.08f) < 0.06f) ||
+        (std::fabs((p.x - 0.08f) - (p.y - 0.52f) * 0.45f) < 0.022f && p.y < 0.62f && p.y > 0.47f);
     if (seven && d < 0.1f) c = Hex(0xE63946);
     c.a = std::fabs(p.z) > 0.3f ? 1.0f - SmoothStep(0.13f, 0.14f, d) : 0.0f;
     return c;

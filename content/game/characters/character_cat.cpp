@@ -16,10 +16,20 @@ namespace {
 
 const RevolvedBody& CatShape() {
   static const RevolvedBody shape = [] {
-    RevolvedBody body({{0.00f, 0.00f, 0}, {0.30f, 0.03f, 0}, {0.50f, 0.15f, 0}, {0.58f, 0.40f, 0},
-                       {0.55f, 0.70f, 0}, {0.45f, 0.94f, 0}, {0.40f, 1.07f, 0}, {0.50f, 1.20f, 0},
-                       {0.60f, 1.42f, 0}, {0.58f, 1.66f, 0}, {0.46f, 1.84f, 0}, {0.26f, 1.95f, 0},
-                       {0.08f, 1.99f, 0}, {0.00f, 2.00f, 0}});
+    RevolvedBody body({{0.00f, 0.00f, 0},
+                       {0.30f, 0.03f, 0},
+                       {0.50f, 0.15f, 0},
+                       {0.58f, 0.40f, 0},
+                       {0.55f, 0.70f, 0},
+                       {0.45f, 0.94f, 0},
+                       {0.40f, 1.07f, 0},
+                       {0.50f, 1.20f, 0},
+                       {0.60f, 1.42f, 0},
+                       {0.58f, 1.66f, 0},
+                       {0.46f, 1.84f, 0},
+                       {0.26f, 1.95f, 0},
+                       {0.08f, 1.99f, 0},
+                       {0.00f, 2.00f, 0}});
     body.scale = {1.1f, 1.0f};
     return body;
   }();
@@ -32,7 +42,8 @@ Vec3 CatPoint(Vec2 uv) { return CatShape().Point(uv); }
 float CreamAt(Vec3 p) {
   if (p.z > 0.0f) return 0.0f;
   const float belly = 1.0f - SmoothStep(0.85f, 1.0f, std::hypot(p.x / 0.36f, (p.y - 0.5f) / 0.38f));
-  const float muzzle = 1.0f - SmoothStep(0.85f, 1.0f, std::hypot(p.x / 0.26f, (p.y - 1.4f) / 0.15f));
+  const float muzzle =
+      1.0f - SmoothStep(0.85f, 1.0f, std::hypot(p.x / 0.26f, (p.y - 1.4f) / 0.15f));
   return std::fmax(belly, muzzle);
 }
 
@@ -52,18 +63,25 @@ std::shared_ptr<Texture2D> CatCanvas(int size) {
 }
 
 std::shared_ptr<Mesh> EarMesh(float scale) {
-  RevolvedBody ear({{0.0f, 0.0f, 0}, {0.17f, 0.01f, 0}, {0.15f, 0.1f, 0}, {0.08f, 0.22f, 0},
-                    {0.02f, 0.29f, 0}, {0.0f, 0.3f, 0}});
+  RevolvedBody ear({{0.0f, 0.0f, 0},
+                    {0.17f, 0.01f, 0},
+                    {0.15f, 0.1f, 0},
+                    {0.08f, 0.22f, 0},
+                    {0.02f, 0.29f, 0},
+                    {0.0f, 0.3f, 0}});
   ear.scale = {1.0f, 0.45f};
-  return BuildSurfaceMesh("CatEar", [&](Vec2 uv) { return ear.Point(uv) * scale; }, 16, 24);
+  return BuildSurfaceMesh(
+      "CatEar", [&](Vec2 uv) { return ear.Point(uv) * scale; }, 16, 24);
 }
 
 std::shared_ptr<Mesh> TailMesh() {
-  KeyedCurve radii{{{0.0f, {0.085f, 0.085f, 2}}, {0.7f, {0.075f, 0.075f, 2}}, {1.0f, {0.07f, 0.07f, 2}}}};
-  SweptBody tail({{0.0f, 0.0f, 0}, {0.45f, 0.02f, 0}, {0.72f, 0.3f, 0}, {0.72f, 0.7f, 0},
-                  {0.56f, 0.88f, 0}},
-                 radii, {0.06f, 0.08f});
-  return BuildSurfaceMesh("CatTail", [&](Vec2 uv) { return tail.Point(uv); }, 48, 20);
+  KeyedCurve radii{
+      {{0.0f, {0.085f, 0.085f, 2}}, {0.7f, {0.075f, 0.075f, 2}}, {1.0f, {0.07f, 0.07f, 2}}}};
+  SweptBody tail(
+      {{0.0f, 0.0f, 0}, {0.45f, 0.02f, 0}, {0.72f, 0.3f, 0}, {0.72f, 0.7f, 0}, {0.56f, 0.88f, 0}},
+      radii, {0.06f, 0.08f});
+  return BuildSurfaceMesh(
+      "CatTail", [&](Vec2 uv) { return tail.Point(uv); }, 48, 20);
 }
 
 }  // namespace
@@ -72,7 +90,8 @@ Character& BuildCat(Scene& scene, SceneObject* parent, const CharacterSettings& 
   SceneObject& root = scene.CreateObject("Cat", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
   const auto mesh = BuildSurfaceMesh("CatBody", &CatPoint, 96, 128);
-  const PaintBody body = AddPaintBody(scene, rig, "Body", mesh, CatCanvas(settings.canvasSize), settings);
+  const PaintBody body =
+      AddPaintBody(scene, rig, "Body", mesh, CatCanvas(settings.canvasSize), settings);
 
   SceneObject& head = scene.CreateObject("Head", &rig);
   head.GetTransform().SetLocalPosition({0.0f, 1.5f, 0.0f});
@@ -84,16 +103,17 @@ Character& BuildCat(Scene& scene, SceneObject* parent, const CharacterSettings& 
   const auto ear = EarMesh(1.0f), innerEar = EarMesh(0.62f);
   for (const float side : {-1.0f, 1.0f}) {
     const std::string tag = side < 0 ? "Left" : "Right";
-    SceneObject& earObject = AddPart(scene, head, tag + "Ear", ear, fur, {0.34f * side, 0.3f, 0.02f},
-                                     Euler(0.0f, 0.0f, -24.0f * side));
+    SceneObject& earObject = AddPart(scene, head, tag + "Ear", ear, fur,
+                                     {0.34f * side, 0.3f, 0.02f}, Euler(0.0f, 0.0f, -24.0f * side));
     AddPart(scene, earObject, tag + "InnerEar", innerEar, pink, {0.0f, 0.03f, -0.05f});
     for (int w = 0; w < 3; ++w) {
       const float tilt = (static_cast<float>(w) - 1.0f) * 12.0f;
-      SceneObject& pivot = AddPart(scene, head, tag + "Whisker" + std::to_string(w), nullptr, nullptr,
-                                   {0.2f * side, -0.07f - 0.035f * w, -0.52f},
+      SceneObject& pivot = AddPart(scene, head, tag + "Whisker" + std::to_string(w), nullptr,
+                                   nullptr, {0.2f * side, -0.07f - 0.035f * w, -0.52f},
                                    Euler(0.0f, 12.0f * side, tilt * side));
       AddPart(scene, pivot, tag + "WhiskerLine" + std::to_string(w),
-              MakeEllipsoid("CatWhisker", {0.19f, 0.007f, 0.007f}, 4, 8), whisker, {0.19f * side, 0, 0});
+              MakeEllipsoid("CatWhisker", {0.19f, 0.007f, 0.007f}, 4, 8), whisker,
+              {0.19f * side, 0, 0});
     }
     AddPart(scene, rig, tag + "Paw", MakeEllipsoid("CatPaw", {0.15f, 0.09f, 0.2f}, 10, 20), cream,
             {0.24f * side, 0.06f, -0.38f});
@@ -110,14 +130,16 @@ Character& BuildCat(Scene& scene, SceneObject* parent, const CharacterSettings& 
   layout.smileDepth = 0.035f;
   layout.dotRadius = 0.017f;
   AddFace(scene, face, *mesh, layout);
-  AddSurfacePart(scene, face, "Nose", MakeEllipsoid("CatNose", {0.055f, 0.038f, 0.035f}, 8, 14), pink,
-                 FrontSpot(*mesh, {0.0f, 1.46f}), 0.0f);
+  AddSurfacePart(scene, face, "Nose", MakeEllipsoid("CatNose", {0.055f, 0.038f, 0.035f}, 8, 14),
+                 pink, FrontSpot(*mesh, {0.0f, 1.46f}), 0.0f);
 
   AddPart(scene, rig, "Tail", TailMesh(), fur, {0.25f, 0.25f, 0.42f});
 
   ClipBuilder idle("Idle", 2.4f, true);
   idle.Rotation("Tail", [](float t) { return Euler(0.0f, 0.0f, 10.0f * Wave(t)); });
-  idle.Rotation("LeftEar", [](float t) { return Euler(0.0f, 0.0f, 24.0f + 6.0f * std::fmax(0.0f, Wave(t, 2.0f))); });
+  idle.Rotation("LeftEar", [](float t) {
+    return Euler(0.0f, 0.0f, 24.0f + 6.0f * std::fmax(0.0f, Wave(t, 2.0f)));
+  });
   idle.Rotation("LeftArm", [](float t) { return Euler(0.0f, 0.0f, -22.0f - 5.0f * Wave(t)); });
   idle.Rotation("RightArm", [](float t) { return Euler(0.0f, 0.0f, 22.0f + 5.0f * Wave(t)); });
   BlinkEyes(idle, 2, 0.6f);
@@ -129,8 +151,10 @@ Character& BuildCat(Scene& scene, SceneObject* parent, const CharacterSettings& 
   ClipBuilder shot("Shot", 1.0f, true);
   shot.Position("Rig", [](float t) { return Vec3(0.0f, 0.35f * HopHeight(t), 0.0f); });
   shot.Rotation("Tail", [](float t) { return Euler(0.0f, 0.0f, 25.0f * Wave(t, 2.0f)); });
-  shot.Rotation("LeftArm", [](float t) { return Euler(0.0f, 0.0f, -22.0f - 100.0f * HopHeight(t)); });
-  shot.Rotation("RightArm", [](float t) { return Euler(0.0f, 0.0f, 22.0f + 100.0f * HopHeight(t)); });
+  shot.Rotation("LeftArm",
+                [](float t) { return Euler(0.0f, 0.0f, -22.0f - 100.0f * HopHeight(t)); });
+  shot.Rotation("RightArm",
+                [](float t) { return Euler(0.0f, 0.0f, 22.0f + 100.0f * HopHeight(t)); });
   CharacterAnimation& animation = AddCharacterAnimation(root, idle.clip, pose.clip, shot.clip);
   return FinishCharacter(root, body, head.GetTransform(), animation);
 }
@@ -153,12 +177,14 @@ CharacterPaintAssets MakeCatPaint(int size) {
     const float x = around - cx, y = p.y - cy;
     float ink = 1.0f - SmoothStep(0.05f, 0.06f, std::hypot(x, (y + 0.02f) * 1.2f));
     for (const float tx : {-0.055f, 0.0f, 0.055f}) {
-      ink = std::fmax(ink, 1.0f - SmoothStep(0.022f, 0.03f, std::hypot(x - tx, y - 0.07f + std::fabs(tx) * 0.4f)));
+      ink = std::fmax(ink, 1.0f - SmoothStep(0.022f, 0.03f,
+                                             std::hypot(x - tx, y - 0.07f + std::fabs(tx) * 0.4f)));
     }
     return Grey(1.0f - 0.45f * ink);
   });
   // Only the cream belly and muzzle take paint.
-  assets.stencil = ShadeTexture("CatBellyStencil", size, [](Vec2 uv) { return Mask(CreamAt(CatPoint(uv))); });
+  assets.stencil =
+      ShadeTexture("CatBellyStencil", size, [](Vec2 uv) { return Mask(CreamAt(CatPoint(uv))); });
   assets.overlay = ShadeTexture("CatHeartOverlay", size, [](Vec2 uv) {
     const Vec3 p = CatPoint(uv);
     const float x = p.x / 0.2f, y = (p.y - 0.55f) / 0.2f;

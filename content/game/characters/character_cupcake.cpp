@@ -18,17 +18,29 @@ constexpr float kWrapperTop = 0.72f;
 
 const RevolvedBody& CupcakeShape() {
   static const RevolvedBody shape = [] {
-    RevolvedBody body({{0.0f, 0.0f, 0}, {0.44f, 0.0f, 0}, {0.5f, 0.04f, 0}, {0.58f, 0.4f, 0},
-                       {0.64f, kWrapperTop, 0}, {0.7f, 0.8f, 0}, {0.72f, 0.9f, 0}, {0.62f, 1.0f, 0},
-                       {0.6f, 1.08f, 0}, {0.52f, 1.2f, 0}, {0.46f, 1.28f, 0}, {0.36f, 1.42f, 0},
-                       {0.22f, 1.56f, 0}, {0.1f, 1.68f, 0}, {0.0f, 1.74f, 0}});
+    RevolvedBody body({{0.0f, 0.0f, 0},
+                       {0.44f, 0.0f, 0},
+                       {0.5f, 0.04f, 0},
+                       {0.58f, 0.4f, 0},
+                       {0.64f, kWrapperTop, 0},
+                       {0.7f, 0.8f, 0},
+                       {0.72f, 0.9f, 0},
+                       {0.62f, 1.0f, 0},
+                       {0.6f, 1.08f, 0},
+                       {0.52f, 1.2f, 0},
+                       {0.46f, 1.28f, 0},
+                       {0.36f, 1.42f, 0},
+                       {0.22f, 1.56f, 0},
+                       {0.1f, 1.68f, 0},
+                       {0.0f, 1.74f, 0}});
     // Ridges on the wrapper; a twisting swirl in the frosting.
     body.relief = [](Vec2 uv, float height) {
       const float angle = uv.x * 6.2832f;
       const float wrapper = 1.0f - SmoothStep(kWrapperTop - 0.06f, kWrapperTop, height);
       const float ridge = 0.03f * (0.5f + 0.5f * std::cos(angle * 18.0f));
       const float swirl = 0.045f * std::sin(angle * 3.0f + height * 9.0f);
-      return 1.0f + wrapper * ridge + (1.0f - wrapper) * swirl * SmoothStep(kWrapperTop + 0.05f, 0.9f, height);
+      return 1.0f + wrapper * ridge +
+             (1.0f - wrapper) * swirl * SmoothStep(kWrapperTop + 0.05f, 0.9f, height);
     };
     return body;
   }();
@@ -58,7 +70,9 @@ float SprinkleAt(Vec2 uv, float* hue) {
   const float gx = std::floor(around / cell), gy = std::floor(p.y / cell);
   const uint32_t hash = static_cast<uint32_t>(static_cast<int>(gx) * 73856093) ^
                         static_cast<uint32_t>(static_cast<int>(gy) * 19349663);
-  const auto rand = [&](int k) { return static_cast<float>((hash * (2654435761u + 97u * k)) >> 8 & 1023u) / 1023.0f; };
+  const auto rand = [&](int k) {
+    return static_cast<float>((hash * (2654435761u + 97u * k)) >> 8 & 1023u) / 1023.0f;
+  };
   const Vec2 centre((gx + 0.25f + 0.5f * rand(1)) * cell, (gy + 0.25f + 0.5f * rand(2)) * cell);
   const float a = rand(3) * 3.1416f;
   const Vec2 d(around - centre.x, p.y - centre.y);
@@ -74,7 +88,8 @@ Character& BuildCupcake(Scene& scene, SceneObject* parent, const CharacterSettin
   SceneObject& root = scene.CreateObject("Cupcake", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
   const auto mesh = BuildSurfaceMesh("CupcakeBody", &CupcakePoint, 112, 192);
-  const PaintBody body = AddPaintBody(scene, rig, "Body", mesh, CupcakeCanvas(settings.canvasSize), settings);
+  const PaintBody body =
+      AddPaintBody(scene, rig, "Body", mesh, CupcakeCanvas(settings.canvasSize), settings);
   SceneObject& head = scene.CreateObject("Head", &rig);
   head.GetTransform().SetLocalPosition({0.0f, 1.3f, 0.0f});
 
@@ -84,10 +99,10 @@ Character& BuildCupcake(Scene& scene, SceneObject* parent, const CharacterSettin
   SceneObject& top = AddPart(scene, rig, "Cherry", nullptr, nullptr, {0.0f, 1.72f, 0.0f});
   AddPart(scene, top, "CherryFruit", MakeEllipsoid("Cherry", {0.15f, 0.14f, 0.15f}, 14, 24), cherry,
           {0.0f, 0.1f, 0.0f});
-  AddPart(scene, top, "CherryShine", MakeEllipsoid("CherryShine", {0.035f, 0.03f, 0.02f}, 6, 10), shine,
-          {-0.06f, 0.17f, -0.11f});
-  AddPart(scene, top, "CherryStem", MakeEllipsoid("CherryStem", {0.018f, 0.14f, 0.018f}, 6, 10), stem,
-          {0.04f, 0.3f, 0.0f}, Euler(0.0f, 0.0f, -20.0f));
+  AddPart(scene, top, "CherryShine", MakeEllipsoid("CherryShine", {0.035f, 0.03f, 0.02f}, 6, 10),
+          shine, {-0.06f, 0.17f, -0.11f});
+  AddPart(scene, top, "CherryStem", MakeEllipsoid("CherryStem", {0.018f, 0.14f, 0.018f}, 6, 10),
+          stem, {0.04f, 0.3f, 0.0f}, Euler(0.0f, 0.0f, -20.0f));
 
   SceneObject& face = scene.CreateObject("Face", &rig);
   FaceLayout layout;
@@ -100,7 +115,8 @@ Character& BuildCupcake(Scene& scene, SceneObject* parent, const CharacterSettin
   AddFace(scene, face, *mesh, layout);
 
   ClipBuilder idle("Idle", 2.2f, true);
-  idle.Rotation("Cherry", [](float t) { return Euler(8.0f * Wave(t, 1.0f, 0.25f), 0.0f, 10.0f * Wave(t)); });
+  idle.Rotation("Cherry",
+                [](float t) { return Euler(8.0f * Wave(t, 1.0f, 0.25f), 0.0f, 10.0f * Wave(t)); });
   idle.Position("Face", [](float t) { return Vec3(0.0f, 0.012f * Wave(t, 2.0f), 0.0f); });
   BlinkEyes(idle, 2, 0.65f);
   ClipBuilder pose("Pose", 1.2f, true);
@@ -109,7 +125,8 @@ Character& BuildCupcake(Scene& scene, SceneObject* parent, const CharacterSettin
   ClipBuilder shot("Shot", 1.0f, true);
   shot.Position("Rig", [](float t) { return Vec3(0.0f, 0.3f * HopHeight(t), 0.0f); });
   shot.Scale("Rig", [](float t) {
-    const float land = t < 0.2f ? std::sin(t / 0.2f * 3.1416f) : (t > 0.8f ? std::sin((t - 0.8f) / 0.2f * 3.1416f) : 0.0f);
+    const float land = t < 0.2f ? std::sin(t / 0.2f * 3.1416f)
+                                : (t > 0.8f ? std::sin((t - 0.8f) / 0.2f * 3.1416f) : 0.0f);
     return Vec3(1.0f + 0.08f * land, 1.0f - 0.1f * land, 1.0f + 0.08f * land);
   });
   shot.Position("Cherry", [](float t) { return Vec3(0.0f, 1.72f + 0.15f * HopHeight(t), 0.0f); });
@@ -129,14 +146,14 @@ CharacterPaintAssets MakeCupcakePaint(int size) {
     return Grey(1.0f - 0.35f * SmoothStep(0.4f, 0.6f, pleat));
   });
   // Frosting only: the wrapper stays as it is.
-  assets.stencil = ShadeTexture("CupcakeFrostingStencil", size, [](Vec2 uv) {
-    return Mask(FrostingAt(CupcakePoint(uv)));
-  });
+  assets.stencil = ShadeTexture("CupcakeFrostingStencil", size,
+                                [](Vec2 uv) { return Mask(FrostingAt(CupcakePoint(uv))); });
   // Rainbow sprinkles over the frosting.
   assets.overlay = ShadeTexture("CupcakeRainbowSprinkles", size, [](Vec2 uv) {
     float hue = 0.0f;
     const float s = SprinkleAt(uv, &hue);
-    static const RgbaF kColours[] = {Hex(0xE63946), Hex(0x1D9BF0), Hex(0xFFC300), Hex(0x2DC653), Hex(0x9B5DE5)};
+    static const RgbaF kColours[] = {Hex(0xE63946), Hex(0x1D9BF0), Hex(0xFFC300), Hex(0x2DC653),
+                                     Hex(0x9B5DE5)};
     RgbaF c = kColours[static_cast<int>(hue * 4.999f)];
     c.a = s;
     return c;

@@ -16,7 +16,7 @@ namespace dabble {
 namespace {
 
 const std::vector<Vec3>& DinosaurSpine() {
-  static const std::vector<Vec3> spine{{1.2f, 0.42f, 0}, {0.85f, 0.55f, 0}, {0.4f, 0.75f, 0},
+  static const std::vector<Vec3> spine{{1.2f, 0.42f, 0},  {0.85f, 0.55f, 0},  {0.4f, 0.75f, 0},
                                        {-0.05f, 0.8f, 0}, {-0.38f, 0.98f, 0}, {-0.55f, 1.3f, 0},
                                        {-0.62f, 1.6f, 0}, {-0.78f, 1.78f, 0}, {-1.0f, 1.8f, 0}};
   return spine;
@@ -59,7 +59,8 @@ float SpotAt(Vec2 uv) {
   const Vec3 p = DinosaurPoint(uv);
   const float cx = std::round(p.x / 0.2f) * 0.2f, cy = std::round(p.y / 0.2f) * 0.2f;
   const float r = 0.045f + 0.02f * std::sin(cx * 13.0f + cy * 7.0f);
-  return (1.0f - SmoothStep(r - 0.006f, r + 0.006f, std::hypot(p.x - cx, p.y - cy))) * (1.0f - BellyAt(uv));
+  return (1.0f - SmoothStep(r - 0.006f, r + 0.006f, std::hypot(p.x - cx, p.y - cy))) *
+         (1.0f - BellyAt(uv));
 }
 
 }  // namespace
@@ -67,24 +68,33 @@ float SpotAt(Vec2 uv) {
 Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSettings& settings) {
   SceneObject& root = scene.CreateObject("Dinosaur", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
-  SceneObject& turn = AddPart(scene, rig, "Turn", nullptr, nullptr, Vec3(0.0f), Euler(0.0f, -35.0f, 0.0f));
+  SceneObject& turn =
+      AddPart(scene, rig, "Turn", nullptr, nullptr, Vec3(0.0f), Euler(0.0f, -35.0f, 0.0f));
   const auto mesh = BuildSurfaceMesh("DinosaurBody", &DinosaurPoint, 160, 96);
-  const PaintBody body = AddPaintBody(scene, turn, "Body", mesh, DinosaurCanvas(settings.canvasSize), settings);
+  const PaintBody body =
+      AddPaintBody(scene, turn, "Body", mesh, DinosaurCanvas(settings.canvasSize), settings);
   SceneObject& head = scene.CreateObject("Head", &turn);
   head.GetTransform().SetLocalPosition({-0.85f, 1.8f, 0.0f});
 
   const auto skin = LitMaterial("DinosaurLegMaterial", Hex(0x7BCB6A));
   const auto plate = LitMaterial("DinosaurPlateMaterial", Hex(0xFFB347));
   const auto toe = LitMaterial("DinosaurToeMaterial", Hex(0xF4F1DE));
-  RevolvedBody legShape({{0, 0, 0}, {0.13f, 0.0f, 0}, {0.15f, 0.05f, 0}, {0.14f, 0.3f, 0}, {0.16f, 0.46f, 0}, {0, 0.5f, 0}});
-  const auto leg = BuildSurfaceMesh("DinosaurLeg", [&](Vec2 uv) { return legShape.Point(uv); }, 16, 24);
+  RevolvedBody legShape({{0, 0, 0},
+                         {0.13f, 0.0f, 0},
+                         {0.15f, 0.05f, 0},
+                         {0.14f, 0.3f, 0},
+                         {0.16f, 0.46f, 0},
+                         {0, 0.5f, 0}});
+  const auto leg = BuildSurfaceMesh(
+      "DinosaurLeg", [&](Vec2 uv) { return legShape.Point(uv); }, 16, 24);
   int index = 0;
   for (const float x : {-0.22f, 0.5f}) {
     for (const float z : {-0.22f, 0.22f}) {
       const std::string tag = "Leg" + std::to_string(index++);
       SceneObject& legObject = AddPart(scene, turn, tag, leg, skin, {x, 0.0f, z});
       for (const float t : {-0.07f, 0.0f, 0.07f}) {
-        AddPart(scene, legObject, tag + "Toe", MakeEllipsoid("DinosaurToe", {0.035f, 0.03f, 0.03f}, 6, 10), toe,
+        AddPart(scene, legObject, tag + "Toe",
+                MakeEllipsoid("DinosaurToe", {0.035f, 0.03f, 0.03f}, 6, 10), toe,
                 {t, 0.03f, -0.135f});
       }
     }
@@ -121,7 +131,9 @@ Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSetti
   for (int i = 0; i < 7; ++i) {
     const std::string name = "Plate" + std::to_string(i);
     const float size = 0.6f + 0.5f * std::sin(static_cast<float>(i) / 6.0f * 3.1416f);
-    idle.Scale(name, [size, i](float t) { return Vec3(size * (1.0f + 0.08f * Wave(t, 1.0f, -0.12f * static_cast<float>(i)))); });
+    idle.Scale(name, [size, i](float t) {
+      return Vec3(size * (1.0f + 0.08f * Wave(t, 1.0f, -0.12f * static_cast<float>(i))));
+    });
   }
   idle.Position("Face", [](float t) { return Vec3(0.0f, 0.01f * Wave(t, 2.0f), 0.0f); });
   BlinkEyes(idle, 1, 0.6f);
@@ -130,7 +142,8 @@ Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSetti
     const std::string name = "Leg" + std::to_string(i);
     pose.Position(name, [i](float t) {
       const float x = i < 2 ? -0.22f : 0.5f, z = i % 2 ? 0.22f : -0.22f;
-      return Vec3(x, 0.04f * std::fmax(0.0f, Wave(t, 1.0f, 0.5f * static_cast<float>(i % 2 ^ i / 2))), z);
+      return Vec3(
+          x, 0.04f * std::fmax(0.0f, Wave(t, 1.0f, 0.5f * static_cast<float>(i % 2 ^ i / 2))), z);
     });
   }
   BlinkEyes(pose, 1, 0.3f);
@@ -144,14 +157,16 @@ Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSetti
 CharacterPaintAssets MakeDinosaurPaint(int size) {
   CharacterPaintAssets assets;
   assets.canvas = DinosaurCanvas(size);
-  assets.pattern = ShadeTexture("DinosaurSpots", size, [](Vec2 uv) { return Grey(1.0f - 0.45f * SpotAt(uv)); });
+  assets.pattern =
+      ShadeTexture("DinosaurSpots", size, [](Vec2 uv) { return Grey(1.0f - 0.45f * SpotAt(uv)); });
   // Bands across the back and tail.
   assets.pattern2 = ShadeTexture("DinosaurBands", size, [](Vec2 uv) {
     const float band = 0.5f + 0.5f * std::cos(uv.y * 6.2832f * 9.0f);
     return Grey(1.0f - 0.4f * SmoothStep(0.55f, 0.7f, band) * (1.0f - BellyAt(uv)));
   });
   // The belly keeps its colour.
-  assets.stencil = ShadeTexture("DinosaurBackStencil", size, [](Vec2 uv) { return Mask(1.0f - BellyAt(uv)); });
+  assets.stencil =
+      ShadeTexture("DinosaurBackStencil", size, [](Vec2 uv) { return Mask(1.0f - BellyAt(uv)); });
   // Scales drawn over the back.
   assets.overlay = ShadeTexture("DinosaurScales", size, [](Vec2 uv) {
     RgbaF c = Hex(0x3F8F46);

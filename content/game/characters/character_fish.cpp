@@ -17,15 +17,17 @@ namespace {
 constexpr float kSwimHeight = 1.05f;
 
 const SweptBody& FishShape() {
-  static const SweptBody shape(
-      {{-0.95f, kSwimHeight + 0.02f, 0}, {-0.45f, kSwimHeight + 0.05f, 0}, {0.1f, kSwimHeight, 0},
-       {0.55f, kSwimHeight - 0.02f, 0}, {0.8f, kSwimHeight + 0.02f, 0}},
-      KeyedCurve{{{0.0f, {0.42f, 0.3f, 2}},
-                  {0.25f, {0.56f, 0.36f, 2}},
-                  {0.5f, {0.5f, 0.32f, 2}},
-                  {0.8f, {0.24f, 0.16f, 2}},
-                  {1.0f, {0.12f, 0.09f, 2}}}},
-      {0.38f, 0.1f});
+  static const SweptBody shape({{-0.95f, kSwimHeight + 0.02f, 0},
+                                {-0.45f, kSwimHeight + 0.05f, 0},
+                                {0.1f, kSwimHeight, 0},
+                                {0.55f, kSwimHeight - 0.02f, 0},
+                                {0.8f, kSwimHeight + 0.02f, 0}},
+                               KeyedCurve{{{0.0f, {0.42f, 0.3f, 2}},
+                                           {0.25f, {0.56f, 0.36f, 2}},
+                                           {0.5f, {0.5f, 0.32f, 2}},
+                                           {0.8f, {0.24f, 0.16f, 2}},
+                                           {1.0f, {0.12f, 0.09f, 2}}}},
+                               {0.38f, 0.1f});
   return shape;
 }
 
@@ -63,21 +65,23 @@ Character& BuildFish(Scene& scene, SceneObject* parent, const CharacterSettings&
   SceneObject& root = scene.CreateObject("Fish", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
   const auto mesh = BuildSurfaceMesh("FishBody", &FishPoint, 96, 128);
-  const PaintBody body = AddPaintBody(scene, rig, "Body", mesh, FishCanvas(settings.canvasSize), settings);
+  const PaintBody body =
+      AddPaintBody(scene, rig, "Body", mesh, FishCanvas(settings.canvasSize), settings);
   SceneObject& head = scene.CreateObject("Head", &rig);
   head.GetTransform().SetLocalPosition({-0.55f, kSwimHeight + 0.1f, 0.0f});
 
   const auto fin = LitMaterial("FishFinMaterial", Hex(0xFF9F6B));
   const auto lip = LitMaterial("FishLipMaterial", Hex(0xFF7A8A));
-  SceneObject& tail = AddPart(scene, rig, "Tail", nullptr, nullptr, {0.82f, kSwimHeight + 0.02f, 0.0f});
+  SceneObject& tail =
+      AddPart(scene, rig, "Tail", nullptr, nullptr, {0.82f, kSwimHeight + 0.02f, 0.0f});
   for (const float side : {-1.0f, 1.0f}) {
-    AddPart(scene, tail, side < 0 ? "TailLobeLow" : "TailLobeHigh", FinMesh({0.3f, 0.13f, 0.04f}), fin,
-            {0.2f, 0.16f * side, 0.0f}, Euler(0.0f, 0.0f, 38.0f * side));
+    AddPart(scene, tail, side < 0 ? "TailLobeLow" : "TailLobeHigh", FinMesh({0.3f, 0.13f, 0.04f}),
+            fin, {0.2f, 0.16f * side, 0.0f}, Euler(0.0f, 0.0f, 38.0f * side));
   }
-  AddPart(scene, rig, "DorsalFin", FinMesh({0.34f, 0.2f, 0.04f}), fin, {0.0f, kSwimHeight + 0.5f, 0.0f},
-          Euler(0.0f, 0.0f, -12.0f));
-  AddPart(scene, rig, "BellyFin", FinMesh({0.18f, 0.1f, 0.035f}), fin, {0.05f, kSwimHeight - 0.48f, 0.0f},
-          Euler(0.0f, 0.0f, 20.0f));
+  AddPart(scene, rig, "DorsalFin", FinMesh({0.34f, 0.2f, 0.04f}), fin,
+          {0.0f, kSwimHeight + 0.5f, 0.0f}, Euler(0.0f, 0.0f, -12.0f));
+  AddPart(scene, rig, "BellyFin", FinMesh({0.18f, 0.1f, 0.035f}), fin,
+          {0.05f, kSwimHeight - 0.48f, 0.0f}, Euler(0.0f, 0.0f, 20.0f));
   SceneObject& sideFin = AddPart(scene, rig, "SideFinPivot", nullptr, nullptr,
                                  {-0.2f, kSwimHeight - 0.1f, -0.33f}, Euler(0.0f, -15.0f, 0.0f));
   AddPart(scene, sideFin, "SideFin", FinMesh({0.2f, 0.1f, 0.03f}), fin, {0.16f, -0.04f, 0.0f},
@@ -98,12 +102,14 @@ Character& BuildFish(Scene& scene, SceneObject* parent, const CharacterSettings&
 
   ClipBuilder idle("Idle", 2.0f, true);
   idle.Rotation("Tail", [](float t) { return Euler(0.0f, 18.0f * Wave(t, 2.0f), 0.0f); });
-  idle.Rotation("SideFinPivot", [](float t) { return Euler(0.0f, -15.0f - 15.0f * Wave(t, 2.0f), 0.0f); });
+  idle.Rotation("SideFinPivot",
+                [](float t) { return Euler(0.0f, -15.0f - 15.0f * Wave(t, 2.0f), 0.0f); });
   idle.Rotation("DorsalFin", [](float t) { return Euler(0.0f, 0.0f, -12.0f + 5.0f * Wave(t)); });
   BlinkEyes(idle, 1, 0.7f);
   ClipBuilder pose("Pose", 1.2f, true);
   pose.Rotation("Tail", [](float t) { return Euler(0.0f, 28.0f * Wave(t, 2.0f), 0.0f); });
-  pose.Rotation("SideFinPivot", [](float t) { return Euler(0.0f, -15.0f - 25.0f * Wave(t, 2.0f), 0.0f); });
+  pose.Rotation("SideFinPivot",
+                [](float t) { return Euler(0.0f, -15.0f - 25.0f * Wave(t, 2.0f), 0.0f); });
   BlinkEyes(pose, 1, 0.4f);
   ClipBuilder shot("Shot", 1.0f, true);
   shot.Position("Rig", [](float t) { return Vec3(0.0f, 0.3f * HopHeight(t), 0.0f); });
@@ -116,7 +122,8 @@ Character& BuildFish(Scene& scene, SceneObject* parent, const CharacterSettings&
 CharacterPaintAssets MakeFishPaint(int size) {
   CharacterPaintAssets assets;
   assets.canvas = FishCanvas(size);
-  assets.pattern = ShadeTexture("FishScales", size, [](Vec2 uv) { return Grey(1.0f - 0.4f * ScaleEdge(uv)); });
+  assets.pattern =
+      ShadeTexture("FishScales", size, [](Vec2 uv) { return Grey(1.0f - 0.4f * ScaleEdge(uv)); });
   // Soft bands around the body, clownfish style.
   assets.pattern2 = ShadeTexture("FishBands", size, [](Vec2 uv) {
     const float x = FishPoint(uv).x;
@@ -124,12 +131,14 @@ CharacterPaintAssets MakeFishPaint(int size) {
     return Grey(1.0f - 0.5f * (1.0f - SmoothStep(0.08f, 0.11f, band)));
   });
   // The scale stencil: paint fills the scales and leaves their rims bare.
-  assets.stencil = ShadeTexture("FishScaleStencil", size, [](Vec2 uv) { return Mask(1.0f - ScaleEdge(uv)); });
+  assets.stencil =
+      ShadeTexture("FishScaleStencil", size, [](Vec2 uv) { return Mask(1.0f - ScaleEdge(uv)); });
   assets.overlay = ShadeTexture("FishSpots", size, [](Vec2 uv) {
     const Vec3 p = FishPoint(uv);
     const float cx = std::round(p.x / 0.22f) * 0.22f, cy = std::round(p.y / 0.22f) * 0.22f;
     RgbaF c{1, 1, 1, 0};
-    c.a = 0.85f * (1.0f - SmoothStep(0.04f, 0.05f, std::hypot(p.x - cx, p.y - cy))) * (1.0f - BellyAt(p));
+    c.a = 0.85f * (1.0f - SmoothStep(0.04f, 0.05f, std::hypot(p.x - cx, p.y - cy))) *
+          (1.0f - BellyAt(p));
     return c;
   });
   return assets;

@@ -19,9 +19,18 @@ constexpr float kEaves = 1.08f;
 
 const RevolvedBody& HouseShape() {
   static const RevolvedBody shape = [] {
-    RevolvedBody body({{0.0f, 0.0f, 0}, {0.58f, 0.0f, 0}, {0.66f, 0.03f, 0}, {0.68f, 0.12f, 0},
-                       {0.68f, 0.6f, 0}, {0.68f, 1.0f, 0}, {0.8f, kEaves, 0}, {0.74f, 1.16f, 0},
-                       {0.5f, 1.42f, 0}, {0.26f, 1.66f, 0}, {0.06f, 1.84f, 0}, {0.0f, 1.86f, 0}});
+    RevolvedBody body({{0.0f, 0.0f, 0},
+                       {0.58f, 0.0f, 0},
+                       {0.66f, 0.03f, 0},
+                       {0.68f, 0.12f, 0},
+                       {0.68f, 0.6f, 0},
+                       {0.68f, 1.0f, 0},
+                       {0.8f, kEaves, 0},
+                       {0.74f, 1.16f, 0},
+                       {0.5f, 1.42f, 0},
+                       {0.26f, 1.66f, 0},
+                       {0.06f, 1.84f, 0},
+                       {0.0f, 1.86f, 0}});
     body.exponent = 7.0f;
     body.scale = {1.12f, 0.95f};
     return body;
@@ -45,11 +54,13 @@ float WindowDistance(Vec3 p) {
   {
     const float y = 0.72f;
     if (std::fabs(p.x) > halfX - 0.05f) {
-      for (const float z : {-0.25f, 0.25f}) d = std::fmin(d, Box({p.z, p.y}, {z, y}, {0.13f, 0.15f}, 0.05f));
+      for (const float z : {-0.25f, 0.25f})
+        d = std::fmin(d, Box({p.z, p.y}, {z, y}, {0.13f, 0.15f}, 0.05f));
     }
     if (p.z < 0.0f && p.y > kEaves) d = std::fmin(d, std::hypot(p.x, p.y - 1.4f) - 0.11f);  // attic
     if (p.z > halfZ - 0.05f) {
-      for (const float x : {-0.35f, 0.35f}) d = std::fmin(d, Box({p.x, p.y}, {x, y}, {0.14f, 0.15f}, 0.05f));
+      for (const float x : {-0.35f, 0.35f})
+        d = std::fmin(d, Box({p.x, p.y}, {x, y}, {0.14f, 0.15f}, 0.05f));
     }
   }
   return d;
@@ -86,21 +97,28 @@ Character& BuildHouse(Scene& scene, SceneObject* parent, const CharacterSettings
   SceneObject& root = scene.CreateObject("House", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
   const auto mesh = BuildSurfaceMesh("HouseBody", &HousePoint, 128, 192);
-  const PaintBody body = AddPaintBody(scene, rig, "Body", mesh, HouseCanvas(settings.canvasSize), settings);
+  const PaintBody body =
+      AddPaintBody(scene, rig, "Body", mesh, HouseCanvas(settings.canvasSize), settings);
   SceneObject& head = scene.CreateObject("Head", &rig);
   head.GetTransform().SetLocalPosition({0.0f, 1.3f, 0.0f});
 
   const auto brick = LitMaterial("HouseChimneyMaterial", Hex(0xC9705A));
   const auto knob = LitMaterial("HouseKnobMaterial", Hex(0xFFD43B));
   const auto step = LitMaterial("HouseStepMaterial", Hex(0xD9D4CC));
-  RevolvedBody chimneyShape({{0, 0, 0}, {0.13f, 0.0f, 0}, {0.13f, 0.4f, 0}, {0.16f, 0.42f, 0},
-                             {0.16f, 0.5f, 0}, {0.1f, 0.52f, 0}, {0, 0.52f, 0}});
+  RevolvedBody chimneyShape({{0, 0, 0},
+                             {0.13f, 0.0f, 0},
+                             {0.13f, 0.4f, 0},
+                             {0.16f, 0.42f, 0},
+                             {0.16f, 0.5f, 0},
+                             {0.1f, 0.52f, 0},
+                             {0, 0.52f, 0}});
   chimneyShape.exponent = 6.0f;
   AddPart(scene, rig, "Chimney",
-          BuildSurfaceMesh("HouseChimney", [&](Vec2 uv) { return chimneyShape.Point(uv); }, 20, 40), brick,
-          {0.36f, 1.22f, 0.12f});
-  AddSurfacePart(scene, rig, "DoorKnob", MakeEllipsoid("HouseKnob", {0.025f, 0.025f, 0.02f}, 6, 10), knob,
-                 FrontSpot(*mesh, {0.09f, 0.2f}), 0.0f);
+          BuildSurfaceMesh(
+              "HouseChimney", [&](Vec2 uv) { return chimneyShape.Point(uv); }, 20, 40),
+          brick, {0.36f, 1.22f, 0.12f});
+  AddSurfacePart(scene, rig, "DoorKnob", MakeEllipsoid("HouseKnob", {0.025f, 0.025f, 0.02f}, 6, 10),
+                 knob, FrontSpot(*mesh, {0.09f, 0.2f}), 0.0f);
   AddPart(scene, rig, "DoorStep", MakeEllipsoid("HouseStep", {0.26f, 0.04f, 0.1f}, 6, 20), step,
           {0.0f, 0.02f, -0.66f});
 
@@ -115,15 +133,19 @@ Character& BuildHouse(Scene& scene, SceneObject* parent, const CharacterSettings
   AddFace(scene, face, *mesh, layout);
 
   ClipBuilder idle("Idle", 2.4f, true);
-  idle.Scale("Chimney", [](float t) { return Vec3(1.0f, 1.0f + 0.08f * std::fmax(0.0f, Wave(t, 2.0f)), 1.0f); });
+  idle.Scale("Chimney", [](float t) {
+    return Vec3(1.0f, 1.0f + 0.08f * std::fmax(0.0f, Wave(t, 2.0f)), 1.0f);
+  });
   idle.Rotation("Chimney", [](float t) { return Euler(0.0f, 0.0f, 3.0f * Wave(t)); });
   BlinkEyes(idle, 2, 0.4f);
   ClipBuilder pose("Pose", 1.6f, true);
-  pose.Scale("Chimney", [](float t) { return Vec3(1.0f, 1.0f + 0.12f * std::fabs(Wave(t, 2.0f)), 1.0f); });
+  pose.Scale("Chimney",
+             [](float t) { return Vec3(1.0f, 1.0f + 0.12f * std::fabs(Wave(t, 2.0f)), 1.0f); });
   BlinkEyes(pose, 2, 0.7f);
   ClipBuilder shot("Shot", 1.0f, true);
   shot.Position("Rig", [](float t) { return Vec3(0.0f, 0.22f * HopHeight(t), 0.0f); });
-  shot.Rotation("Rig", [](float t) { return Euler(0.0f, 0.0f, 5.0f * Wave(t, 2.0f) * HopHeight(t)); });
+  shot.Rotation("Rig",
+                [](float t) { return Euler(0.0f, 0.0f, 5.0f * Wave(t, 2.0f) * HopHeight(t)); });
   CharacterAnimation& animation = AddCharacterAnimation(root, idle.clip, pose.clip, shot.clip);
   return FinishCharacter(root, body, head.GetTransform(), animation);
 }
@@ -136,8 +158,10 @@ CharacterPaintAssets MakeHousePaint(int size) {
     const Vec3 p = HousePoint(uv);
     const float row = p.y / 0.09f;
     const float along = uv.x * 40.0f + (static_cast<int>(std::floor(row)) % 2 ? 0.5f : 0.0f);
-    const float mortar = std::fmin(std::fabs(row - std::round(row)) * 0.09f, std::fabs(along - std::round(along)) * 0.12f);
-    return Grey(RoofAt(p) > 0.5f ? 1.0f : 1.0f - 0.35f * (1.0f - SmoothStep(0.006f, 0.01f, mortar)));
+    const float mortar = std::fmin(std::fabs(row - std::round(row)) * 0.09f,
+                                   std::fabs(along - std::round(along)) * 0.12f);
+    return Grey(RoofAt(p) > 0.5f ? 1.0f
+                                 : 1.0f - 0.35f * (1.0f - SmoothStep(0.006f, 0.01f, mortar)));
   });
   // Roof tiles: scalloped rows.
   assets.pattern2 = ShadeTexture("HouseTiles", size, [](Vec2 uv) {

@@ -34,8 +34,8 @@ std::shared_ptr<Material> LitMaterial(const std::string& name, RgbaF color) {
 }
 
 SceneObject& AddPart(Scene& scene, SceneObject& parent, const std::string& name,
-                     std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
-                     Vec3 position, Quat rotation, Vec3 scale) {
+                     std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, Vec3 position,
+                     Quat rotation, Vec3 scale) {
   SceneObject& object = scene.CreateObject(name, &parent);
   object.GetTransform().SetLocalPosition(position);
   object.GetTransform().SetLocalRotation(rotation);
@@ -63,7 +63,8 @@ SurfaceSpot CastOnto(const Mesh& mesh, Vec3 origin, Vec3 direction) {
     const float w = 1.0f - hit.u - hit.v;
     spot.hit = true;
     spot.point = origin + direction * hit.distance;
-    spot.normal = glm::normalize(mesh.normals[a] * w + mesh.normals[b] * hit.u + mesh.normals[c] * hit.v);
+    spot.normal =
+        glm::normalize(mesh.normals[a] * w + mesh.normals[b] * hit.u + mesh.normals[c] * hit.v);
     spot.uv = mesh.uvs[a] * w + mesh.uvs[b] * hit.u + mesh.uvs[c] * hit.v;
   }
   return spot;
@@ -90,12 +91,12 @@ void AddFace(Scene& scene, SceneObject& face, const Mesh& body, const FaceLayout
   const auto shine = MakeEllipsoid("EyeShine", {e * 0.24f, e * 0.24f, e * 0.12f}, 6, 10);
   const auto glint = MakeEllipsoid("EyeGlint", {e * 0.11f, e * 0.11f, e * 0.06f}, 6, 10);
   const auto cheek = MakeEllipsoid("Cheek", {e * 0.95f, e * 0.55f, e * 0.2f}, 8, 16);
-  const auto dot = MakeEllipsoid("SmileDot", Vec3(layout.dotRadius, layout.dotRadius,
-                                                   layout.dotRadius * 0.75f), 6, 10);
+  const auto dot = MakeEllipsoid(
+      "SmileDot", Vec3(layout.dotRadius, layout.dotRadius, layout.dotRadius * 0.75f), 6, 10);
   for (size_t i = 0; i < layout.eyes.size(); ++i) {
     const std::string tag = "Eye" + std::to_string(i);
-    SceneObject& eyeObject =
-        AddSurfacePart(scene, face, tag, eye, dark, FrontSpot(body, layout.eyes[i], layout.view), e * 0.1f);
+    SceneObject& eyeObject = AddSurfacePart(scene, face, tag, eye, dark,
+                                            FrontSpot(body, layout.eyes[i], layout.view), e * 0.1f);
     // The highlights ride on the eye (they blink with it), up and to the left, where the light
     // comes from.
     AddPart(scene, eyeObject, tag + "Shine", shine, white, {-e * 0.25f, e * 0.4f, -e * 0.34f});
@@ -103,14 +104,15 @@ void AddFace(Scene& scene, SceneObject& face, const Mesh& body, const FaceLayout
   }
   for (size_t i = 0; i < layout.cheeks.size(); ++i) {
     const SurfaceSpot spot = FrontSpot(body, layout.cheeks[i], layout.view);
-    if (spot.hit) AddSurfacePart(scene, face, "Cheek" + std::to_string(i), cheek, blush, spot, 0.0f);
+    if (spot.hit)
+      AddSurfacePart(scene, face, "Cheek" + std::to_string(i), cheek, blush, spot, 0.0f);
   }
   if (!layout.smile) return;
   constexpr int kDots = 15;
   for (int i = 0; i < kDots; ++i) {
     const float t = static_cast<float>(i) / (kDots - 1) * 2.0f - 1.0f;
-    const Vec2 at = layout.smileCentre +
-                    Vec2(layout.smileWidth * t, -layout.smileDepth * (1.0f - t * t));
+    const Vec2 at =
+        layout.smileCentre + Vec2(layout.smileWidth * t, -layout.smileDepth * (1.0f - t * t));
     const SurfaceSpot spot = FrontSpot(body, at, layout.view);
     AddSurfacePart(scene, face, "Smile" + std::to_string(i), dot, dark, spot, 0.0f);
   }
@@ -123,7 +125,8 @@ PaintBody AddPaintBody(Scene& scene, SceneObject& parent, const std::string& nam
   SceneObject& object = scene.CreateObject(name, &parent);
   object.SetLayer(settings.layer);
   auto material = std::make_shared<Material>(Shader::Character, name + "Material");
-  const Rgba32 base = canvasTexture->GetPixel(canvasTexture->Width() / 2, canvasTexture->Height() / 2);
+  const Rgba32 base =
+      canvasTexture->GetPixel(canvasTexture->Width() / 2, canvasTexture->Height() / 2);
   material->SetTexture("_MainTex", std::move(canvasTexture));
   material->SetFloat("_OverAlpha", 0.0f);
   material->SetFloat("_ShowOnlyMain", 0.0f);
@@ -177,12 +180,14 @@ float SmoothStep(float edge0, float edge1, float x) {
 }
 
 RgbaF Mix(RgbaF a, RgbaF b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
 }
 
 RgbaF Hex(uint32_t rgb) {
   return {static_cast<float>((rgb >> 16) & 255u) / 255.0f,
-          static_cast<float>((rgb >> 8) & 255u) / 255.0f, static_cast<float>(rgb & 255u) / 255.0f, 1};
+          static_cast<float>((rgb >> 8) & 255u) / 255.0f, static_cast<float>(rgb & 255u) / 255.0f,
+          1};
 }
 
 RgbaF Grey(float level) {

@@ -28,8 +28,8 @@ std::shared_ptr<Material> LitMaterial(const std::string& name, RgbaF color);
 
 // A child of `parent` drawing `mesh` with `material`, placed locally.
 SceneObject& AddPart(Scene& scene, SceneObject& parent, const std::string& name,
-                     std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
-                     Vec3 position, Quat rotation = Quat(1, 0, 0, 0), Vec3 scale = Vec3(1.0f));
+                     std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, Vec3 position,
+                     Quat rotation = Quat(1, 0, 0, 0), Vec3 scale = Vec3(1.0f));
 
 // Where a ray meets a mesh: the nearest hit's point, interpolated normal and texture coordinate.
 struct SurfaceSpot {

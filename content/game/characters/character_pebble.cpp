@@ -41,7 +41,7 @@ CharacterPaintAssets MakePebblePaint(int size) {
     if (p.z > 0.0f) return RgbaF{0, 0, 0, 0};
     const float x = p.x, y = p.y - 0.62f;
     const float angle = std::atan2(y, x), r = std::hypot(x, y);
-    const float star = 0.13f + 0.09f * std::cos(5.0f * (angle - 1.5708f)) ;
+    const float star = 0.13f + 0.09f * std::cos(5.0f * (angle - 1.5708f));
     const float inside = 1.0f - SmoothStep(star - 0.01f, star + 0.01f, r);
     RgbaF c = Hex(0xFFD43B);
     c.a = inside;

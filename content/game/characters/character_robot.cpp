@@ -18,11 +18,21 @@ constexpr float kLegs = 0.28f;  // the body starts this high
 
 const RevolvedBody& RobotShape() {
   static const RevolvedBody shape = [] {
-    RevolvedBody body({{0.00f, kLegs + 0.00f, 0}, {0.42f, kLegs + 0.01f, 0}, {0.55f, kLegs + 0.07f, 0},
-                       {0.58f, kLegs + 0.25f, 0}, {0.58f, kLegs + 0.55f, 0}, {0.55f, kLegs + 0.78f, 0},
-                       {0.36f, kLegs + 0.86f, 0}, {0.24f, kLegs + 0.9f, 0}, {0.36f, kLegs + 0.95f, 0},
-                       {0.5f, kLegs + 1.0f, 0}, {0.53f, kLegs + 1.2f, 0}, {0.53f, kLegs + 1.45f, 0},
-                       {0.48f, kLegs + 1.58f, 0}, {0.28f, kLegs + 1.63f, 0}, {0.0f, kLegs + 1.64f, 0}});
+    RevolvedBody body({{0.00f, kLegs + 0.00f, 0},
+                       {0.42f, kLegs + 0.01f, 0},
+                       {0.55f, kLegs + 0.07f, 0},
+                       {0.58f, kLegs + 0.25f, 0},
+                       {0.58f, kLegs + 0.55f, 0},
+                       {0.55f, kLegs + 0.78f, 0},
+                       {0.36f, kLegs + 0.86f, 0},
+                       {0.24f, kLegs + 0.9f, 0},
+                       {0.36f, kLegs + 0.95f, 0},
+                       {0.5f, kLegs + 1.0f, 0},
+                       {0.53f, kLegs + 1.2f, 0},
+                       {0.53f, kLegs + 1.45f, 0},
+                       {0.48f, kLegs + 1.58f, 0},
+                       {0.28f, kLegs + 1.63f, 0},
+                       {0.0f, kLegs + 1.64f, 0}});
     body.exponent = 5.0f;
     body.scale = {1.1f, 0.85f};
     return body;
@@ -37,8 +47,11 @@ std::shared_ptr<Texture2D> RobotCanvas(int size) {
     const Vec3 p = RobotPoint(uv);
     RgbaF c = Mix(Hex(0xB9C6D6), Hex(0xDCE5EF), SmoothStep(kLegs, kLegs + 1.6f, p.y));
     // A soft pale screen on the chest.
-    const float chest = 1.0f - SmoothStep(0.9f, 1.0f, std::pow(std::pow(std::fabs(p.x) / 0.3f, 4.0f) +
-                                                                   std::pow(std::fabs(p.y - kLegs - 0.45f) / 0.2f, 4.0f), 0.25f));
+    const float chest =
+        1.0f - SmoothStep(0.9f, 1.0f,
+                          std::pow(std::pow(std::fabs(p.x) / 0.3f, 4.0f) +
+                                       std::pow(std::fabs(p.y - kLegs - 0.45f) / 0.2f, 4.0f),
+                                   0.25f));
     return Mix(c, Hex(0xEAF4FF), p.z < 0.0f ? chest : 0.0f);
   });
 }
@@ -47,11 +60,13 @@ std::shared_ptr<Texture2D> RobotCanvas(int size) {
 float PanelLineAt(Vec2 uv) {
   const Vec3 p = RobotPoint(uv);
   float d = 1.0f;
-  for (const float y : {kLegs + 0.2f, kLegs + 0.7f, kLegs + 1.08f, kLegs + 1.5f}) d = std::fmin(d, std::fabs(p.y - y));
+  for (const float y : {kLegs + 0.2f, kLegs + 0.7f, kLegs + 1.08f, kLegs + 1.5f})
+    d = std::fmin(d, std::fabs(p.y - y));
   const bool torso = p.y < kLegs + 0.82f;
   const float around = uv.x * 8.0f;
   const float seam = std::fabs(around - std::round(around)) * 0.45f;
-  if (torso && p.y > kLegs + 0.2f && p.y < kLegs + 0.7f && std::fabs(p.x) > 0.34f) d = std::fmin(d, seam);
+  if (torso && p.y > kLegs + 0.2f && p.y < kLegs + 0.7f && std::fabs(p.x) > 0.34f)
+    d = std::fmin(d, seam);
   return 1.0f - SmoothStep(0.006f, 0.012f, d);
 }
 
@@ -72,35 +87,40 @@ Character& BuildRobot(Scene& scene, SceneObject* parent, const CharacterSettings
   SceneObject& root = scene.CreateObject("Robot", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
   const auto mesh = BuildSurfaceMesh("RobotBody", &RobotPoint, 112, 144);
-  const PaintBody body = AddPaintBody(scene, rig, "Body", mesh, RobotCanvas(settings.canvasSize), settings);
+  const PaintBody body =
+      AddPaintBody(scene, rig, "Body", mesh, RobotCanvas(settings.canvasSize), settings);
   SceneObject& head = scene.CreateObject("Head", &rig);
   head.GetTransform().SetLocalPosition({0.0f, kLegs + 1.3f, 0.0f});
 
   const auto metal = LitMaterial("RobotJointMaterial", Hex(0x8D99AE));
   const auto accent = LitMaterial("RobotAccentMaterial", Hex(0xFF7A59));
   const auto glow = LitMaterial("RobotGlowMaterial", Hex(0xFFD43B));
-  RevolvedBody legShape({{0, 0, 0}, {0.13f, 0.0f, 0}, {0.15f, 0.06f, 0}, {0.13f, 0.3f, 0}, {0, 0.32f, 0}});
+  RevolvedBody legShape(
+      {{0, 0, 0}, {0.13f, 0.0f, 0}, {0.15f, 0.06f, 0}, {0.13f, 0.3f, 0}, {0, 0.32f, 0}});
   legShape.exponent = 3.0f;
-  const auto leg = BuildSurfaceMesh("RobotLeg", [&](Vec2 uv) { return legShape.Point(uv); }, 16, 32);
+  const auto leg = BuildSurfaceMesh(
+      "RobotLeg", [&](Vec2 uv) { return legShape.Point(uv); }, 16, 32);
   for (const float side : {-1.0f, 1.0f}) {
     const std::string tag = side < 0 ? "Left" : "Right";
     AddPart(scene, rig, tag + "Leg", leg, metal, {0.26f * side, 0.0f, 0.0f});
-    AddPart(scene, rig, tag + "Foot", MakeEllipsoid("RobotFoot", {0.17f, 0.07f, 0.22f}, 8, 16), accent,
-            {0.26f * side, 0.04f, -0.06f});
-    SceneObject& shoulder = AddPart(scene, rig, tag + "Arm", nullptr, nullptr,
-                                    {0.63f * side, kLegs + 0.7f, 0.0f}, Euler(0.0f, 0.0f, 18.0f * side));
-    AddPart(scene, shoulder, tag + "ArmTube", MakeEllipsoid("RobotArm", {0.08f, 0.28f, 0.08f}, 10, 16),
-            metal, {0.0f, -0.24f, 0.0f});
-    AddPart(scene, shoulder, tag + "Hand", MakeEllipsoid("RobotHand", {0.12f, 0.12f, 0.12f}, 12, 20), accent,
+    AddPart(scene, rig, tag + "Foot", MakeEllipsoid("RobotFoot", {0.17f, 0.07f, 0.22f}, 8, 16),
+            accent, {0.26f * side, 0.04f, -0.06f});
+    SceneObject& shoulder =
+        AddPart(scene, rig, tag + "Arm", nullptr, nullptr, {0.63f * side, kLegs + 0.7f, 0.0f},
+                Euler(0.0f, 0.0f, 18.0f * side));
+    AddPart(scene, shoulder, tag + "ArmTube",
+            MakeEllipsoid("RobotArm", {0.08f, 0.28f, 0.08f}, 10, 16), metal, {0.0f, -0.24f, 0.0f});
+    AddPart(scene, shoulder, tag + "Hand",
+            MakeEllipsoid("RobotHand", {0.12f, 0.12f, 0.12f}, 12, 20), accent,
             {0.0f, -0.55f, 0.0f});
-    AddPart(scene, head, tag + "Bolt", MakeEllipsoid("RobotBolt", {0.06f, 0.11f, 0.11f}, 10, 16), accent,
-            {0.59f * side, 0.0f, 0.0f});
+    AddPart(scene, head, tag + "Bolt", MakeEllipsoid("RobotBolt", {0.06f, 0.11f, 0.11f}, 10, 16),
+            accent, {0.59f * side, 0.0f, 0.0f});
   }
   SceneObject& antenna = AddPart(scene, head, "Antenna", nullptr, nullptr, {0.0f, 0.33f, 0.0f});
-  AddPart(scene, antenna, "AntennaStem", MakeEllipsoid("RobotStem", {0.025f, 0.18f, 0.025f}, 6, 10), metal,
-          {0.0f, 0.16f, 0.0f});
-  AddPart(scene, antenna, "AntennaTip", MakeEllipsoid("RobotTip", {0.07f, 0.07f, 0.07f}, 10, 16), glow,
-          {0.0f, 0.36f, 0.0f});
+  AddPart(scene, antenna, "AntennaStem", MakeEllipsoid("RobotStem", {0.025f, 0.18f, 0.025f}, 6, 10),
+          metal, {0.0f, 0.16f, 0.0f});
+  AddPart(scene, antenna, "AntennaTip", MakeEllipsoid("RobotTip", {0.07f, 0.07f, 0.07f}, 10, 16),
+          glow, {0.0f, 0.36f, 0.0f});
 
   SceneObject& face = scene.CreateObject("Face", &rig);
   FaceLayout layout;
@@ -116,7 +136,8 @@ Character& BuildRobot(Scene& scene, SceneObject* parent, const CharacterSettings
   idle.Rotation("Antenna", [](float t) { return Euler(0.0f, 0.0f, 8.0f * Wave(t)); });
   idle.Rotation("LeftArm", [](float t) { return Euler(0.0f, 0.0f, -18.0f - 6.0f * Wave(t)); });
   idle.Rotation("RightArm", [](float t) { return Euler(0.0f, 0.0f, 18.0f + 6.0f * Wave(t)); });
-  idle.Scale("AntennaTip", [](float t) { return Vec3(1.0f + 0.25f * std::fmax(0.0f, Wave(t, 2.0f))); });
+  idle.Scale("AntennaTip",
+             [](float t) { return Vec3(1.0f + 0.25f * std::fmax(0.0f, Wave(t, 2.0f))); });
   BlinkEyes(idle, 2, 0.5f);
   ClipBuilder pose("Pose", 1.4f, true);
   pose.Rotation("Antenna", [](float t) { return Euler(0.0f, 0.0f, 15.0f * Wave(t)); });
@@ -125,8 +146,10 @@ Character& BuildRobot(Scene& scene, SceneObject* parent, const CharacterSettings
   BlinkEyes(pose, 2, 0.8f);
   ClipBuilder shot("Shot", 1.0f, true);
   shot.Position("Rig", [](float t) { return Vec3(0.0f, 0.3f * HopHeight(t), 0.0f); });
-  shot.Rotation("LeftArm", [](float t) { return Euler(0.0f, 0.0f, -18.0f - 130.0f * HopHeight(t)); });
-  shot.Rotation("RightArm", [](float t) { return Euler(0.0f, 0.0f, 18.0f + 130.0f * HopHeight(t)); });
+  shot.Rotation("LeftArm",
+                [](float t) { return Euler(0.0f, 0.0f, -18.0f - 130.0f * HopHeight(t)); });
+  shot.Rotation("RightArm",
+                [](float t) { return Euler(0.0f, 0.0f, 18.0f + 130.0f * HopHeight(t)); });
   shot.Rotation("Antenna", [](float t) { return Euler(0.0f, 0.0f, 20.0f * Wave(t, 3.0f)); });
   CharacterAnimation& animation = AddCharacterAnimation(root, idle.clip, pose.clip, shot.clip);
   return FinishCharacter(root, body, head.GetTransform(), animation);
@@ -148,7 +171,9 @@ CharacterPaintAssets MakeRobotPaint(int size) {
   // Paint stays off the chest screen.
   assets.stencil = ShadeTexture("RobotScreenStencil", size, [](Vec2 uv) {
     const Vec3 p = RobotPoint(uv);
-    const float chest = std::pow(std::pow(std::fabs(p.x) / 0.3f, 4.0f) + std::pow(std::fabs(p.y - kLegs - 0.45f) / 0.2f, 4.0f), 0.25f);
+    const float chest = std::pow(std::pow(std::fabs(p.x) / 0.3f, 4.0f) +
+                                     std::pow(std::fabs(p.y - kLegs - 0.45f) / 0.2f, 4.0f),
+                                 0.25f);
     return Mask(p.z < 0.0f ? SmoothStep(0.95f, 1.0f, chest) : 1.0f);
   });
   // The panel lines and rivets, drawn over whatever colour the robot got.

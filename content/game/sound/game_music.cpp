@@ -18,13 +18,13 @@ using namespace synth;
 struct Style {
   const char* name;
   float bpm;
-  int root;              // MIDI note of the key's tonic in the lead's octave
+  int root;                   // MIDI note of the key's tonic in the lead's octave
   std::array<int, 4> chords;  // chord roots in semitones above the tonic; minor when 9
   uint32_t seed;
-  bool snare;            // backbeat on 2 and 4
+  bool snare;  // backbeat on 2 and 4
   bool pad;
   float leadLevel;
-  int restChance;        // in 100: a melody slot stays silent
+  int restChance;  // in 100: a melody slot stays silent
 };
 
 constexpr int kBars = 16;
@@ -35,14 +35,18 @@ class Loop {
   explicit Loop(size_t frames) : samples(frames, 0.0f) {}
   std::vector<float> samples;
   // `at` lies within two loop lengths: a note starts inside the loop and is shorter than it.
-  void Add(size_t at, float value) { samples[at < samples.size() ? at : at - samples.size()] += value; }
+  void Add(size_t at, float value) {
+    samples[at < samples.size() ? at : at - samples.size()] += value;
+  }
 };
 
 // Deterministic choices for the composer.
 class Dice {
  public:
   explicit Dice(uint32_t seed) : noise_(seed) {}
-  int Below(int n) { return static_cast<int>((noise_.Next() * 0.5f + 0.5f) * static_cast<float>(n) * 0.9999f); }
+  int Below(int n) {
+    return static_cast<int>((noise_.Next() * 0.5f + 0.5f) * static_cast<float>(n) * 0.9999f);
+  }
 
  private:
   Noise noise_;
@@ -64,7 +68,8 @@ int ScalePitch(int root, int step) {
 // The scale step nearest `step` that is a tone of the chord on `chordRoot`.
 int NearestChordStep(int step, int chordRoot) {
   const bool minor = chordRoot == 9 || chordRoot == 4;
-  const std::array<int, 3> tones{chordRoot % 12, (chordRoot + (minor ? 3 : 4)) % 12, (chordRoot + 7) % 12};
+  const std::array<int, 3> tones{chordRoot % 12, (chordRoot + (minor ? 3 : 4)) % 12,
+                                 (chordRoot + 7) % 12};
   for (int d = 0; d < 5; ++d) {
     for (const int s : {step - d, step + d}) {
       const int pc = ((ScalePitch(0, s) % 12) + 12) % 12;
@@ -77,9 +82,10 @@ int NearestChordStep(int step, int chordRoot) {
 }
 
 // One bar of melody (eighth-note rhythm cells).
-std::vector<Note> ComposeBar(Dice& dice, const Style& style, int bar, int chordRoot, int& step, bool cadence) {
-  static const std::array<std::vector<int>, 6> kRhythms{{{2, 2, 2, 2}, {1, 1, 2, 2, 2}, {3, 1, 2, 2},
-                                                         {2, 1, 1, 4}, {4, 2, 2}, {1, 1, 1, 1, 4}}};
+std::vector<Note> ComposeBar(Dice& dice, const Style& style, int bar, int chordRoot, int& step,
+                             bool cadence) {
+  static const std::array<std::vector<int>, 6> kRhythms{
+      {{2, 2, 2, 2}, {1, 1, 2, 2, 2}, {3, 1, 2, 2}, {2, 1, 1, 4}, {4, 2, 2}, {1, 1, 1, 1, 4}}};
   std::vector<Note> notes;
   if (cadence) {
     step = NearestChordStep(step, 0);
@@ -87,7 +93,8 @@ std::vector<Note> ComposeBar(Dice& dice, const Style& style, int bar, int chordR
     notes.push_back({bar * 4.0f + 1.0f, 3.0f, ScalePitch(style.root, step)});
     return notes;
   }
-  const auto& rhythm = kRhythms[static_cast<size_t>(dice.Below(style.restChance > 20 ? 3 : 6)) + (style.restChance > 20 ? 3 : 0)];
+  const auto& rhythm = kRhythms[static_cast<size_t>(dice.Below(style.restChance > 20 ? 3 : 6)) +
+                                (style.restChance > 20 ? 3 : 0)];
   float at = bar * 4.0f;
   for (size_t k = 0; k < rhythm.size(); ++k) {
     const float length = rhythm[k] * 0.5f;
@@ -99,7 +106,8 @@ std::vector<Note> ComposeBar(Dice& dice, const Style& style, int bar, int chordR
     }
     if (step < 2) step += 2;
     if (step > 9) step -= 2;
-    if (k == 0 || dice.Below(100) >= style.restChance) notes.push_back({at, length, ScalePitch(style.root, step)});
+    if (k == 0 || dice.Below(100) >= style.restChance)
+      notes.push_back({at, length, ScalePitch(style.root, step)});
     at += length;
   }
   return notes;
@@ -110,11 +118,13 @@ std::vector<Note> ComposeMelody(const Style& style) {
   int step = 5;
   std::vector<Note> phraseA, phraseB;
   for (int bar = 0; bar < 4; ++bar) {
-    const auto notes = ComposeBar(dice, style, bar, style.chords[static_cast<size_t>(bar)], step, false);
+    const auto notes =
+        ComposeBar(dice, style, bar, style.chords[static_cast<size_t>(bar)], step, false);
     phraseA.insert(phraseA.end(), notes.begin(), notes.end());
   }
   for (int bar = 0; bar < 4; ++bar) {
-    const auto notes = ComposeBar(dice, style, bar, style.chords[static_cast<size_t>(bar)], step, false);
+    const auto notes =
+        ComposeBar(dice, style, bar, style.chords[static_cast<size_t>(bar)], step, false);
     phraseB.insert(phraseB.end(), notes.begin(), notes.end());
   }
   std::vector<Note> melody;
@@ -148,7 +158,8 @@ void RenderLead(Loop& loop, const Note& note, float beat, float level) {
     const float t = static_cast<float>(i) / kRate;
     const float wobble = 1.0f + 0.003f * std::fmin(1.0f, t / 0.3f) * vibrato.Sine(5.0f);
     const float env = Adsr(t, 0.012f, 0.15f, 0.65f, release, hold);
-    const float voice = tri.Triangle(f * wobble) + 0.35f * sine.Sine(f * 2.0f * wobble) * Decay(t, 0.2f);
+    const float voice =
+        tri.Triangle(f * wobble) + 0.35f * sine.Sine(f * 2.0f * wobble) * Decay(t, 0.2f);
     loop.Add(from + i, level * env * tone.Process(voice, 3200.0f));
   }
 }
@@ -176,7 +187,8 @@ void RenderPad(Loop& loop, float start, float length, int pitch, float beat) {
   const float f = NoteFrequency(static_cast<float>(pitch));
   for (size_t i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) / kRate;
-    loop.Add(from + i, 0.09f * Adsr(t, 0.35f, 0.3f, 0.8f, 0.5f, hold) * tone.Process(tri.Triangle(f), 1400.0f));
+    loop.Add(from + i, 0.09f * Adsr(t, 0.35f, 0.3f, 0.8f, 0.5f, hold) *
+                           tone.Process(tri.Triangle(f), 1400.0f));
   }
 }
 
@@ -185,16 +197,19 @@ void RenderKick(Loop& loop, float start, float beat, float level) {
   const size_t from = static_cast<size_t>(start * beat * kRate);
   for (size_t i = 0; i < static_cast<size_t>(0.18f * kRate); ++i) {
     const float t = static_cast<float>(i) / kRate;
-    loop.Add(from + i, level * std::fmin(1.0f, t / 0.002f) * Decay(t, 0.06f) * osc.Sine(48.0f + 80.0f * Decay(t, 0.025f)));
+    loop.Add(from + i, level * std::fmin(1.0f, t / 0.002f) * Decay(t, 0.06f) *
+                           osc.Sine(48.0f + 80.0f * Decay(t, 0.025f)));
   }
 }
 
-void RenderNoiseHit(Loop& loop, Noise& noise, float start, float beat, float level, float tau, float cutoff, float q) {
+void RenderNoiseHit(Loop& loop, Noise& noise, float start, float beat, float level, float tau,
+                    float cutoff, float q) {
   Svf band;
   const size_t from = static_cast<size_t>(start * beat * kRate);
   for (size_t i = 0; i < static_cast<size_t>(tau * 6.0f * kRate); ++i) {
     const float t = static_cast<float>(i) / kRate;
-    loop.Add(from + i, level * std::fmin(1.0f, t / 0.001f) * Decay(t, tau) * band.BandPass(noise.Next(), cutoff, q));
+    loop.Add(from + i, level * std::fmin(1.0f, t / 0.001f) * Decay(t, tau) *
+                           band.BandPass(noise.Next(), cutoff, q));
   }
 }
 
@@ -215,13 +230,15 @@ std::vector<float> RenderTrack(const Style& style) {
     RenderBass(band, b + 3.0f, 1.0f, bassRoot + (style.snare ? 12 : 7), beat);
     if (style.pad) {
       const bool minor = chord == 9 || chord == 4;
-      for (const int interval : {0, minor ? 3 : 4, 7}) RenderPad(band, b, 4.0f, style.root - 12 + chord + interval, beat);
+      for (const int interval : {0, minor ? 3 : 4, 7})
+        RenderPad(band, b, 4.0f, style.root - 12 + chord + interval, beat);
     }
     RenderKick(band, b, beat, 0.45f);
     RenderKick(band, b + 2.0f, beat, style.snare ? 0.45f : 0.3f);
     for (int e = 0; e < 8; ++e) {
       const float accent = e % 2 ? 0.1f : 0.06f;
-      if (style.snare || e % 2 == 0) RenderNoiseHit(band, noise, b + e * 0.5f, beat, accent, 0.018f, 7000.0f, 1.0f);
+      if (style.snare || e % 2 == 0)
+        RenderNoiseHit(band, noise, b + e * 0.5f, beat, accent, 0.018f, 7000.0f, 1.0f);
     }
     if (style.snare) {
       RenderNoiseHit(band, noise, b + 1.0f, beat, 0.22f, 0.05f, 1800.0f, 0.8f);

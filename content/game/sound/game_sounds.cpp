@@ -10,11 +10,14 @@ namespace {
 
 using namespace synth;
 
-std::vector<float> Silence(float seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f); }
+std::vector<float> Silence(float seconds) {
+  return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f);
+}
 float Time(size_t i) { return static_cast<float>(i) / static_cast<float>(kRate); }
 
 // One-shot mastering: loudness about -18 dBFS RMS, peaks at most -1 dBFS, soft ends.
-std::shared_ptr<AudioClip> OneShot(const std::string& name, std::vector<float> samples, float fade = 0.004f) {
+std::shared_ptr<AudioClip> OneShot(const std::string& name, std::vector<float> samples,
+                                   float fade = 0.004f) {
   FadeEnds(samples, fade);
   Normalise(samples, -18.0f, -1.2f);
   if (Decibels(Rms(samples)) < -19.0f) {
@@ -34,7 +37,8 @@ void AddBell(std::vector<float>& out, float start, float frequency, float tau, f
     const float t = Time(i - from);
     const float env = std::fmin(1.0f, t / 0.002f) * Decay(t, tau);
     if (env < 1e-4f && t > 0.01f) break;
-    out[i] += gain * env * (a.Sine(frequency) + 0.25f * Decay(t, tau * 0.5f) * b.Sine(frequency * 2.0f));
+    out[i] +=
+        gain * env * (a.Sine(frequency) + 0.25f * Decay(t, tau * 0.5f) * b.Sine(frequency * 2.0f));
   }
 }
 
@@ -56,14 +60,19 @@ std::shared_ptr<AudioClip> MakeWin(int variant) {
     std::vector<float> s = Silence(0.6f);
     const std::array<float, 4> notes{72, 76, 79, 84};
     for (size_t k = 0; k < notes.size(); ++k) {
-      AddBell(s, 0.1f * static_cast<float>(k), NoteFrequency(notes[k]), 0.12f + 0.04f * static_cast<float>(k), 0.5f);
+      AddBell(s, 0.1f * static_cast<float>(k), NoteFrequency(notes[k]),
+              0.12f + 0.04f * static_cast<float>(k), 0.5f);
     }
     return OneShot("Win0", std::move(s), 0.01f);
   }
   // A short fanfare: two quick chords and a held one, brassy and soft, with sparkles on top.
   std::vector<float> s = Silence(1.2f);
-  struct Hit { float start, length; std::array<float, 3> notes; };
-  const std::array<Hit, 3> hits{{{0.0f, 0.12f, {67, 72, 76}}, {0.16f, 0.12f, {67, 72, 76}}, {0.32f, 0.6f, {72, 76, 79}}}};
+  struct Hit {
+    float start, length;
+    std::array<float, 3> notes;
+  };
+  const std::array<Hit, 3> hits{
+      {{0.0f, 0.12f, {67, 72, 76}}, {0.16f, 0.12f, {67, 72, 76}}, {0.32f, 0.6f, {72, 76, 79}}}};
   for (const Hit& hit : hits) {
     for (const float note : hit.notes) {
       Oscillator osc;
@@ -109,7 +118,8 @@ std::shared_ptr<AudioClip> MakeFail(int variant) {
   for (size_t i = 0; i < s.size(); ++i) {
     const float t = Time(i);
     const float env = std::fmin(1.0f, t / 0.004f) * Decay(t, 0.09f);
-    s[i] = env * (osc.Sine(55.0f + 60.0f * Decay(t, 0.05f)) + 0.4f * puff.Process(noise.Next(), 400.0f));
+    s[i] = env *
+           (osc.Sine(55.0f + 60.0f * Decay(t, 0.05f)) + 0.4f * puff.Process(noise.Next(), 400.0f));
   }
   return OneShot("Fail1", std::move(s), 0.01f);
 }
@@ -136,7 +146,8 @@ std::shared_ptr<AudioClip> MakeWash() {
   LowPass a, b;
   for (size_t i = 0; i < raw.size(); ++i) {
     const float t = Time(i);
-    const float wobble = 0.75f + 0.25f * std::sin(2.0f * kPi * t / kLength) * std::sin(2.0f * kPi * 3.0f * t / kLength + 1.0f);
+    const float wobble = 0.75f + 0.25f * std::sin(2.0f * kPi * t / kLength) *
+                                     std::sin(2.0f * kPi * 3.0f * t / kLength + 1.0f);
     const float cutoff = 900.0f + 500.0f * std::sin(2.0f * kPi * t / kLength);
     raw[i] = wobble * b.Process(a.Process(noise.Next(), cutoff), cutoff * 1.5f);
   }
@@ -160,7 +171,8 @@ std::shared_ptr<AudioClip> MakeUIClick() {
   for (size_t i = 0; i < s.size(); ++i) {
     const float t = Time(i);
     const float env = std::fmin(1.0f, t / 0.0008f) * Decay(t, 0.004f);
-    s[i] = env * (osc.Sine(1500.0f - 500.0f * t / 0.02f) + 0.3f * soft.Process(noise.Next(), 3000.0f));
+    s[i] =
+        env * (osc.Sine(1500.0f - 500.0f * t / 0.02f) + 0.3f * soft.Process(noise.Next(), 3000.0f));
   }
   return OneShot("UIClick", std::move(s), 0.002f);
 }
@@ -173,7 +185,8 @@ std::shared_ptr<AudioClip> MakeWhoosh(int variant) {
   for (size_t i = 0; i < s.size(); ++i) {
     const float t = Time(i) / length;
     const float env = std::pow(std::sin(kPi * std::pow(t, 0.7f)), 2.0f);
-    const float cutoff = variant == 0 ? 500.0f + 2500.0f * std::sin(kPi * t) : 2800.0f - 2200.0f * t;
+    const float cutoff =
+        variant == 0 ? 500.0f + 2500.0f * std::sin(kPi * t) : 2800.0f - 2200.0f * t;
     s[i] = env * band.BandPass(noise.Next(), cutoff, 2.0f);
   }
   return OneShot("Whoosh" + std::to_string(variant), std::move(s), 0.01f);

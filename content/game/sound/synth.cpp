@@ -103,7 +103,8 @@ void FadeEnds(std::vector<float>& samples, float seconds) {
 
 void LoopEcho(std::vector<float>& samples, float delaySeconds, float feedback, float wet) {
   const size_t n = samples.size();
-  const size_t d = std::max<size_t>(1, static_cast<size_t>(delaySeconds * kRate)) % std::max<size_t>(n, 1);
+  const size_t d =
+      std::max<size_t>(1, static_cast<size_t>(delaySeconds * kRate)) % std::max<size_t>(n, 1);
   if (n == 0) return;
   std::vector<float> echo(n, 0.0f);
   // Each pass adds one more trip around the loop; a few make the rest inaudible.
@@ -125,7 +126,8 @@ float Peak(const std::vector<float>& samples) {
 float Rms(const std::vector<float>& samples) {
   double sum = 0.0;
   for (const float s : samples) sum += static_cast<double>(s) * s;
-  return samples.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
+  return samples.empty() ? 0.0f
+                         : static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
 }
 
 float Decibels(float level) { return 20.0f * std::log10(std::max(level, 1e-9f)); }

@@ -10,7 +10,9 @@
 namespace dabble {
 
 SdfCanvas::SdfCanvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, RgbaF{1, 1, 1, 0}) {}
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<size_t>(width) * height, RgbaF{1, 1, 1, 0}) {}
 
 void SdfCanvas::Blend(size_t index, RgbaF c, float coverage) {
   const float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
@@ -26,7 +28,8 @@ void SdfCanvas::Fill(const Distance& shape, const Paint& paint) {
     for (int x = 0; x < width_; ++x) {
       const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
       const float coverage = std::clamp(0.5f - shape(p), 0.0f, 1.0f);
-      if (coverage > 0.0f) Blend(static_cast<size_t>(x) + static_cast<size_t>(y) * width_, paint(p), coverage);
+      if (coverage > 0.0f)
+        Blend(static_cast<size_t>(x) + static_cast<size_t>(y) * width_, paint(p), coverage);
     }
   }
 }
@@ -55,7 +58,8 @@ void SdfCanvas::FillText(FontAtlas& font, const std::string& text, Vec2 centre, 
   std::vector<Placed> placed;
   float pen = 0.0f;
   for (const char ch : text) {
-    const FontAtlas::Glyph& g = font.GetGlyph(static_cast<char32_t>(static_cast<unsigned char>(ch)));
+    const FontAtlas::Glyph& g =
+        font.GetGlyph(static_cast<char32_t>(static_cast<unsigned char>(ch)));
     placed.push_back({g, pen});
     pen += g.advance * scale;
   }
@@ -67,14 +71,19 @@ void SdfCanvas::FillText(FontAtlas& font, const std::string& text, Vec2 centre, 
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
     auto a = [&](int px, int py) { return static_cast<float>(atlas.GetPixel(px, py).a) / 255.0f; };
-    return (a(x0, y0) * (1 - fx) + a(x0 + 1, y0) * fx) * (1 - fy) + (a(x0, y0 + 1) * (1 - fx) + a(x0 + 1, y0 + 1) * fx) * fy;
+    return (a(x0, y0) * (1 - fx) + a(x0 + 1, y0) * fx) * (1 - fy) +
+           (a(x0, y0 + 1) * (1 - fx) + a(x0 + 1, y0 + 1) * fx) * fy;
   };
   const float reach = std::hypot(pen, pixelSize) * 0.5f + 2.0f;
-  const int x0 = std::max(0, static_cast<int>(centre.x - reach)), x1 = std::min(width_, static_cast<int>(centre.x + reach) + 1);
-  const int y0 = std::max(0, static_cast<int>(centre.y - reach)), y1 = std::min(height_, static_cast<int>(centre.y + reach) + 1);
+  const int x0 = std::max(0, static_cast<int>(centre.x - reach)),
+            x1 = std::min(width_, static_cast<int>(centre.x + reach) + 1);
+  const int y0 = std::max(0, static_cast<int>(centre.y - reach)),
+            y1 = std::min(height_, static_cast<int>(centre.y + reach) + 1);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      const Vec2 q = Turn(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), centre, degrees) - origin;
+      const Vec2 q =
+          Turn(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), centre, degrees) -
+          origin;
       float coverage = 0.0f;
       for (const Placed& p : placed) {
         const FontAtlas::Glyph& g = p.glyph;
@@ -82,10 +91,12 @@ void SdfCanvas::FillText(FontAtlas& font, const std::string& text, Vec2 centre, 
         const float gx = (q.x - left) / scale, gy = (q.y - bottom) / scale;  // glyph bitmap pixels
         if (gx < -1.0f || gy < -1.0f || gx > g.size.x + 1.0f || gy > g.size.y + 1.0f) continue;
         const float u = g.uv.x * static_cast<float>(atlas.Width()) + std::clamp(gx, 0.0f, g.size.x);
-        const float v = g.uv.y * static_cast<float>(atlas.Height()) + std::clamp(gy, 0.0f, g.size.y);
+        const float v =
+            g.uv.y * static_cast<float>(atlas.Height()) + std::clamp(gy, 0.0f, g.size.y);
         coverage = std::max(coverage, coverageAt(u, v));
       }
-      if (coverage > 0.0f) Blend(static_cast<size_t>(x) + static_cast<size_t>(y) * width_, colour, coverage);
+      if (coverage > 0.0f)
+        Blend(static_cast<size_t>(x) + static_cast<size_t>(y) * width_, colour, coverage);
     }
   }
 }
@@ -140,7 +151,8 @@ float StarDistance(Vec2 p, Vec2 centre, float outer, float inner, float roundnes
     const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
     d = std::min(d, glm::dot(b, b));
     if ((corners[i].y > p.y) != (corners[j].y > p.y) &&
-        p.x < (corners[j].x - corners[i].x) * (p.y - corners[i].y) / (corners[j].y - corners[i].y) + corners[i].x) {
+        p.x < (corners[j].x - corners[i].x) * (p.y - corners[i].y) / (corners[j].y - corners[i].y) +
+                  corners[i].x) {
       inside = !inside;
     }
   }
@@ -167,7 +179,8 @@ float HeartDistance(Vec2 p, Vec2 centre, float size) {
 Vec2 Turn(Vec2 p, Vec2 centre, float degrees) {
   const float a = -degrees * 0.017453293f;
   const Vec2 d = p - centre;
-  return centre + Vec2(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a));
+  return centre +
+         Vec2(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a));
 }
 
 }  // namespace dabble

@@ -20,7 +20,8 @@ std::shared_ptr<Sprite> MakeCardSprite(int width, int height);
 std::shared_ptr<Sprite> MakeRoundButtonSprite(ButtonIcon icon, int diameter = 140);
 // A round brush swatch in `colour` (always drawn opaque), with a white rim and, when
 // `patternPreview`, a few soft stripes of the brush's pattern.
-std::shared_ptr<Sprite> MakeBrushSwatchSprite(Rgba32 colour, bool patternPreview, int diameter = 150);
+std::shared_ptr<Sprite> MakeBrushSwatchSprite(Rgba32 colour, bool patternPreview,
+                                              int diameter = 150);
 // The pointing hand, about `height` px tall, its fingertip at the sprite's pivot.
 std::shared_ptr<Sprite> MakeHandCursorSprite(int height = 180);
 std::shared_ptr<Sprite> MakeCoinSprite(int diameter = 96);

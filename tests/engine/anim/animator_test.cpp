@@ -27,13 +27,14 @@ BoneCurves Moves(std::string bone, Vec3 from, Vec3 to, float length) {
 }
 
 TEST(AnimationClip, SamplesKeysAndWrapsTime) {
-  const std::vector<Keyframe<Vec3>> keys = {{0.5f, Vec3(0)}, {1.0f, Vec3(2)}, {2.0f, Vec3(2, 4, 6)}};
+  const std::vector<Keyframe<Vec3>> keys = {
+      {0.5f, Vec3(0)}, {1.0f, Vec3(2)}, {2.0f, Vec3(2, 4, 6)}};
   struct Case {
     float time;
     Vec3 value;
   };
-  const Case cases[] = {{0.0f, Vec3(0)},          {0.5f, Vec3(0)},          {0.75f, Vec3(1)},
-                        {1.5f, Vec3(2, 3, 4)},    {2.0f, Vec3(2, 4, 6)},    {9.0f, Vec3(2, 4, 6)}};
+  const Case cases[] = {{0.0f, Vec3(0)},       {0.5f, Vec3(0)},       {0.75f, Vec3(1)},
+                        {1.5f, Vec3(2, 3, 4)}, {2.0f, Vec3(2, 4, 6)}, {9.0f, Vec3(2, 4, 6)}};
   for (const Case& c : cases) {
     const Vec3 v = AnimationClip::Sample(keys, c.time);
     EXPECT_NEAR(glm::length(v - c.value), 0.0f, 1e-6f) << "t = " << c.time;
@@ -61,17 +62,19 @@ class AnimatorTest : public ::testing::Test {
     auto controller = std::make_shared<AnimatorController>();
     AnimatorLayer base;
     base.name = "Base";
-    base.states = {{"Idle", Clip("idle", 1, true, {Moves("Arm", Vec3(0), Vec3(0, 1, 0), 1)})},
-                   {"Pose", Clip("pose", 2, false, {Moves("Arm", Vec3(0), Vec3(2, 0, 0), 2)})},
-                   {"Shot", Clip("shot", 1, false, {Moves("Arm", Vec3(10, 0, 0), Vec3(10, 0, 0), 1)})}};
+    base.states = {
+        {"Idle", Clip("idle", 1, true, {Moves("Arm", Vec3(0), Vec3(0, 1, 0), 1)})},
+        {"Pose", Clip("pose", 2, false, {Moves("Arm", Vec3(0), Vec3(2, 0, 0), 2)})},
+        {"Shot", Clip("shot", 1, false, {Moves("Arm", Vec3(10, 0, 0), Vec3(10, 0, 0), 1)})}};
     AnimatorLayer upper;
     upper.name = "Upper";
     upper.weight = 0.5f;
     BoneCurves head;
     head.bone = "Body/Head";
     head.scale = {{0.0f, Vec3(2)}};
-    upper.states = {{"Rest", nullptr},
-                    {"Wave", Clip("wave", 1, true, {Moves("Arm", Vec3(0, 0, 4), Vec3(0, 0, 4), 1), head})}};
+    upper.states = {
+        {"Rest", nullptr},
+        {"Wave", Clip("wave", 1, true, {Moves("Arm", Vec3(0, 0, 4), Vec3(0, 0, 4), 1), head})}};
     controller->layers = {base, upper};
 
     auto& character = scene.CreateObject("Character");
@@ -121,7 +124,7 @@ TEST_F(AnimatorTest, CrossFadeWeightRisesOverTheNormalisedDuration) {
 TEST_F(AnimatorTest, TargetStartsAtItsBeginningUnlessAlreadyPlaying) {
   struct Case {
     const char* name;
-    bool crossFade;   // else Play
+    bool crossFade;  // else Play
     const char* state;
     float expectedTime;  // state time just after the request
   };
@@ -165,7 +168,7 @@ TEST_F(AnimatorTest, RequestsDuringAFade) {
 }
 
 TEST_F(AnimatorTest, LayerMinusOneFindsTheLayerAndLayersBlendByWeight) {
-  scene.Tick(15);  // Idle at y 0.25
+  scene.Tick(15);                       // Idle at y 0.25
   ASSERT_TRUE(animator->Play("Wave"));  // only layer 1 holds it
   EXPECT_EQ(animator->CurrentState(0), "Idle");
   EXPECT_EQ(animator->CurrentState(1), "Wave");

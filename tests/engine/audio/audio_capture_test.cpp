@@ -157,7 +157,8 @@ TEST(AudioCapture, MoreSourcesThanOpenAlHoldStillRunTheirClocks) {
 TEST(AudioCapture, UnopenableCaptureFallsBackToNullWithOneLine) {
   Scene scene;
   scene.GetLog().ClearSinks();
-  AudioDevice& device = InstallAudioDevice(scene, {.capturePath = "/nonexistent-dir/x/capture.wav"});
+  AudioDevice& device =
+      InstallAudioDevice(scene, {.capturePath = "/nonexistent-dir/x/capture.wav"});
   EXPECT_EQ(device.Name(), "null");
   EXPECT_EQ(scene.FindService<AudioDevice>(), &device);
   ASSERT_EQ(scene.GetLog().Lines().size(), 1u);

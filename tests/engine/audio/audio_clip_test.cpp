@@ -17,7 +17,7 @@ TEST(AudioClip, FromSamplesChecksItsShape) {
     int rate, channels;
     bool valid;
   };
-  const Case cases[] = {{100, 100, 1, true}, {100, 50, 2, true}, {101, 100, 2, false},
+  const Case cases[] = {{100, 100, 1, true}, {100, 50, 2, true},   {101, 100, 2, false},
                         {100, 0, 1, false},  {100, 100, 3, false}, {0, 100, 1, true}};
   for (const Case& c : cases) {
     auto clip = AudioClip::FromSamples("c", std::vector<float>(c.samples), c.rate, c.channels);
@@ -54,8 +54,8 @@ TEST(AudioClip, LoadsAWavFileAndReportsUnreadableOnes) {
     Put32(out, 36 + sizeof(frames));
     out.write("WAVEfmt ", 8);
     Put32(out, 16);
-    Put16(out, 1);       // PCM
-    Put16(out, 2);       // stereo
+    Put16(out, 1);  // PCM
+    Put16(out, 2);  // stereo
     Put32(out, 22050);
     Put32(out, 22050 * 4);
     Put16(out, 4);

@@ -30,8 +30,8 @@ class AudioClockTest : public ::testing::Test {
   }
   AudioSource& MakeSource(float length, float pitch, bool loop) {
     auto& source = scene.CreateObject("AudioPlayer").AddComponent<AudioSource>();
-    source.clip = AudioClip::FromSamples("clip", std::vector<float>(static_cast<size_t>(length * 600)),
-                                         600, 1);
+    source.clip = AudioClip::FromSamples(
+        "clip", std::vector<float>(static_cast<size_t>(length * 600)), 600, 1);
     source.pitch = pitch;
     source.loop = loop;
     return source;
@@ -54,8 +54,8 @@ TEST_F(AudioClockTest, OneShotStopsAfterLengthOverPitch) {
     float length, pitch;
     int frames;  // at 60 frames a second
   };
-  const Case cases[] = {{1.0f, 1.0f, 60}, {1.0f, 2.0f, 30}, {1.0f, 0.5f, 120},
-                        {0.5f, 1.25f, 24}, {2.0f, 0.9f, 134}};
+  const Case cases[] = {
+      {1.0f, 1.0f, 60}, {1.0f, 2.0f, 30}, {1.0f, 0.5f, 120}, {0.5f, 1.25f, 24}, {2.0f, 0.9f, 134}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "length " << c.length << " pitch " << c.pitch);
     AudioSource& source = MakeSource(c.length, c.pitch, false);

@@ -20,12 +20,12 @@ class Linker : public Component {
  public:
   int count = 0;
   std::string label;
-  Ref<SceneObject> inside;    // points into the copied tree
-  Ref<SceneObject> outside;   // points elsewhere
+  Ref<SceneObject> inside;   // points into the copied tree
+  Ref<SceneObject> outside;  // points elsewhere
   Ref<Linker> peer;
   std::vector<Waypoint> waypoints;
   std::shared_ptr<int> asset;
-  int runtimeOnly = 0;        // not a setting: a copy starts at its initial value
+  int runtimeOnly = 0;  // not a setting: a copy starts at its initial value
   std::vector<std::string>* createLog = nullptr;
 
   void Reflect(Reflector& r) override {

@@ -66,7 +66,9 @@ TEST_F(DestroyTest, HandlerDestroyingItsOwnObjectStopsItsLaterHandlers) {
   scene.Tick();  // first frame
   EXPECT_FALSE(selfRef);
   Journal frame;
-  for (const auto& e : journal) if (e.find(".frame") != std::string::npos || e.find(".late") != std::string::npos) frame.push_back(e);
+  for (const auto& e : journal)
+    if (e.find(".frame") != std::string::npos || e.find(".late") != std::string::npos)
+      frame.push_back(e);
   EXPECT_EQ(frame, (Journal{"self.frame", "other.frame", "other.late"}));
   (void)other;
 }
@@ -82,7 +84,8 @@ TEST_F(DestroyTest, DestroyingLaterComponentInsideIterationSkipsIt) {
   journal.clear();
   scene.Tick();
   Journal frames;
-  for (const auto& e : journal) if (e.find(".frame") != std::string::npos) frames.push_back(e);
+  for (const auto& e : journal)
+    if (e.find(".frame") != std::string::npos) frames.push_back(e);
   EXPECT_EQ(frames, (Journal{"first.frame", "third.frame"}));
   EXPECT_EQ(secondObject.ComponentCount(), 0u);
   (void)third;

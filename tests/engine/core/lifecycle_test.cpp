@@ -27,9 +27,9 @@ TEST_F(LifecycleTest, HandlersRunInFrameOrderAcrossFrames) {
     AddRecorder(scene.CreateObject("a"), "a", journal);
   }
   scene.Tick(2);
-  EXPECT_EQ(journal, (Journal{"a.create", "a.enable",                          // at creation
-                              "a.first", "a.physics", "a.frame", "a.late",   // frame 1
-                              "a.physics", "a.frame", "a.late"}));           // frame 2
+  EXPECT_EQ(journal, (Journal{"a.create", "a.enable",                       // at creation
+                              "a.first", "a.physics", "a.frame", "a.late",  // frame 1
+                              "a.physics", "a.frame", "a.late"}));          // frame 2
 }
 
 TEST_F(LifecycleTest, ExecutionOrderThenCreationOrderWithinEachPhase) {
@@ -47,9 +47,9 @@ TEST_F(LifecycleTest, ExecutionOrderThenCreationOrderWithinEachPhase) {
   journal.clear();
   scene.SetClock(std::make_unique<FixedClock>(0.001));  // no physics step
   scene.Tick();
-  EXPECT_EQ(journal, (Journal{"service.first", "plain.first", "late.first", "service.frame",
-                              "plain.frame", "late.frame", "service.late", "plain.late",
-                              "late.late"}));
+  EXPECT_EQ(journal,
+            (Journal{"service.first", "plain.first", "late.first", "service.frame", "plain.frame",
+                     "late.frame", "service.late", "plain.late", "late.late"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringFrameGetsFirstFrameNextFrame) {
@@ -113,9 +113,9 @@ TEST_F(LifecycleTest, ActivationOrderHoldsWhenHandlersActivateOtherObjects) {
     if (what == "create") second.SetActive(true);
   };
   first.SetActive(true);
-  EXPECT_EQ(journal, (Journal{"service.create", "s1.create", "s1.enable", "s2.create",
-                              "s2.enable", "service.enable", "plain.create", "plain.enable",
-                              "late.create", "late.enable"}));
+  EXPECT_EQ(journal, (Journal{"service.create", "s1.create", "s1.enable", "s2.create", "s2.enable",
+                              "service.enable", "plain.create", "plain.enable", "late.create",
+                              "late.enable"}));
 
   service.onEvent = nullptr;
   plain.onEvent = [&](Recorder&, const std::string& what) {
@@ -208,7 +208,9 @@ TEST_F(LifecycleTest, NowIsFixedForTheWholeFrame) {
   SceneObject& o = scene.CreateObject("o");
   o.SetActive(false);
   Recorder& r = AddRecorder(o, "r", journal);
-  r.onEvent = [&](Recorder& self, const std::string&) { seen.push_back(self.GetScene().GetTime().now); };
+  r.onEvent = [&](Recorder& self, const std::string&) {
+    seen.push_back(self.GetScene().GetTime().now);
+  };
   o.SetActive(true);
   seen.clear();
   scene.Tick();

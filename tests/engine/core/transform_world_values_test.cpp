@@ -99,43 +99,49 @@ TEST(TransformWorldValuesTest, EveryChangeReachesTheKeptValuesOfAllDescendants) 
     std::function<void(Scene&, Tree&)> change;
   };
   const std::vector<Case> cases = {
-      {"parent's local position", [](Scene&, Tree& t) {
+      {"parent's local position",
+       [](Scene&, Tree& t) {
          t.mid.GetTransform().SetLocalPosition({9, -3, 0.5f});
        }},
-      {"parent's local rotation", [](Scene&, Tree& t) {
+      {"parent's local rotation",
+       [](Scene&, Tree& t) {
          t.mid.GetTransform().SetLocalRotation(Turn(61, {0, 1, 1}));
        }},
-      {"parent's local scale", [](Scene&, Tree& t) {
+      {"parent's local scale",
+       [](Scene&, Tree& t) {
          t.mid.GetTransform().SetLocalScale({0.25f, 5, 1.5f});
        }},
-      {"root's world position", [](Scene&, Tree& t) {
+      {"root's world position",
+       [](Scene&, Tree& t) {
          t.root.GetTransform().SetPosition({-4, 4, 4});
        }},
-      {"parent's world rotation", [](Scene&, Tree& t) {
+      {"parent's world rotation",
+       [](Scene&, Tree& t) {
          t.leaf.GetTransform().SetRotation(Turn(-33, {1, 0, 1}));
        }},
-      {"parent's world position and rotation", [](Scene&, Tree& t) {
+      {"parent's world position and rotation",
+       [](Scene&, Tree& t) {
          t.mid.GetTransform().SetPositionAndRotation({2, 2, 2}, Turn(10, {0, 0, 1}));
        }},
-      {"reparent keeping the world placement", [](Scene&, Tree& t) {
-         t.mid.GetTransform().SetParent(&t.other.GetTransform(), true);
-       }},
-      {"reparent keeping the local values", [](Scene&, Tree& t) {
-         t.mid.GetTransform().SetParent(&t.side.GetTransform(), false);
-       }},
-      {"reparent to the scene root", [](Scene&, Tree& t) {
-         t.leaf.GetTransform().SetParent(nullptr, false);
-       }},
-      {"a grandparent moved after a reparent", [](Scene&, Tree& t) {
+      {"reparent keeping the world placement",
+       [](Scene&, Tree& t) { t.mid.GetTransform().SetParent(&t.other.GetTransform(), true); }},
+      {"reparent keeping the local values",
+       [](Scene&, Tree& t) { t.mid.GetTransform().SetParent(&t.side.GetTransform(), false); }},
+      {"reparent to the scene root",
+       [](Scene&, Tree& t) { t.leaf.GetTransform().SetParent(nullptr, false); }},
+      {"a grandparent moved after a reparent",
+       [](Scene&, Tree& t) {
          t.leaf.GetTransform().SetParent(&t.side.GetTransform(), true);
          t.ReadAll();
          t.root.GetTransform().SetLocalRotation(Turn(5, {1, 0, 0}));
        }},
-      {"parent destroyed at the end of the frame, read within it", [](Scene& s, Tree& t) {
+      {"parent destroyed at the end of the frame, read within it",
+       [](Scene& s, Tree& t) {
          s.Destroy(&t.mid);
          t.root.GetTransform().SetLocalScale({3, 1, 1});
        }},
-      {"destroyed parent whose handler moves the child out first", [](Scene& s, Tree& t) {
+      {"destroyed parent whose handler moves the child out first",
+       [](Scene& s, Tree& t) {
          // Sets the leaf free from inside the parent's destroy handlers; the leaf outlives it.
          struct Release : Component {
            SceneObject* child = nullptr;
@@ -148,7 +154,8 @@ TEST(TransformWorldValuesTest, EveryChangeReachesTheKeptValuesOfAllDescendants) 
          EXPECT_EQ(t.leaf.Parent(), nullptr);
          t.root.GetTransform().SetLocalPosition({0, 0, 0});
        }},
-      {"a live object copied at a placement under a moved parent", [](Scene& s, Tree& t) {
+      {"a live object copied at a placement under a moved parent",
+       [](Scene& s, Tree& t) {
          t.side.GetTransform().SetLocalPosition({1, 1, 1});
          SceneObject* copy = s.Copy(&t.mid, &t.side, {4, 5, 6}, Turn(20, {0, 1, 0}));
          ASSERT_NE(copy, nullptr);

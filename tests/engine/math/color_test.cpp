@@ -51,8 +51,10 @@ TEST(Color, OutOfRangeAndNotANumber) {
   const struct {
     float in;
     uint8_t out;
-  } cases[] = {{-0.0f, 0}, {-1.0f, 0}, {-inf, 0}, {std::nanf(""), 0}, {-std::nanf(""), 0},
-               {1.0f, 255}, {1.5f, 255}, {inf, 255}, {std::numeric_limits<float>::denorm_min(), 0}};
+  } cases[] = {
+      {-0.0f, 0},         {-1.0f, 0},          {-inf, 0},
+      {std::nanf(""), 0}, {-std::nanf(""), 0}, {1.0f, 255},
+      {1.5f, 255},        {inf, 255},          {std::numeric_limits<float>::denorm_min(), 0}};
   for (const auto& c : cases) EXPECT_EQ(FloatToByte(c.in), c.out) << c.in;
 }
 

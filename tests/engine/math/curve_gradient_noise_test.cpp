@@ -48,9 +48,9 @@ TEST(Gradient, LinearBlendOfColourAndAlphaKeys) {
     float t;
     RgbaF expect;
   } cases[] = {
-      {-1, {1, 0, 0, 1}},       {0, {1, 0, 0, 1}},        {0.125f, {0.75f, 0.25f, 0, 0.5f}},
+      {-1, {1, 0, 0, 1}},          {0, {1, 0, 0, 1}},    {0.125f, {0.75f, 0.25f, 0, 0.5f}},
       {0.25f, {0.5f, 0.5f, 0, 0}}, {0.5f, {0, 1, 0, 0}}, {0.75f, {0, 0.5f, 0.5f, 0}},
-      {1, {0, 0, 1, 0}},        {2, {0, 0, 1, 0}},
+      {1, {0, 0, 1, 0}},           {2, {0, 0, 1, 0}},
   };
   for (const auto& c : cases) {
     const RgbaF r = g.Evaluate(c.t);
@@ -92,7 +92,7 @@ TEST(Noise, SmoothBoundedAndDeterministic) {
   EXPECT_LT(lo, 0.25f);
   EXPECT_GT(hi, 0.75f);
   for (float x : {0.0f, 1.0f, -3.0f, 255.0f, 256.0f, 1e9f})
-    EXPECT_EQ(PerlinNoise(x, 7.0f), 0.5f) << x;  // lattice points
+    EXPECT_EQ(PerlinNoise(x, 7.0f), 0.5f) << x;                            // lattice points
   EXPECT_NEAR(PerlinNoise(0.3f, 0.6f), PerlinNoise(256.3f, 0.6f), 1e-4f);  // period 256
   EXPECT_EQ(PerlinNoise(NAN, 1.0f), 0.5f);
   EXPECT_EQ(PerlinNoise(1.0f, INFINITY), 0.5f);

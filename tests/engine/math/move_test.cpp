@@ -9,8 +9,9 @@ TEST(Move, ScalarMoveTowards) {
   const struct {
     float from, to, d, expect;
   } cases[] = {
-      {0, 1, 0.25f, 0.25f}, {0, 1, 1, 1},      {0, 1, 2, 1},        {0, -1, 0.25f, -0.25f},
-      {3, 3, 0, 3},         {0, 1, -0.5f, -0.5f}, {0.1f, 0.3f, 0.2f, 0.3f},
+      {0, 1, 0.25f, 0.25f},     {0, 1, 1, 1}, {0, 1, 2, 1},
+      {0, -1, 0.25f, -0.25f},   {3, 3, 0, 3}, {0, 1, -0.5f, -0.5f},
+      {0.1f, 0.3f, 0.2f, 0.3f},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MoveTowards(c.from, c.to, c.d), c.expect) << c.from << "->" << c.to << " by " << c.d;
@@ -22,11 +23,11 @@ TEST(Move, VectorMoveTowardsReachesWithinStep) {
     float d;
     Vec3 expect;
   } cases[] = {
-      {{0, 0, 0}, {3, 4, 0}, 5, {3, 4, 0}},            // exactly the step: arrives
-      {{0, 0, 0}, {3, 4, 0}, 2, {1.2f, 1.6f, 0}},      // d / |d| * step
-      {{1, 1, 1}, {1, 1, 1}, -1, {1, 1, 1}},           // zero distance arrives even backwards
+      {{0, 0, 0}, {3, 4, 0}, 5, {3, 4, 0}},        // exactly the step: arrives
+      {{0, 0, 0}, {3, 4, 0}, 2, {1.2f, 1.6f, 0}},  // d / |d| * step
+      {{1, 1, 1}, {1, 1, 1}, -1, {1, 1, 1}},       // zero distance arrives even backwards
       {{0, 0, 0}, {0, 0, 0.5f}, 0.5f, {0, 0, 0.5f}},
-      {{0, 0, 0}, {0, 0, 2}, -1, {0, 0, -1}},          // negative step moves away
+      {{0, 0, 0}, {0, 0, 2}, -1, {0, 0, -1}},  // negative step moves away
       {{0, 0, 0}, {0, 0, 2}, 0, {0, 0, 0}},
   };
   for (const auto& c : cases) {

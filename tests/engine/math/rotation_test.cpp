@@ -18,8 +18,8 @@ void ExpectNear(Vec3 a, Vec3 b, const char* what) {
 
 // Same rotation: q and -q are equal as rotations.
 void ExpectSameRotation(const Quat& a, const Quat& b, const char* what) {
-  EXPECT_NEAR(std::fabs(Dot(a, b)), 1.0f, kTol) << what << " got (" << a.x << ", " << a.y << ", "
-                                                << a.z << ", " << a.w << ")";
+  EXPECT_NEAR(std::fabs(Dot(a, b)), 1.0f, kTol)
+      << what << " got (" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ")";
 }
 
 TEST(Rotation, LeftHandedTurnsOfVectors) {
@@ -117,8 +117,10 @@ TEST(Rotation, RotateTowardsFollowsTurnRule) {
     const char* name;
     Quat from, to;
     float budget;
-  } arrive[] = {{"budget covers", id, y90, 120}, {"exact budget", id, y90, 90},
-                {"already there", y90, y90, 0}, {"within threshold", id, near, 0.0001f}};
+  } arrive[] = {{"budget covers", id, y90, 120},
+                {"exact budget", id, y90, 90},
+                {"already there", y90, y90, 0},
+                {"within threshold", id, near, 0.0001f}};
   for (const auto& c : arrive) {
     const Quat r = RotateTowards(c.from, c.to, c.budget);
     EXPECT_EQ(r.x, c.to.x) << c.name;

@@ -22,12 +22,18 @@ TEST_F(MeshColliderTest, QuadTextureCoordsAtVerticesEdgeMidpointsAndCentres) {
     int triangle;  // -1: either of the two triangles sharing the point
   };
   const Case cases[] = {
-      {"vertex 0", -1, -1, -1},          {"vertex 1", 1, -1, 0},
-      {"vertex 2", 1, 1, -1},            {"vertex 3", -1, 1, 1},
-      {"bottom edge middle", 0, -1, 0},  {"right edge middle", 1, 0, 0},
-      {"top edge middle", 0, 1, 1},      {"left edge middle", -1, 0, 1},
-      {"diagonal middle", 0, 0, -1},     {"centre of 0", 1.0f / 3, -1.0f / 3, 0},
-      {"centre of 1", -1.0f / 3, 1.0f / 3, 1}, {"inside 0", 0.5f, -0.25f, 0},
+      {"vertex 0", -1, -1, -1},
+      {"vertex 1", 1, -1, 0},
+      {"vertex 2", 1, 1, -1},
+      {"vertex 3", -1, 1, 1},
+      {"bottom edge middle", 0, -1, 0},
+      {"right edge middle", 1, 0, 0},
+      {"top edge middle", 0, 1, 1},
+      {"left edge middle", -1, 0, 1},
+      {"diagonal middle", 0, 0, -1},
+      {"centre of 0", 1.0f / 3, -1.0f / 3, 0},
+      {"centre of 1", -1.0f / 3, 1.0f / 3, 1},
+      {"inside 0", 0.5f, -0.25f, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -26,8 +26,8 @@ class PhysicsTest : public ::testing::Test {
     return collider;
   }
 
-  std::optional<RayHit> Cast(const Vec3& origin, const Vec3& direction,
-                             float maxDistance = 100.0f, uint32_t mask = Physics::kAllLayers) {
+  std::optional<RayHit> Cast(const Vec3& origin, const Vec3& direction, float maxDistance = 100.0f,
+                             uint32_t mask = Physics::kAllLayers) {
     return scene.Service<Physics>().CastRay(Ray(origin, direction), maxDistance, mask);
   }
 

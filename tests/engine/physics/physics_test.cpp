@@ -61,12 +61,8 @@ TEST_F(PhysicsTest, LayerMasksPickColliders) {
     const Collider* expected;
   };
   const Case cases[] = {
-      {Physics::kAllLayers, &near},
-      {1u << 3, &near},
-      {1u << 31, &far},
-      {(1u << 3) | (1u << 31), &near},
-      {1u << 0, nullptr},
-      {0u, nullptr},
+      {Physics::kAllLayers, &near},    {1u << 3, &near},   {1u << 31, &far},
+      {(1u << 3) | (1u << 31), &near}, {1u << 0, nullptr}, {0u, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mask);
@@ -238,7 +234,7 @@ TEST_F(PhysicsTest, BoxColliderHitsItsFacesAndNotFromInside) {
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->distance, 4.0f, 1e-5f);
   EXPECT_NEAR(hit->normal.x, 1.0f, 1e-6f);
-  EXPECT_FALSE(Cast({0, 0, 4}, {0, 0, 1}));      // from inside
+  EXPECT_FALSE(Cast({0, 0, 4}, {0, 0, 1}));       // from inside
   EXPECT_FALSE(Cast({0, 1.01f, -5}, {0, 0, 1}));  // passes above
   // Resizing applies at once.
   box.SetSize({4, 4, 2});

@@ -58,8 +58,8 @@ TEST(AppOptionsTest, EveryOptionIsReadInBothForms) {
 }
 
 TEST(AppOptionsTest, AutoplayAndTheNullRenderer) {
-  const auto r = Parse({"--autoplay", "--autoplay-levels=12", "--monkey-frames", "10000",
-                        "--render", "null"});
+  const auto r =
+      Parse({"--autoplay", "--autoplay-levels=12", "--monkey-frames", "10000", "--render", "null"});
   ASSERT_TRUE(r.Ok()) << r.error;
   EXPECT_TRUE(r.options.autoplay);
   EXPECT_EQ(r.options.autoplayLevels, 12);

@@ -145,7 +145,8 @@ TEST_F(AppShellTest, OutputsOverThePlayersFilesAreRefusedBeforeTheFirstFrame) {
     ASSERT_EQ(AppShell(first).Run([](Scene& scene) {
       scene.GetLog().ClearSinks();
       return scene.Service<Store>().SetInt("CurrentLevelCount", 4);
-    }), AppShell::kExitOk);
+    }),
+              AppShell::kExitOk);
   }
   const std::string storeBytes = ReadFile(store);
   const fs::path script = Write("script.txt", "0 down 1 1\n1 up 1 1\n");
@@ -166,22 +167,28 @@ TEST_F(AppShellTest, OutputsOverThePlayersFilesAreRefusedBeforeTheFirstFrame) {
        "--report"},
       {"report on the script", [&](AppOptions& o) { o.reportFile = script; }, "--report"},
       {"capture on the store", [&](AppOptions& o) { o.audioCapture = store; }, "--audio-capture"},
-      {"report on a content file", [&](AppOptions& o) {
+      {"report on a content file",
+       [&](AppOptions& o) {
          o.contentDir = dir / "content";
          o.reportFile = dir / "content" / "levels" / "cat.json";
-       }, "--report"},
+       },
+       "--report"},
       {"capture on the lock", [&](AppOptions& o) { o.audioCapture = dir / "store.db.lock"; },
        "--audio-capture"},
-      {"a frame over the script", [&](AppOptions& o) {
+      {"a frame over the script",
+       [&](AppOptions& o) {
          o.inputFile = dir / "frames" / "frame_000002.png";
          std::ofstream(o.inputFile) << "0 down 1 1\n1 up 1 1\n";
          o.screenshotDir = dir / "frames";
          o.screenshotEvery = 1;
-       }, "--screenshot-dir"},
-      {"frames into the store", [&](AppOptions& o) {
+       },
+       "--screenshot-dir"},
+      {"frames into the store",
+       [&](AppOptions& o) {
          o.screenshotDir = store;
          o.screenshotEvery = 1;
-       }, "--screenshot-dir"},
+       },
+       "--screenshot-dir"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,7 +249,8 @@ class QuitAtFrame : public Component {
 
  protected:
   void OnFrame() override {
-    if (GetScene().GetTime().frameCount == frame) GetScene().Service<AppControl>().RequestQuit(code);
+    if (GetScene().GetTime().frameCount == frame)
+      GetScene().Service<AppControl>().RequestQuit(code);
   }
 };
 
@@ -310,7 +318,8 @@ TEST_F(AppShellTest, TheReportSamplesTheRenderDevicesTexturesAndBuffers) {
     picture.from = 700;
     picture.until = 1300;
     return true;
-  }), AppShell::kExitOk);
+  }),
+            AppShell::kExitOk);
   const std::string report = ReadFile(dir / "report.json");
   EXPECT_NE(report.find("\"render\": {\"textures\":0,\"buffers\":0,"
                         "\"samples\":[[600,0,0],[1200,1,0],[1800,0,0]]}"),
@@ -355,7 +364,8 @@ TEST_F(AppShellTest, TheReportTimesTheStartUpToTheFirstFrame) {
       std::this_thread::sleep_for(SlowFirstFrame::kSlow);
       scene.CreateObject("slow").AddComponent<SlowFirstFrame>();
       return true;
-    }), AppShell::kExitOk);
+    }),
+              AppShell::kExitOk);
     const std::string report = ReadFile(dir / "report.json");
     const double built = StartUpMs(report, "sceneBuiltMs");
     const double first = StartUpMs(report, "firstFrameMs");

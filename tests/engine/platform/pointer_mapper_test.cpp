@@ -5,7 +5,8 @@
 namespace dabble {
 namespace {
 
-void ExpectEvent(const std::optional<PointerEvent>& e, PointerAction action, int id, glm::vec2 pos) {
+void ExpectEvent(const std::optional<PointerEvent>& e, PointerAction action, int id,
+                 glm::vec2 pos) {
   ASSERT_TRUE(e.has_value());
   EXPECT_EQ(e->action, action);
   EXPECT_EQ(e->pointerId, id);

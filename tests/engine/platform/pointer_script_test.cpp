@@ -97,7 +97,9 @@ TEST(PointerScriptTest, MessagesSayWhatIsWrongAndQuoteFieldsSafely) {
     EXPECT_LT(r.error.size(), 200u);
     for (char ch : r.error) EXPECT_TRUE(ch >= 0x20 && ch != 0x7f) << r.error;
   }
-  const auto bom = PointerScript::Parse("\xEF\xBB\xBF" "0 down 1 2\n1 up 1 2\n");
+  const auto bom = PointerScript::Parse(
+      "\xEF\xBB\xBF"
+      "0 down 1 2\n1 up 1 2\n");
   ASSERT_TRUE(bom.Ok()) << bom.error;
   EXPECT_EQ(bom.script.Events().size(), 2u);
 }

@@ -90,8 +90,8 @@ TEST(OutputFileTest, OpensUpFrontCommitsByRenameAndSaysWhyItCannot) {
   EXPECT_NE(error.find("it is a folder"), std::string::npos) << error;
   const auto readOnly = dir / "ro";
   std::filesystem::create_directories(readOnly);
-  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   if (::geteuid() != 0) {  // root writes anywhere
     EXPECT_FALSE(OutputFile::Open(readOnly / "r.json", error));
     EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;

@@ -140,7 +140,8 @@ TEST_F(GlesOffscreenTest, LitMeshCharacterOverlaySkinnedMeshAndMaskedSprite) {
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
       const float dx = x + 0.5f - 16.0f, dy = y + 0.5f - 16.0f;
-      circle->SetPixel(x, y, {255, 255, 255, static_cast<uint8_t>(dx * dx + dy * dy < 256 ? 255 : 0)});
+      circle->SetPixel(x, y,
+                       {255, 255, 255, static_cast<uint8_t>(dx * dx + dy * dy < 256 ? 255 : 0)});
     }
   }
   SceneObject& hole = s.CreateObject("Hole");

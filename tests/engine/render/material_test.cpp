@@ -51,7 +51,7 @@ TEST_F(RendererMaterialTest, InstancesAreIndependentCopiesMadeOnFirstAccess) {
   ASSERT_NE(mine, nullptr);
   EXPECT_NE(mine, shared);
   EXPECT_EQ(mine->GetFloat("_Glow"), 1.0f);  // copied with its properties
-  EXPECT_EQ(a.GetMaterial(0), mine);          // the same instance from then on
+  EXPECT_EQ(a.GetMaterial(0), mine);         // the same instance from then on
   EXPECT_EQ(a.DrawMaterial(0), mine.get());
   EXPECT_EQ(a.Materials().size(), 2u);
   EXPECT_EQ(a.GetMaterial(2), nullptr);

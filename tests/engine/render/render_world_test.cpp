@@ -19,7 +19,8 @@ class Panel final : public Component, public OverlayDrawer {
   int quads = 1;
   int OverlayOrder() const override { return order; }
   void DrawOverlay(QuadBatch2D& batch) override {
-    for (int i = 0; i < quads; ++i) batch.AddQuad(nullptr, {0, 0}, {10, 10}, {0, 0, 1, 1}, {1, 1, 1, 1});
+    for (int i = 0; i < quads; ++i)
+      batch.AddQuad(nullptr, {0, 0}, {10, 10}, {0, 0, 1, 1}, {1, 1, 1, 1});
   }
 
  protected:

@@ -67,7 +67,9 @@ class UploadTest : public ::testing::Test {
     renderer.sharedMaterials = {material};
     canvas->name = "canvas";
   }
-  NullRenderDevice& Device() { return static_cast<NullRenderDevice&>(scene.Service<RenderDevice>()); }
+  NullRenderDevice& Device() {
+    return static_cast<NullRenderDevice&>(scene.Service<RenderDevice>());
+  }
 
   Scene scene;
   std::shared_ptr<Texture2D> canvas = std::make_shared<Texture2D>(1024, 1024);

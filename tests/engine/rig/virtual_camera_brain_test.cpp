@@ -145,7 +145,13 @@ TEST_F(BrainTest, LiveChoiceByPriorityThenNewestRaiseOrEnable) {
       {"a tie goes to the newest raise", [&] { a->SetPriority(5); }, a},
       {"raising to the same value counts again", [&] { b->SetPriority(5); }, b},
       {"disabling the live one falls back", [&] { b->SetEnabled(false); }, a},
-      {"an enabled tie is the newest", [&] { c.SetPriority(5); c.SetEnabled(false); c.SetEnabled(true); }, &c},
+      {"an enabled tie is the newest",
+       [&] {
+         c.SetPriority(5);
+         c.SetEnabled(false);
+         c.SetEnabled(true);
+       },
+       &c},
       {"re-enabling counts as newest", [&] { b->SetEnabled(true); }, b},
       {"an inactive object is not a candidate", [&] { b->Owner().SetActive(false); }, &c},
       {"a destroyed camera is dropped", [&] { scene.DestroyNow(&c.Owner()); }, a},

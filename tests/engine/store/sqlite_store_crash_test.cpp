@@ -42,8 +42,7 @@ class Child {
   int Kill() {
     kill(pid_, SIGKILL);
     int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
     pid_ = -1;
     return status;
   }
@@ -72,8 +71,7 @@ class Acks {
   }
   // Reads everything left; the write end closes when the child dies.
   void Drain() {
-    while (ReadSome()) {
-    }
+    while (ReadSome()) {}
   }
 
  private:

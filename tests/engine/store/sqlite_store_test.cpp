@@ -201,7 +201,8 @@ TEST_F(SqliteStoreTest, AChosenPathHoldingSomeoneElsesFileIsRefusedAndLeftUntouc
       {"a pointer script", [](const fs::path& p) { WriteBytes(p, "0 down 10 10\n5 up 10 10\n"); }},
       {"wrong header", kDamage[1].damage},
       {"another program's database", WriteForeignDatabase},
-      {"another program's database with an id", [](const fs::path& p) {
+      {"another program's database with an id",
+       [](const fs::path& p) {
          sqlite3* db = nullptr;
          ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
          EXPECT_EQ(sqlite3_exec(db, "PRAGMA application_id=7; CREATE TABLE entries(key, value)",
@@ -274,8 +275,7 @@ TEST_F(SqliteStoreTest, ALinkToAStoreInUseIsRefusedAndNothingIsCreatedForDevices
   fs::create_symlink(path_, link);
   auto second = Open(link);
   EXPECT_FALSE(second.store);
-  EXPECT_NE(second.error.find("in use by another running game"), std::string::npos)
-      << second.error;
+  EXPECT_NE(second.error.find("in use by another running game"), std::string::npos) << second.error;
 
   auto device = SqliteStore::Open("/dev/null", nullptr, SqliteStore::ForeignFile::refuse);
   EXPECT_FALSE(device.store);

@@ -108,8 +108,8 @@ TEST(Ease, BackOvershootAndElasticAmplitudeAndPeriod) {
     EaseParams back;
     back.overshoot = 0.25f;
     EXPECT_NEAR(EaseValue(Ease::InBack, tf, back), t * t * (1.25 * t - 0.25), 2e-6);
-    EXPECT_NEAR(EaseValue(Ease::OutBack, tf, back),
-                (t - 1) * (t - 1) * (1.25 * (t - 1) + 0.25) + 1, 2e-6);
+    EXPECT_NEAR(EaseValue(Ease::OutBack, tf, back), (t - 1) * (t - 1) * (1.25 * (t - 1) + 0.25) + 1,
+                2e-6);
     // Amplitude below 1 counts as 1.
     EaseParams small;
     small.amplitude = 0.25f;

@@ -17,7 +17,12 @@ class TweenTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) tweens.Update(dt, dt);
   }
   TweenHandle Value(float from, float to, float duration) {
-    return tweens.To([this](float v) { value = v; ++sets; }, from, to, duration);
+    return tweens.To(
+        [this](float v) {
+          value = v;
+          ++sets;
+        },
+        from, to, duration);
   }
 
   TweenManager tweens;
@@ -64,7 +69,8 @@ TEST_F(TweenTest, TweensAdvanceInCreationOrder) {
 
 TEST_F(TweenTest, KillLeavesTheValueWhereItWas) {
   bool completed = false;
-  TweenHandle h = Value(0.0f, 10.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { completed = true; });
+  TweenHandle h =
+      Value(0.0f, 10.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { completed = true; });
   Frames(1, 0.4);
   EXPECT_TRUE(h.IsActive());
   h.Kill();
@@ -87,7 +93,8 @@ TEST_F(TweenTest, KillLeavesTheValueWhereItWas) {
 
 TEST_F(TweenTest, CompleteJumpsToTheEndAndRunsCallbacksOnce) {
   int completed = 0, updates = 0;
-  TweenHandle h = Value(0.0f, 10.0f, 1.0f).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completed; });
+  TweenHandle h =
+      Value(0.0f, 10.0f, 1.0f).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completed; });
   Frames(1, 0.2);
   h.Complete();
   EXPECT_EQ(value, 10.0f);
@@ -121,9 +128,10 @@ TEST_F(TweenTest, LoopsRestartOrGoBackAndForth) {
   };
   for (const auto& c : cases) {
     int completed = 0;
-    TweenHandle h = Value(0.0f, 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
-      ++completed;
-    });
+    TweenHandle h =
+        Value(0.0f, 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
+          ++completed;
+        });
     const double steps[] = {0.25, 1.0, 1.0, 0.5};
     for (int i = 0; i < 4; ++i) {
       Frames(1, steps[i]);
@@ -180,7 +188,9 @@ TEST_F(TweenTest, CallbacksMayStartKillAndCompleteTweens) {
 
   // Killing itself from its own update callback: stops, no completion.
   TweenHandle self;
-  self = Value(0.0f, 1.0f, 0.2f).OnUpdate([&] { self.Kill(); }).OnComplete([&] { log.push_back("never"); });
+  self = Value(0.0f, 1.0f, 0.2f).OnUpdate([&] { self.Kill(); }).OnComplete([&] {
+    log.push_back("never");
+  });
   second.Kill();
   Frames(5, 0.1);
   EXPECT_FALSE(self.IsActive());
@@ -230,7 +240,9 @@ TEST_F(TweenTest, HandlesOutliveTheirManager) {
 TEST_F(TweenTest, SequenceRunsPartsInOrderIncludingZeroDurationSteps) {
   float x = -1;
   TweenHandle seq = tweens.Sequence();
-  seq.Append(Value(1.0f, 1.0f, 0.0f).OnComplete([&] { log.push_back("zero step at " + std::to_string(value)); }))
+  seq.Append(Value(1.0f, 1.0f, 0.0f).OnComplete([&] {
+       log.push_back("zero step at " + std::to_string(value));
+     }))
       .AppendCallback([&] { log.push_back("callback"); })
       .Append(tweens.To([&](float v) { x = v; }, 0.0f, 1.0f, 0.5f).SetEase(Ease::Linear))
       .AppendInterval(0.25f)
@@ -260,11 +272,14 @@ TEST_F(TweenTest, LoopingSequenceRestartsFromItsFirstPart) {
   Vec2 pos(9, 9);
   int clicks = 0;
   TweenHandle click = tweens.Sequence();
-  click.Append(Value(0.65f, 1.0f, 0.5f).SetEase(Ease::OutElastic)).AppendCallback([&] { ++clicks; });
+  click.Append(Value(0.65f, 1.0f, 0.5f).SetEase(Ease::OutElastic)).AppendCallback([&] {
+    ++clicks;
+  });
   TweenHandle seq = tweens.Sequence();
   seq.Append(tweens.To([&](Vec2 v) { pos = v; }, Vec2(0, 0), Vec2(0, 0), 0.0f))
       .Append(tweens.To([&](float a) { alpha = a; }, 0.0f, 1.0f, 0.2f))
-      .Append(tweens.To([&] { return pos; }, [&](Vec2 v) { pos = v; }, Vec2(4, 2), 0.5f).SetEase(Ease::Linear))
+      .Append(tweens.To([&] { return pos; }, [&](Vec2 v) { pos = v; }, Vec2(4, 2), 0.5f)
+                  .SetEase(Ease::Linear))
       .Append(click)
       .Append(tweens.To([&](float a) { alpha = a; }, 1.0f, 0.0f, 0.2f))
       .AppendInterval(0.5f)
@@ -276,7 +291,7 @@ TEST_F(TweenTest, LoopingSequenceRestartsFromItsFirstPart) {
   EXPECT_EQ(alpha, 1.0f);
   Frames(1, 1.9 - 0.45 + 0.1);  // 0.1 s into the second loop
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(pos, Vec2(0, 0));  // the snap ran again
+  EXPECT_EQ(pos, Vec2(0, 0));     // the snap ran again
   EXPECT_FLOAT_EQ(alpha, 0.75f);  // out-quad at 0.5
   Frames(1, 1.9 * 3);
   EXPECT_EQ(clicks, 4);
@@ -301,7 +316,9 @@ TEST_F(TweenTest, CompletingASequenceRunsWhatIsLeft) {
   EXPECT_EQ(log, (std::vector<std::string>{"a", "done"}));
   // A sequence completing itself from a callback inside it finishes after that step.
   TweenHandle self = tweens.Sequence();
-  self.AppendCallback([&] { self.Complete(); }).Append(Value(7.0f, 8.0f, 1.0f)).OnComplete([&] { log.push_back("self"); });
+  self.AppendCallback([&] { self.Complete(); }).Append(Value(7.0f, 8.0f, 1.0f)).OnComplete([&] {
+    log.push_back("self");
+  });
   Frames(1, 0.1);
   EXPECT_EQ(value, 8.0f);
   EXPECT_EQ(log.back(), "self");

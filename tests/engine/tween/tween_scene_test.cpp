@@ -30,7 +30,9 @@ TEST_F(TweenSceneTest, AdvancesInTheScenesTweenPhase) {
 TEST_F(TweenSceneTest, FollowsTimeScaleUnlessUnscaled) {
   float scaled = 0, unscaled = 0;
   tweens.To([&](float v) { scaled = v; }, 0.0f, 1.0f, 1.0f).SetEase(Ease::Linear);
-  tweens.To([&](float v) { unscaled = v; }, 0.0f, 1.0f, 1.0f).SetEase(Ease::Linear).SetUnscaledTime();
+  tweens.To([&](float v) { unscaled = v; }, 0.0f, 1.0f, 1.0f)
+      .SetEase(Ease::Linear)
+      .SetUnscaledTime();
   scene.SetTimeScale(0.5f);
   scene.TickWith(0.25);
   EXPECT_FLOAT_EQ(scaled, 0.125f);
@@ -39,9 +41,10 @@ TEST_F(TweenSceneTest, FollowsTimeScaleUnlessUnscaled) {
 
 TEST_F(TweenSceneTest, DestroyedTargetKillsItsTweensSilently) {
   int callbacks = 0;
-  TweenHandle move = TweenLocalMoveX(tweens, transform, 5.0f, 1.0f)
-                         .OnUpdate([&] { ++callbacks; })
-                         .OnComplete([&] { ++callbacks; });
+  TweenHandle move =
+      TweenLocalMoveX(tweens, transform, 5.0f, 1.0f).OnUpdate([&] { ++callbacks; }).OnComplete([&] {
+        ++callbacks;
+      });
   SceneObject& other = scene.CreateObject("other");
   TweenHandle seq = tweens.Sequence();
   seq.Append(TweenLocalPosition(tweens, other.GetTransform(), Vec3(1, 1, 1), 0.5f))

@@ -106,7 +106,9 @@ class LoggingButton : public Button {
   std::vector<std::pair<SelectionState, bool>> transitions;
 
  protected:
-  void DoStateTransition(SelectionState state, bool instant) override { transitions.emplace_back(state, instant); }
+  void DoStateTransition(SelectionState state, bool instant) override {
+    transitions.emplace_back(state, instant);
+  }
 };
 
 TEST_F(UiTest, ReplacedStateTransitionRunsInsteadOfTheTint) {

@@ -35,7 +35,8 @@ TEST_F(UiTest, PressBubblesToNearestHandlerAboveTheTarget) {
   child.GetRectTransform()->anchorMin = child.GetRectTransform()->anchorMax = Vec2(0.0f);
   Frame({Down({540, 960}), Up({540, 960})});
   EXPECT_EQ(log, (Log{"button:down", "button:up", "button:click"}));
-  EXPECT_EQ(parent.Owner().GetComponent<PointerRecorder>()->events[0].currentTarget, &child.Owner());
+  EXPECT_EQ(parent.Owner().GetComponent<PointerRecorder>()->events[0].currentTarget,
+            &child.Owner());
 }
 
 TEST_F(UiTest, GroupsDecideWhatTakesPointers) {
@@ -44,7 +45,10 @@ TEST_F(UiTest, GroupsDecideWhatTakesPointers) {
   panel.AddComponent<RectTransform>();
   auto& group = panel.AddComponent<CanvasGroup>();
   AddRecorder(AddImage("over", {540, 960}, {1080, 1920}, &panel).Owner());
-  AddRecorder(AddImage("blind", {100, 100}, {100, 100}).Owner()).Owner().GetComponent<Image>()->pointerTarget = false;
+  AddRecorder(AddImage("blind", {100, 100}, {100, 100}).Owner())
+      .Owner()
+      .GetComponent<Image>()
+      ->pointerTarget = false;
 
   struct Case {
     const char* name;
@@ -95,8 +99,8 @@ TEST_F(UiTest, DragBeginsAtThresholdAndEndsAfterRelease) {
   EXPECT_EQ(rec.events.back().delta, Vec2(-3, 8));
   Frame({Move({600, 700}), Move({610, 700})});
   Frame({Up({620, 700})});
-  EXPECT_EQ(log, (Log{"surface:down", "surface:begin", "surface:drag", "surface:drag", "surface:drag",
-                      "surface:up", "surface:click", "surface:end"}));
+  EXPECT_EQ(log, (Log{"surface:down", "surface:begin", "surface:drag", "surface:drag",
+                      "surface:drag", "surface:up", "surface:click", "surface:end"}));
   EXPECT_EQ(rec.events.back().position, Vec2(620, 700));
 
   // The threshold is in reference pixels: on a half-size screen 5 screen pixels start a drag.
@@ -123,7 +127,8 @@ TEST_F(UiTest, TwoTouchesAreSeparatePointers) {
   Frame({Down({200, 200}, 1), Down({800, 1500}, 2)});
   Frame({Move({260, 200}, 1), Up({800, 1500}, 2)});
   Frame({Up({260, 200}, 1)});
-  EXPECT_EQ(log, (Log{"a:down", "b:down", "a:begin", "a:drag", "b:up", "b:click", "a:up", "a:click", "a:end"}));
+  EXPECT_EQ(log, (Log{"a:down", "b:down", "a:begin", "a:drag", "b:up", "b:click", "a:up", "a:click",
+                      "a:end"}));
   for (const PointerEventData& e : a.events) EXPECT_EQ(e.pointerId, 1);
 }
 

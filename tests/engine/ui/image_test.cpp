@@ -50,14 +50,19 @@ TEST_F(UiTest, FilledImagesCoverTheirShare) {
     float fill;
   };
   const Case cases[] = {
-      {Image::FillMethod::Horizontal, 0, true, 0.25f}, {Image::FillMethod::Horizontal, 1, true, 0.6f},
-      {Image::FillMethod::Radial360, 0, true, 0.1f},   {Image::FillMethod::Radial360, 2, true, 0.125f},
-      {Image::FillMethod::Radial360, 2, false, 0.5f},  {Image::FillMethod::Radial360, 3, true, 0.8f},
-      {Image::FillMethod::Radial360, 1, false, 0.3f},  {Image::FillMethod::Radial360, 0, true, 0.0f},
+      {Image::FillMethod::Horizontal, 0, true, 0.25f},
+      {Image::FillMethod::Horizontal, 1, true, 0.6f},
+      {Image::FillMethod::Radial360, 0, true, 0.1f},
+      {Image::FillMethod::Radial360, 2, true, 0.125f},
+      {Image::FillMethod::Radial360, 2, false, 0.5f},
+      {Image::FillMethod::Radial360, 3, true, 0.8f},
+      {Image::FillMethod::Radial360, 1, false, 0.3f},
+      {Image::FillMethod::Radial360, 0, true, 0.0f},
       {Image::FillMethod::Radial360, 0, true, 1.0f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "method " << int(c.method) << " origin " << c.origin << " fill " << c.fill);
+    SCOPED_TRACE(::testing::Message()
+                 << "method " << int(c.method) << " origin " << c.origin << " fill " << c.fill);
     image.fillMethod = c.method;
     image.fillOrigin = c.origin;
     image.fillClockwise = c.clockwise;
@@ -94,7 +99,8 @@ TEST_F(UiTest, FilledImagesCoverTheirShare) {
 
 TEST_F(UiTest, FillAmountIsClamped) {
   Image& image = AddImage("bar", {540, 960}, {400, 200});
-  for (auto [in, out] : {std::pair{-1.0f, 0.0f}, {2.0f, 1.0f}, {std::nanf(""), 0.0f}, {0.3f, 0.3f}}) {
+  for (auto [in, out] :
+       {std::pair{-1.0f, 0.0f}, {2.0f, 1.0f}, {std::nanf(""), 0.0f}, {0.3f, 0.3f}}) {
     image.SetFillAmount(in);
     EXPECT_EQ(image.FillAmount(), out);
   }

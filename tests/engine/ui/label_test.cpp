@@ -13,7 +13,8 @@ namespace dabble {
 namespace {
 
 std::shared_ptr<FontAtlas> TestFont() {
-  static const std::shared_ptr<FontAtlas> font = FontAtlas::Load(FontAtlas::kDefaultFontPath, 32, 512);
+  static const std::shared_ptr<FontAtlas> font =
+      FontAtlas::Load(FontAtlas::kDefaultFontPath, 32, 512);
   return font;
 }
 
@@ -54,7 +55,8 @@ TEST(FontAtlasTest, LoadsTheDefaultFontAndRejectsBadFiles) {
   // Each rasterised glyph lies in the texture and has coverage there.
   const auto& tex = *font->Texture();
   const int x = static_cast<int>(a.uv.x * tex.Width() + a.size.x / 2);
-  const int y0 = static_cast<int>(a.uv.y * tex.Height()), y1 = static_cast<int>(a.uv.w * tex.Height());
+  const int y0 = static_cast<int>(a.uv.y * tex.Height()),
+            y1 = static_cast<int>(a.uv.w * tex.Height());
   int covered = 0;
   for (int y = y0; y < y1; ++y) covered += tex.GetPixel(x, y).a > 128;
   EXPECT_GT(covered, 0);
@@ -104,9 +106,10 @@ TEST_F(LabelTest, InlineSpriteSitsInTheLineAndTakesRoom) {
   EXPECT_EQ(sprite.texture, spriteTexture);
   const float height = sprite.max.y - sprite.min.y;
   EXPECT_FLOAT_EQ(sprite.max.x - sprite.min.x, height * 2.0f);  // keeps the 2:1 aspect
-  EXPECT_GT(sprite.min.x, a.quads.back().max.x);                 // after the text and a space
+  EXPECT_GT(sprite.min.x, a.quads.back().max.x);                // after the text and a space
   EXPECT_EQ(b.lineCount, 1);
-  EXPECT_NEAR(b.width, sprite.max.x - b.quads.front().min.x + (b.quads.front().min.x - (-300.0f)), 3.0f);
+  EXPECT_NEAR(b.width, sprite.max.x - b.quads.front().min.x + (b.quads.front().min.x - (-300.0f)),
+              3.0f);
   // The label draws glyphs in its colour and the sprite in its own, with the label's opacity.
   tagged.color = {1, 0, 0, 0.5f};
   const QuadBatch2D& batch = Draw();
@@ -131,7 +134,7 @@ TEST_F(LabelTest, MalformedTagsDrawAsPlainTextAndBadIndicesDrawNothing) {
       {"<sprite index=-1>", "<sprite index=-1>", 0},
       {"<sprite index=\"0>", "<sprite index=\"0>", 0},
       {"<b>x</b>", "<b>x</b>", 0},
-      {"a<sprite index=1>b", "ab", 0},            // outside the sheet: nothing, no room
+      {"a<sprite index=1>b", "ab", 0},  // outside the sheet: nothing, no room
       {"a<sprite index=99999999999>b", "a<sprite index=99999999999>b", 0},
       {"<<sprite index=0>", "<", 1},
   };
@@ -183,7 +186,8 @@ TEST_F(LabelTest, AlignmentAndWrapping) {
 TEST_F(LabelTest, RandomBytesNeverLeaveTheTables) {
   Label& label = AddLabel("", {300, 300});
   std::mt19937 rng(7);
-  const std::string pieces[] = {"<sprite index=0>", "<sprite index=", "<sprite", "\xF0\x9F", "\xC3", "\n", " ", "<"};
+  const std::string pieces[] = {
+      "<sprite index=0>", "<sprite index=", "<sprite", "\xF0\x9F", "\xC3", "\n", " ", "<"};
   for (int round = 0; round < 300; ++round) {
     std::string text;
     const int n = static_cast<int>(rng() % 40);

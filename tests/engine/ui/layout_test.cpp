@@ -17,8 +17,12 @@ TEST(CanvasScaleTest, ScalesFromTheReferenceResolution) {
     float expected;
   };
   const Case cases[] = {
-      {{1080, 1920}, 0, 1},   {{540, 960}, 0, 0.5f}, {{540, 1920}, 0, 0.5f}, {{540, 1920}, 1, 1},
-      {{540, 1920}, 0.5f, 0.70710677f}, {{0, 0}, 0, 1},
+      {{1080, 1920}, 0, 1},
+      {{540, 960}, 0, 0.5f},
+      {{540, 1920}, 0, 0.5f},
+      {{540, 1920}, 1, 1},
+      {{540, 1920}, 0.5f, 0.70710677f},
+      {{0, 0}, 0, 1},
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(Canvas::ScaleFactorFor(c.screen, {1080, 1920}, c.match), c.expected);
@@ -76,7 +80,8 @@ TEST_F(UiTest, HorizontalLayoutPlacesActiveChildren) {
     scene.Tick();
     std::vector<float> out;
     for (RectTransform* c : children) {
-      if (c->Owner().ActiveSelf()) out.push_back(c->GetTransform().LocalPosition().x - c->Size().x / 2);
+      if (c->Owner().ActiveSelf())
+        out.push_back(c->GetTransform().LocalPosition().x - c->Size().x / 2);
     }
     return out;
   };

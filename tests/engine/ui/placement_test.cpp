@@ -20,7 +20,8 @@ bool SameBytes(const void* a, const void* b, size_t n) { return std::memcmp(a, b
 
 bool SameQuads(const QuadBatch2D& a, const QuadBatch2D& b) {
   return a.Vertices().size() == b.Vertices().size() &&
-         SameBytes(a.Vertices().data(), b.Vertices().data(), a.Vertices().size() * sizeof(QuadVertex2D));
+         SameBytes(a.Vertices().data(), b.Vertices().data(),
+                   a.Vertices().size() * sizeof(QuadVertex2D));
 }
 
 // A canvas on an odd screen (non-unit scale) holding rotated and scaled panels, a parent
@@ -87,7 +88,10 @@ TEST_F(PlacementTest, PassPlacementsEqualThePlainOnes) {
   // next pass; the pass must notice it wherever it reuses earlier results.
   const std::pair<const char*, std::function<void()>> steps[] = {
       {"unchanged", [] {}},
-      {"screen", [&] { scene.GetScreen() = {1000, 1500}; }},  // moves anchored children
+      {"screen",
+       [&] {
+         scene.GetScreen() = {1000, 1500};
+       }},  // moves anchored children
       {"transforms",
        [&] {
          SceneObject& tilted = *canvasObject->FindChild("tilted");
@@ -143,7 +147,8 @@ TEST_F(PlacementTest, PassHitTestsAgreeWithThePlainOnes) {
       for (float y = -10.0f; y < 1300.0f; y += 11.9f) points.emplace_back(x, y);
     }
     for (const Vec3& c : rt->WorldCorners()) {
-      for (const Vec2 d : {Vec2(0), Vec2(0.01f, 0), Vec2(-0.01f, 0), Vec2(0, 0.01f), Vec2(0, -0.01f)}) {
+      for (const Vec2 d :
+           {Vec2(0), Vec2(0.01f, 0), Vec2(-0.01f, 0), Vec2(0, 0.01f), Vec2(0, -0.01f)}) {
         points.push_back(Vec2(c) + d);
       }
     }
@@ -161,7 +166,8 @@ TEST_F(PlacementTest, DrawnFrameMatchesThePlainPath) {
   scene.Tick();
   const QuadBatch2D drawn = Draw();
   QuadBatch2D reference;
-  for (const UIGraphicEntry& e : Registry().Graphics()) e.graphic.Get()->Populate(reference, e.alpha);
+  for (const UIGraphicEntry& e : Registry().Graphics())
+    e.graphic.Get()->Populate(reference, e.alpha);
   EXPECT_EQ(drawn.QuadCount(), reference.QuadCount());
   EXPECT_TRUE(SameQuads(drawn, reference));
 }
@@ -170,11 +176,13 @@ TEST(UiComponentKindsTest, KindsAndHandlersMatchDynamicCast) {
   Scene scene;
   scene.GetLog().ClearSinks();
   SceneObject& o = scene.CreateObject("o");
-  Component* components[] = {&o.AddComponent<RectTransform>(), &o.AddComponent<Image>(),
-                             &o.AddComponent<Button>(), &o.AddComponent<PointerRecorder>(),
-                             &o.AddComponent<CanvasGroup>(), &o.AddComponent<HorizontalLayoutGroup>()};
-  const UIKind kinds[] = {UIKind::RectTransform, UIKind::Graphic, UIKind::Other,
-                          UIKind::Other, UIKind::CanvasGroup, UIKind::HorizontalLayoutGroup};
+  Component* components[] = {
+      &o.AddComponent<RectTransform>(), &o.AddComponent<Image>(),
+      &o.AddComponent<Button>(),        &o.AddComponent<PointerRecorder>(),
+      &o.AddComponent<CanvasGroup>(),   &o.AddComponent<HorizontalLayoutGroup>()};
+  const UIKind kinds[] = {UIKind::RectTransform, UIKind::Graphic,
+                          UIKind::Other,         UIKind::Other,
+                          UIKind::CanvasGroup,   UIKind::HorizontalLayoutGroup};
   UIComponentKinds table;
   for (int pass = 0; pass < 2; ++pass) {  // learnt, then remembered
     for (size_t i = 0; i < std::size(components); ++i) {
@@ -182,7 +190,8 @@ TEST(UiComponentKindsTest, KindsAndHandlersMatchDynamicCast) {
       EXPECT_EQ(table.Of(c).kind, kinds[i]) << i;
       EXPECT_EQ(table.Handler<IPointerDownHandler>(c), dynamic_cast<IPointerDownHandler*>(&c)) << i;
       EXPECT_EQ(table.Handler<IDragHandler>(c), dynamic_cast<IDragHandler*>(&c)) << i;
-      EXPECT_EQ(table.Handler<IPointerEnterHandler>(c), dynamic_cast<IPointerEnterHandler*>(&c)) << i;
+      EXPECT_EQ(table.Handler<IPointerEnterHandler>(c), dynamic_cast<IPointerEnterHandler*>(&c))
+          << i;
       EXPECT_EQ(table.Handler<IDeselectHandler>(c), dynamic_cast<IDeselectHandler*>(&c)) << i;
       EXPECT_EQ(table.Handler<IEndDragHandler>(c), dynamic_cast<IEndDragHandler*>(&c)) << i;
     }

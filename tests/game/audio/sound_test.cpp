@@ -41,7 +41,8 @@ class SoundTest : public ::testing::Test {
 };
 
 TEST_F(SoundTest, PackLookupIsExactAndCaseSensitive) {
-  holder->soundPacks = {{"UIClick", {{Clip("a", 0.1f), 1}}}, {"uiclick", {{Clip("b", 0.1f), 1}}},
+  holder->soundPacks = {{"UIClick", {{Clip("a", 0.1f), 1}}},
+                        {"uiclick", {{Clip("b", 0.1f), 1}}},
                         {"UIClick", {{Clip("c", 0.1f), 1}}}};
   ASSERT_NE(holder->GetSoundPack("UIClick"), nullptr);
   EXPECT_EQ(holder->GetSoundPack("UIClick")->sounds[0].clip->Name(), "a");  // the first match

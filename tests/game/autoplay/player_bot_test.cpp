@@ -1,6 +1,6 @@
 // The player bot in the game-like UI scene, through the real pointer routing: levels of a camera
-// step, a selector, free paint and decor steps (touch and drag mode) and a path paint step are played
-// from the start panel to the next level, with restarts, and the play record shows what
+// step, a selector, free paint and decor steps (touch and drag mode) and a path paint step are
+// played from the start panel to the next level, with restarts, and the play record shows what
 // happened.
 #include <gtest/gtest.h>
 
@@ -40,8 +40,8 @@ struct BotRig : LevelLoopRig {
   }
 
   // A decor step without a path (touch mode, else drag mode) with three spots on the quad.
-  ControllerDecorPlacer& AddFreeDecor(LevelParts& parts, const std::string& name,
-                                      CameraObject& cam, bool touch) {
+  ControllerDecorPlacer& AddFreeDecor(LevelParts& parts, const std::string& name, CameraObject& cam,
+                                      bool touch) {
     auto& step = AddStep<ControllerDecorPlacer>(parts, name);
     SceneObject& o = step.Owner();
     step.follower = o.AddComponent<PathFollower>();
@@ -88,8 +88,8 @@ struct BotRig : LevelLoopRig {
         selector.localViewToolPos = {0.5f, -0.5f, 2.0f};
         selector.localHideToolPos = {2.0f, -3.0f, 2.0f};
         selector.stencil = stencil;
-        for (Rgba32 c : {Rgba32{200, 20, 20, 255}, Rgba32{20, 20, 200, 255},
-                         Rgba32{20, 200, 20, 255}}) {
+        for (Rgba32 c :
+             {Rgba32{200, 20, 20, 255}, Rgba32{20, 20, 200, 255}, Rgba32{20, 200, 20, 255}}) {
           auto brush = std::make_shared<PaintTool>();
           brush->color = c;
           selector.paints.push_back(brush);
@@ -155,9 +155,8 @@ TEST(PlayerBotTest, PlaysEveryStepKindOfTheLevelsAskedForAndEndsTheRun) {
     const struct {
       const char* kind;
       const char* mode;
-    } expected[] = {{"camera", "blend"}, {"selector", ""},  {"paint", "touch"},
-                    {"paint", "drag"},   {"decor", "touch"}, {"decor", "drag"},
-                    {"paint", "path"}};
+    } expected[] = {{"camera", "blend"}, {"selector", ""},  {"paint", "touch"}, {"paint", "drag"},
+                    {"decor", "touch"},  {"decor", "drag"}, {"paint", "path"}};
     for (size_t s = 0; s < level.steps.size(); ++s) {
       SCOPED_TRACE(level.steps[s].name);
       EXPECT_EQ(level.steps[s].kind, expected[s].kind);
@@ -176,8 +175,7 @@ TEST(PlayerBotTest, PlaysEveryStepKindOfTheLevelsAskedForAndEndsTheRun) {
     }
     // The bot watched the win sequence before it pressed next.
     EXPECT_GT(level.winShownAt, level.steps.back().endAt - 1e-4f);
-    EXPECT_NEAR(level.bubbleAt - level.winShownAt,
-                UIPanelWin::kBarDelay + rig.win->ProgressWait(),
+    EXPECT_NEAR(level.bubbleAt - level.winShownAt, UIPanelWin::kBarDelay + rig.win->ProgressWait(),
                 kLoopFrame + 1e-4f);
   }
 }
@@ -207,8 +205,8 @@ TEST(PlayerBotTest, PaintFallsOnlyInsideTheStencil) {
   for (int y = 0; y < LevelLoopRig::kCanvasSize; ++y) {
     for (int x = 0; x < LevelLoopRig::kCanvasSize; ++x) {
       const bool open = x < LevelLoopRig::kCanvasSize / 2;
-      pixels[x + y * LevelLoopRig::kCanvasSize] = open ? Rgba32{255, 255, 255, 255}
-                                                       : Rgba32{0, 0, 0, 255};
+      pixels[x + y * LevelLoopRig::kCanvasSize] =
+          open ? Rgba32{255, 255, 255, 255} : Rgba32{0, 0, 0, 255};
     }
   }
   BotRig rig(1, stencil);
@@ -244,7 +242,8 @@ TEST(PlayerBotTest, AStuckRunEndsWithAnError) {
   SceneObject& o = rig.scene.CreateObject("Autoplay");
   PlayerBot& bot = o.AddComponent<PlayerBot>();
   bot.stuckSeconds = 5.0f;
-  rig.FramesUntil([&] { return rig.scene.Service<AppControl>().QuitRequested().has_value(); }, 60 * 20);
+  rig.FramesUntil([&] { return rig.scene.Service<AppControl>().QuitRequested().has_value(); },
+                  60 * 20);
   EXPECT_EQ(rig.scene.Service<AppControl>().QuitRequested(), std::optional<int>(1));
   bool logged = false;
   for (const LogLine& line : rig.scene.GetLog().Lines()) {

@@ -66,8 +66,7 @@ struct TransitionRig {
   Vec3 CoverCorner(int sx, int sy) const {
     const glm::vec2 lo = cover->sprite->WorldMin();
     const glm::vec2 size = cover->sprite->WorldSize();
-    return cover->GetTransform().TransformPoint(
-        Vec3(lo.x + size.x * sx, lo.y + size.y * sy, 0.0f));
+    return cover->GetTransform().TransformPoint(Vec3(lo.x + size.x * sx, lo.y + size.y * sy, 0.0f));
   }
   // Every corner of the cover projects outside the screen, on its own side.
   bool CoverEnclosesScreen() const {

@@ -146,7 +146,7 @@ TEST(UITransitionPlacement, CoverEnclosesTheViewAtAnyWindowSize) {
     float fieldOfView;
   };
   const Case cases[] = {{1080, 1920, 60}, {1920, 1080, 60}, {540, 960, 40},
-                        {3000, 400, 90}, {400, 3000, 25}, {1000, 1000, 120}};
+                        {3000, 400, 90},  {400, 3000, 25},  {1000, 1000, 120}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " fov " +
                  std::to_string(c.fieldOfView));

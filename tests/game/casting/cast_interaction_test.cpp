@@ -47,9 +47,8 @@ TEST_F(CastInteractionTest, FollowingCameraStopsOnceTheFractionPassesOne) {
 // press casts from there, not from where the drag had moved it.
 TEST_F(CastInteractionTest, FreeModeRestartResetsTheDragOffset) {
   const Vec3 authored(0.5f, 0.25f, 0);
-  RecordingCast& step = AddCast(nullptr, false, [&](RecordingCast& s) {
-    s.rayCastPosition = authored;
-  });
+  RecordingCast& step =
+      AddCast(nullptr, false, [&](RecordingCast& s) { s.rayCastPosition = authored; });
   scene.Tick();
   ASSERT_EQ(step.State(), S::inProcess);
   const Screen& screen = scene.GetScreen();

@@ -59,9 +59,7 @@ class RecordingCast final : public ControllerCast {
 
  protected:
   void OnRayHit(const Ray& ray, const RayHit& hit) override { shots.push_back({ray, hit, true}); }
-  void OnRayMiss(const Ray& ray, const RayHit& hit) override {
-    shots.push_back({ray, hit, false});
-  }
+  void OnRayMiss(const Ray& ray, const RayHit& hit) override { shots.push_back({ray, hit, false}); }
 };
 
 class CastRig : public CameraRig {

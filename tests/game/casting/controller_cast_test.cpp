@@ -269,10 +269,10 @@ TEST_F(ControllerCastTest, HitsAndMissesAreReported) {
     uint32_t mask;
     bool hits;
   };
-  for (const Case& c : {Case{"centre", Vec3(0), kCharacterMask, true},
-                        Case{"beside", Vec3(20, 0, 0), kCharacterMask, false},
-                        Case{"other layer", Vec3(0), 1u << 5, false},
-                        Case{"no layers", Vec3(0), 0u, false}}) {
+  for (const Case& c :
+       {Case{"centre", Vec3(0), kCharacterMask, true},
+        Case{"beside", Vec3(20, 0, 0), kCharacterMask, false},
+        Case{"other layer", Vec3(0), 1u << 5, false}, Case{"no layers", Vec3(0), 0u, false}}) {
     SCOPED_TRACE(c.name);
     RecordingCast& step = FreeStep(false);
     step.rayCastPosition = c.offset;

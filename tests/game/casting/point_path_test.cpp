@@ -40,8 +40,12 @@ TEST_F(PointPathTest, EvaluateByControlPolygonLength) {
       {"straight",
        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}},
        2.0f,
-       {{0.5f, {1, 0, 0}}, {0.0f, {0, 0, 0}}, {1.0f, {2, 0, 0}}, {1.7f, {2, 0, 0}},
-        {-0.5f, {0, 0, 0}}, {nan, {2, 0, 0}}}},
+       {{0.5f, {1, 0, 0}},
+        {0.0f, {0, 0, 0}},
+        {1.0f, {2, 0, 0}},
+        {1.7f, {2, 0, 0}},
+        {-0.5f, {0, 0, 0}},
+        {nan, {2, 0, 0}}}},
       // t = 0.5 on the curve is not its arc-length midpoint.
       {"bent", {{0, 0, 0}, {0, 2, 0}, {2, 2, 0}}, 4.0f, {{0.5f, {0.5f, 1.5f, 0}}}},
       // Segments of 1 and 3: at 0.25 the sum 1 does not exceed the target, so the second
@@ -71,8 +75,7 @@ TEST_F(PointPathTest, SecondSegmentUsesTheBezierOfItsOwnPoints) {
   const float d2 = segments[1].Distance();
   const float target = path.Length() * 0.6f;
   const float t = 1.0f - ((1.0f + d2) - target) / d2;
-  EXPECT_EQ(path.Evaluate(0.6f),
-            Bezier::GetPoint(Vec3(1, 0, 0), Vec3(3, 2, 0), Vec3(1, 3, 0), t));
+  EXPECT_EQ(path.Evaluate(0.6f), Bezier::GetPoint(Vec3(1, 0, 0), Vec3(3, 2, 0), Vec3(1, 3, 0), t));
 }
 
 TEST_F(PointPathTest, LengthsAreFixedAtCreationWhilePositionsAreLive) {
@@ -130,8 +133,8 @@ TEST_F(PointPathTest, BadPointCountsAreReportedAndNeverReadPastThePoints) {
     PointPath& path = MakePath(local, positions);
     EXPECT_EQ(path.Segments().size(), c.segments);
     // Beyond the end: the last complete segment's end, or the last point without one.
-    const Vec3 end = c.segments ? Vec3(2.0f * c.segments, 0, 0)
-                                : (c.count ? positions.back() : Vec3(0.0f));
+    const Vec3 end =
+        c.segments ? Vec3(2.0f * c.segments, 0, 0) : (c.count ? positions.back() : Vec3(0.0f));
     ExpectVec(path.Evaluate(2.0f), end, "end");
     const ValidationReport report = ValidateScene(local);
     EXPECT_EQ(report.HasErrors(), c.error) << report.Text();

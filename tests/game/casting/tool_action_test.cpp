@@ -36,9 +36,8 @@ TEST_F(ToolActionTest, SoundActionsPlayAtMostOncePerPause) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto& part = Part<ToolSoundAction>("Sound", [&](ToolSoundAction& p) {
-      p.pauseBetweenAction = c.pause;
-    });
+    auto& part =
+        Part<ToolSoundAction>("Sound", [&](ToolSoundAction& p) { p.pauseBetweenAction = c.pause; });
     EXPECT_EQ(part.soundPackName, "Clean");
     FrameTime(k60);
     const size_t before = Players();

@@ -20,9 +20,8 @@ class ToolActiveTest : public test::ToolPartsFixture {
  protected:
   // A looping sound part on its own source, past its first frame (silent and stopped).
   ToolSoundActive& Loop() {
-    auto& part = Part<ToolSoundActive>("Loop", [&](ToolSoundActive& p) {
-      p.source = p.Owner().AddComponent<AudioSource>();
-    });
+    auto& part = Part<ToolSoundActive>(
+        "Loop", [&](ToolSoundActive& p) { p.source = p.Owner().AddComponent<AudioSource>(); });
     FrameTime(k60);
     return part;
   }
@@ -143,9 +142,8 @@ constexpr double k64 = 1.0 / 64.0;
 TEST_F(ToolActiveTest, TheRotatorSpinsUpAndDownAtItsRates) {
   SceneObject& blade = scene.CreateObject("Blade", &tool->Owner());
   tool->GetTransform().SetRotation(AngleAxis(90, {1, 0, 0}));
-  auto& part = Part<ToolPartRotator>("Rotator", [&](ToolPartRotator& p) {
-    p.target = blade.GetTransform();
-  });
+  auto& part = Part<ToolPartRotator>("Rotator",
+                                     [&](ToolPartRotator& p) { p.target = blade.GetTransform(); });
   FrameTime(k64);
   EXPECT_FALSE(part.IsEnabled());  // fresh: at rest, so it switches itself off at once
   float turned = 0;
@@ -172,8 +170,8 @@ TEST_F(ToolActiveTest, TheRotatorSpinsUpAndDownAtItsRates) {
   EXPECT_EQ(part.Momentum(), 0.0f);  // at rest two seconds after letting go
   EXPECT_FALSE(part.IsEnabled());
   // It turned about its own z axis, under the tool's rotation.
-  const Quat expected = tool->GetTransform().Rotation() * AngleAxis(std::fmod(turned, 360.0f),
-                                                                    {0, 0, 1});
+  const Quat expected =
+      tool->GetTransform().Rotation() * AngleAxis(std::fmod(turned, 360.0f), {0, 0, 1});
   EXPECT_NEAR(Angle(blade.GetTransform().Rotation(), expected), 0.0f, 0.05f);
   const Quat rest = blade.GetTransform().Rotation();
   frames(10);
@@ -202,9 +200,8 @@ TEST_F(ToolActiveTest, TheShakeJittersAroundItsRestPositionAndKeepsItsOffsetWhen
   SceneObject& head = scene.CreateObject("Head", &tool->Owner());
   const Vec3 rest(0, 0.5f, 0);
   head.GetTransform().SetLocalPosition(rest);
-  auto& part = Part<ToolPartShake>("Shake", [&](ToolPartShake& p) {
-    p.target = head.GetTransform();
-  });
+  auto& part =
+      Part<ToolPartShake>("Shake", [&](ToolPartShake& p) { p.target = head.GetTransform(); });
   head.GetTransform().SetLocalPosition({0, 0.5f, 0.3f});  // moved after creation
   EXPECT_EQ(part.StartPos(), rest);
   auto offset = [&] { return std::sqrt(SqrMagnitude(head.GetTransform().LocalPosition() - rest)); };

@@ -138,10 +138,12 @@ TEST_P(ToolMoverRestTest, PathModeRestsOnTheSurfaceOrElseAtThePathStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Surfaces, ToolMoverRestTest,
-    ::testing::Values(
-        RestCase{"InFrontOfTheBody", {-0.5f, 0.25f, -1}, false, {-0.5f, 0.25f, 0}},
-        RestCase{"BesideTheBody", {3, 0.25f, -1}, false, {3, 0.25f, -1}},
-        RestCase{"UnderTheSurfaceOfAClosedBody", {-0.5f, 0.25f, 0.02f}, true, {-0.5f, 0.25f, 0.02f}}),
+    ::testing::Values(RestCase{"InFrontOfTheBody", {-0.5f, 0.25f, -1}, false, {-0.5f, 0.25f, 0}},
+                      RestCase{"BesideTheBody", {3, 0.25f, -1}, false, {3, 0.25f, -1}},
+                      RestCase{"UnderTheSurfaceOfAClosedBody",
+                               {-0.5f, 0.25f, 0.02f},
+                               true,
+                               {-0.5f, 0.25f, 0.02f}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // While the follower completes the path by itself, a new touch is refused by the cast step but

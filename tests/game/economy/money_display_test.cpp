@@ -153,7 +153,8 @@ TEST_F(MoneyAnimationTest, ACoinPopsUpFliesWithItsCurvesAndLandsIntoTheQueue) {
     int completed = 0;
     landed = 0;
     const size_t dingsBefore = Dings();
-    anim->PlayMoneyUpAnim({300, 400, 0}, scale, [&completed] { ++completed; }, false, arc);
+    anim->PlayMoneyUpAnim(
+        {300, 400, 0}, scale, [&completed] { ++completed; }, false, arc);
     const std::vector<Image*> coins = Coins();
     ASSERT_EQ(coins.size(), 1u);
     Image* coin = coins[0];
@@ -247,7 +248,8 @@ TEST_F(MoneyAnimationTest, FlightsStartedTogetherReuseTheQueueAndCreateTheRest) 
 
 TEST_F(MoneyAnimationTest, AFlightWhoseAnimationIsDestroyedStopsQuietly) {
   int completed = 0;
-  anim->PlayMoneyUpAnim({100, 100, 0}, 1, [&completed] { ++completed; }, false, false);
+  anim->PlayMoneyUpAnim(
+      {100, 100, 0}, 1, [&completed] { ++completed; }, false, false);
   scene.Tick(30);
   scene.DestroyNow(&anim->Owner());
   scene.Tick(120);

@@ -122,8 +122,17 @@ TEST(MoneyServiceStartTest, StartMoneyIsGrantedOnlyToAZeroBalance) {
 }
 
 TEST(MoneyServiceStartTest, AnUnreadableBalanceIsKeptAsideAndStartsFromZero) {
-  const char* texts[] = {"", "abc", "12a", "-5", "+5", " 5", "5 ", "1e3", "1,000",
-                         "18446744073709551616", "100000000000000000000"};
+  const char* texts[] = {"",
+                         "abc",
+                         "12a",
+                         "-5",
+                         "+5",
+                         " 5",
+                         "5 ",
+                         "1e3",
+                         "1,000",
+                         "18446744073709551616",
+                         "100000000000000000000"};
   for (const char* text : texts) {
     SCOPED_TRACE(std::string("\"") + text + "\"");
     Start start({{"Money", text}}, 500);

@@ -65,8 +65,7 @@ TEST(MoneyStoreTest, AKilledGameKeepsItsLastChangeAndTheNextStartReadsIt) {
   close(fds[0]);
   kill(pid, SIGKILL);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   ASSERT_EQ(got, static_cast<ssize_t>(sizeof acknowledged));
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(acknowledged, 417u);

@@ -81,7 +81,8 @@ class LevelFixture : public ::testing::Test {
     ControllerStateMachine& machine = stepsObject.AddComponent<ControllerStateMachine>();
     t.master->controllers = &machine;
     for (int i = 0; i < stepCount; ++i) {
-      SceneObject& o = scene.CreateObject(std::string("Step ").append(std::to_string(i)), &stepsObject);
+      SceneObject& o =
+          scene.CreateObject(std::string("Step ").append(std::to_string(i)), &stepsObject);
       ProgressStep& step = o.AddComponent<ProgressStep>();
       step.appearDelay = 0.1f;
       step.hideDelay = 0.2f;

@@ -158,7 +158,8 @@ TEST_F(LevelManagerTest, EveryChildOfTheManagerIsDestroyedBeforeTheCopy) {
   LevelManager& m = AddManager();
   int destroyed = 0;
   for (int i = 0; i < 3; ++i) {
-    SceneObject& child = scene.CreateObject(std::string("Extra ").append(std::to_string(i)), &m.Owner());
+    SceneObject& child =
+        scene.CreateObject(std::string("Extra ").append(std::to_string(i)), &m.Owner());
     child.AddComponent<DestroyProbe>().destroyed = &destroyed;
   }
   scene.Tick();

@@ -55,8 +55,8 @@ TEST_F(LevelRunTest, ThreeStepLevelRunsThroughToTheWinAndMovesOn) {
   std::vector<std::string> expected;
   for (int i = 0; i < 3; ++i) {
     const std::string s = std::string("s").append(std::to_string(i));
-    for (const char* e : {".OnAppear", ".OnAppearHandleEnd", ".OnHide", ".OnHideHandleEnd",
-                          ".OnFinish"}) {
+    for (const char* e :
+         {".OnAppear", ".OnAppearHandleEnd", ".OnHide", ".OnHideHandleEnd", ".OnFinish"}) {
       expected.push_back(s + e);
     }
   }

@@ -37,11 +37,19 @@ class CanvasDifferential : public ::testing::Test {
   // Stencil reds of exactly 0, exactly 1 and in between.
   std::vector<Rgba32> Stencil(int n) {
     std::vector<Rgba32> v = Pixels(n);
-    for (auto& p : v) p.r = Int(0, 2) == 0 ? 0 : (Int(0, 1) ? 255 : static_cast<uint8_t>(Int(1, 254)));
+    for (auto& p : v)
+      p.r = Int(0, 2) == 0 ? 0 : (Int(0, 1) ? 255 : static_cast<uint8_t>(Int(1, 254)));
     return v;
   }
   float Alpha() {
-    static const float special[] = {0.0f, 1.0f, -0.0f, 0.5f, -1.0f, 2.0f, 1e-8f, 0.99999994f,
+    static const float special[] = {0.0f,
+                                    1.0f,
+                                    -0.0f,
+                                    0.5f,
+                                    -1.0f,
+                                    2.0f,
+                                    1e-8f,
+                                    0.99999994f,
                                     std::numeric_limits<float>::quiet_NaN(),
                                     std::numeric_limits<float>::infinity()};
     if (Int(0, 2) == 0) return special[Int(0, 9)];
@@ -70,7 +78,7 @@ class CanvasDifferential : public ::testing::Test {
   CanvasReference ref;
 };
 
-#define EXPECT_SAME_CANVAS(what)                                                         \
+#define EXPECT_SAME_CANVAS(what)                                                     \
   ASSERT_EQ(test::PixelsHex(Copy(fast.Pixels())), test::PixelsHex(ref.canvasPixels)) \
       << what << " case " << c
 
@@ -110,9 +118,7 @@ TEST_F(CanvasDifferential, RandomOperationsGiveIdenticalBytes) {
           EXPECT_SAME_CANVAS("outline " << x << "," << y << " r " << r);
           break;
         }
-        case 4:
-          ASSERT_EQ(fast.CanPaint(x, y), ref.CanPaint(x, y)) << "canpaint case " << c;
-          break;
+        case 4: ASSERT_EQ(fast.CanPaint(x, y), ref.CanPaint(x, y)) << "canpaint case " << c; break;
         case 5:
           if (Int(0, 3) == 0) {
             fast.SetAllCanvasPixels();
@@ -155,7 +161,8 @@ TEST_F(CanvasDifferential, SpillingRingsGiveIdenticalBytes) {
     const float dt = Int(0, 1) ? 1.0f / 60.0f : 0.05f;
     for (int s = 0; s < 3; ++s) {
       const int x = Coord(size), y = Coord(size), w = Int(-1, 10);
-      ASSERT_EQ(fastRings.Paint(fast, x, y, w, over, speed, dt), refRings.Paint(ref, x, y, w, over, speed, dt));
+      ASSERT_EQ(fastRings.Paint(fast, x, y, w, over, speed, dt),
+                refRings.Paint(ref, x, y, w, over, speed, dt));
       for (int f = Int(0, 30); f > 0; --f) {
         fastRings.Update(fast, dt);
         refRings.Update(ref, dt);
@@ -231,7 +238,8 @@ TEST_P(CanvasKernelPathDifferential, EveryByteValueOfEveryChannel) {
   const auto over = each([&](int x, int y) {
     return Rgba32{perm(x, 1, 0), perm(x, 13, y), perm(x, 91, 2 * y), static_cast<uint8_t>(y)};
   });
-  const Rgba32 colors[] = {{200, 60, 30, 230}, {255, 255, 255, 255}, {0, 0, 0, 0}, {1, 128, 254, 127}};
+  const Rgba32 colors[] = {
+      {200, 60, 30, 230}, {255, 255, 255, 255}, {0, 0, 0, 0}, {1, 128, 254, 127}};
   int c = 0;
   for (const Rgba32 color : colors) {
     for (const bool withPattern : {false, true}) {
@@ -244,8 +252,8 @@ TEST_P(CanvasKernelPathDifferential, EveryByteValueOfEveryChannel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, CanvasKernelPathDifferential,
-                         ::testing::Values(KernelPath::Portable, KernelPath::Vector, KernelPath::Sse2,
-                                           KernelPath::Avx2, KernelPath::Avx512),
+                         ::testing::Values(KernelPath::Portable, KernelPath::Vector,
+                                           KernelPath::Sse2, KernelPath::Avx2, KernelPath::Avx512),
                          [](const ::testing::TestParamInfo<KernelPath>& info) {
                            switch (info.param) {
                              case KernelPath::Portable: return "Portable";

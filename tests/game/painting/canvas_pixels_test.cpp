@@ -38,15 +38,78 @@ struct WriteCase {
 
 TEST_F(CanvasPixelsTest, SingleWritesFollowTheBlendRules) {
   const WriteCase cases[] = {
-      {"alpha 0 keeps colour, transparent stays", {10, 20, 30, 0}, {200, 0, 0, 255}, 0.0f, {}, false, -1, {10, 20, 30, 0}},
-      {"alpha 0 doubles half alpha", {10, 20, 30, 128}, {200, 0, 0, 255}, 0.0f, {}, false, -1, {10, 20, 30, 255}},
-      {"alpha 0 doubles small alpha", {10, 20, 30, 40}, {200, 0, 0, 255}, 0.0f, {}, false, -1, {10, 20, 30, 80}},
-      {"opaque brush gives its colour", {10, 20, 30, 77}, {200, 100, 50, 255}, 1.0f, {}, false, -1, {200, 100, 50, 255}},
-      {"white pattern changes nothing", {10, 20, 30, 77}, {200, 100, 50, 255}, 1.0f, {255, 255, 255, 255}, true, -1, {200, 100, 50, 255}},
-      {"clear pattern writes transparent black", {10, 20, 30, 77}, {200, 100, 50, 255}, 1.0f, {0, 0, 0, 0}, true, -1, {0, 0, 0, 0}},
-      {"stencil 0 leaves the pixel", {10, 20, 30, 77}, {200, 100, 50, 255}, 1.0f, {}, false, 0, {10, 20, 30, 77}},
-      {"stencil 1 paints fully", {10, 20, 30, 77}, {200, 100, 50, 255}, 1.0f, {}, false, 255, {200, 100, 50, 255}},
-      {"stencil half goes halfway", {0, 0, 0, 255}, {255, 255, 255, 255}, 1.0f, {}, false, 128, {128, 128, 128, 255}},
+      {"alpha 0 keeps colour, transparent stays",
+       {10, 20, 30, 0},
+       {200, 0, 0, 255},
+       0.0f,
+       {},
+       false,
+       -1,
+       {10, 20, 30, 0}},
+      {"alpha 0 doubles half alpha",
+       {10, 20, 30, 128},
+       {200, 0, 0, 255},
+       0.0f,
+       {},
+       false,
+       -1,
+       {10, 20, 30, 255}},
+      {"alpha 0 doubles small alpha",
+       {10, 20, 30, 40},
+       {200, 0, 0, 255},
+       0.0f,
+       {},
+       false,
+       -1,
+       {10, 20, 30, 80}},
+      {"opaque brush gives its colour",
+       {10, 20, 30, 77},
+       {200, 100, 50, 255},
+       1.0f,
+       {},
+       false,
+       -1,
+       {200, 100, 50, 255}},
+      {"white pattern changes nothing",
+       {10, 20, 30, 77},
+       {200, 100, 50, 255},
+       1.0f,
+       {255, 255, 255, 255},
+       true,
+       -1,
+       {200, 100, 50, 255}},
+      {"clear pattern writes transparent black",
+       {10, 20, 30, 77},
+       {200, 100, 50, 255},
+       1.0f,
+       {0, 0, 0, 0},
+       true,
+       -1,
+       {0, 0, 0, 0}},
+      {"stencil 0 leaves the pixel",
+       {10, 20, 30, 77},
+       {200, 100, 50, 255},
+       1.0f,
+       {},
+       false,
+       0,
+       {10, 20, 30, 77}},
+      {"stencil 1 paints fully",
+       {10, 20, 30, 77},
+       {200, 100, 50, 255},
+       1.0f,
+       {},
+       false,
+       255,
+       {200, 100, 50, 255}},
+      {"stencil half goes halfway",
+       {0, 0, 0, 255},
+       {255, 255, 255, 255},
+       1.0f,
+       {},
+       false,
+       128,
+       {128, 128, 128, 255}},
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,7 +128,9 @@ TEST_F(CanvasPixelsTest, SingleWritesFollowTheBlendRules) {
 }
 
 TEST_F(CanvasPixelsTest, IndexIsClampedLinearlyNotPerAxis) {
-  struct Case { int x, y, hitX, hitY; } cases[] = {
+  struct Case {
+    int x, y, hitX, hitY;
+  } cases[] = {
       {-1, 10 - 8 + 2, kSize - 1, 3},  // left of the row: end of the row above
       {kSize, 2, 0, 3},                // right of the row: start of the next row
       {3, -1, 0, 0},                   // before the first pixel
@@ -214,7 +279,12 @@ TEST_F(SpillingRingsTest, RadiusZeroOutlinesTheCentreOnly) {
 }
 
 TEST_F(SpillingRingsTest, RingLifecycle) {
-  struct Case { const char* name; int w; float over, dt; SpillingRings::Stamp stamp; } cases[] = {
+  struct Case {
+    const char* name;
+    int w;
+    float over, dt;
+    SpillingRings::Stamp stamp;
+  } cases[] = {
       {"negative radius still counts as a stamp", -1, 1.5f, 0.1f, SpillingRings::Stamp::Growing},
       {"final radius below the start finishes at once", 3, 0.1f, 0.1f, SpillingRings::Stamp::Done},
   };
@@ -259,10 +329,10 @@ TEST(SpillingCircleTest, AdvancesAndReportsTheWholePixelsCrossed) {
   EXPECT_EQ(s.LastRadius(), 0);
   EXPECT_FALSE(s.Check(0.15f));  // 2 -> 3.5
   EXPECT_EQ(s.Different(), 1);
-  EXPECT_FALSE(s.Check(1.0f));   // capped at 6
+  EXPECT_FALSE(s.Check(1.0f));  // capped at 6
   EXPECT_EQ(s.Radius(), 6);
   EXPECT_EQ(s.Different(), 3);
-  EXPECT_TRUE(s.Check(1.0f));    // was past 5 already
+  EXPECT_TRUE(s.Check(1.0f));  // was past 5 already
   EXPECT_EQ(s.MaxRadius(), 5);
 }
 

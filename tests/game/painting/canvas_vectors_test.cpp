@@ -11,7 +11,9 @@ namespace {
 
 using test::Json;
 
-std::vector<Json> LoadVectors() { return test::LoadJsonLines(DABBLE_TEST_DATA "/canvas_vectors.jsonl"); }
+std::vector<Json> LoadVectors() {
+  return test::LoadJsonLines(DABBLE_TEST_DATA "/canvas_vectors.jsonl");
+}
 
 std::vector<Rgba32> OptionalPixels(const Json& v) {
   return v.IsNull() ? std::vector<Rgba32>{} : test::HexPixels(v.text);
@@ -39,7 +41,8 @@ void Replay(const Json& c, Canvas& canvas, PixelsOf pixels, Bake bake) {
                                      test::FloatBits(op["dt"].text));
       EXPECT_EQ(stamp != SpillingRings::Stamp::Refused, op["result"].boolean);
     } else if (kind == "frames") {
-      for (int f = 0; f < op["count"].Int(); ++f) rings.Update(canvas, test::FloatBits(op["dt"].text));
+      for (int f = 0; f < op["count"].Int(); ++f)
+        rings.Update(canvas, test::FloatBits(op["dt"].text));
       EXPECT_EQ(static_cast<int>(rings.Count()), op["ringsLeft"].Int());
     } else if (kind == "canpaint") {
       EXPECT_EQ(canvas.CanPaint(op["x"].Int(), op["y"].Int()), op["result"].boolean);
@@ -74,10 +77,11 @@ TEST_F(CanvasVectors, OptimisedKernelsMatchEveryCase) {
   for (const Json& c : cases) {
     SCOPED_TRACE("case " + std::to_string(c["case"].Int()));
     Load(c);
-    Replay(c, fast, [&] { return test::Copy(fast.Pixels()); },
-           [&](const std::vector<Rgba32>& over) {
-             EXPECT_TRUE(fast.Begin(test::Copy(fast.Pixels()), over));
-           });
+    Replay(
+        c, fast, [&] { return test::Copy(fast.Pixels()); },
+        [&](const std::vector<Rgba32>& over) {
+          EXPECT_TRUE(fast.Begin(test::Copy(fast.Pixels()), over));
+        });
   }
 }
 
@@ -85,11 +89,12 @@ TEST_F(CanvasVectors, ReferenceMatchesEveryCase) {
   for (const Json& c : cases) {
     SCOPED_TRACE("case " + std::to_string(c["case"].Int()));
     Load(c);
-    Replay(c, ref, [&] { return ref.canvasPixels; },
-           [&](const std::vector<Rgba32>& over) {
-             ref.overPixels = test::AsFloats(over);
-             ref.Init();
-           });
+    Replay(
+        c, ref, [&] { return ref.canvasPixels; },
+        [&](const std::vector<Rgba32>& over) {
+          ref.overPixels = test::AsFloats(over);
+          ref.Init();
+        });
   }
 }
 

@@ -65,12 +65,11 @@ TEST_F(ControllerPaintTest, StampsAreSpacedFromTheLastAttemptStrictly) {
   };
   // The last attempt starts at (0, 0): a first hit within the limit of it makes no stamp.
   const Case cases[] = {
-      {3, 4, false},     // 25 < 32
-      {4, 4, true},      // 32: equal is far enough
-      {7, 7, false},     // 18 from (4, 4)
-      {100, 100, true},
-      {100, 100, false},  // a finger held still
-      {105, 103, true},  // 25 + 9 = 34
+      {3, 4, false},                        // 25 < 32
+      {4, 4, true},                         // 32: equal is far enough
+      {7, 7, false},                        // 18 from (4, 4)
+      {100, 100, true}, {100, 100, false},  // a finger held still
+      {105, 103, true},                     // 25 + 9 = 34
   };
   int expected = 0;
   for (const Case& c : cases) {

@@ -36,7 +36,8 @@ struct Json {
 
  private:
   static void Skip(const std::string& s, size_t& pos) {
-    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t' || s[pos] == '\r' || s[pos] == '\n')) ++pos;
+    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t' || s[pos] == '\r' || s[pos] == '\n'))
+      ++pos;
   }
   static void Expect(const std::string& s, size_t& pos, char c) {
     Skip(s, pos);
@@ -73,7 +74,10 @@ struct Json {
         Expect(s, pos, ':');
         v.fields[key] = Value(s, pos);
         Skip(s, pos);
-        if (s[pos] == ',') { ++pos; continue; }
+        if (s[pos] == ',') {
+          ++pos;
+          continue;
+        }
         Expect(s, pos, '}');
         return v;
       }
@@ -86,7 +90,10 @@ struct Json {
       for (;;) {
         v.items.push_back(Value(s, pos));
         Skip(s, pos);
-        if (s[pos] == ',') { ++pos; continue; }
+        if (s[pos] == ',') {
+          ++pos;
+          continue;
+        }
         Expect(s, pos, ']');
         return v;
       }
@@ -96,12 +103,20 @@ struct Json {
       v.text = String(s, pos);
       return v;
     }
-    if (Literal(s, pos, "true")) { v.kind = Kind::Bool; v.boolean = true; return v; }
-    if (Literal(s, pos, "false")) { v.kind = Kind::Bool; return v; }
+    if (Literal(s, pos, "true")) {
+      v.kind = Kind::Bool;
+      v.boolean = true;
+      return v;
+    }
+    if (Literal(s, pos, "false")) {
+      v.kind = Kind::Bool;
+      return v;
+    }
     if (Literal(s, pos, "null")) return v;
     size_t used = 0;
     v.number = std::stoll(s.substr(pos, 24), &used);
-    if (pos + used < s.size() && (s[pos + used] == '.' || s[pos + used] == 'e')) throw std::runtime_error("only integers");
+    if (pos + used < s.size() && (s[pos + used] == '.' || s[pos + used] == 'e'))
+      throw std::runtime_error("only integers");
     pos += used;
     v.kind = Kind::Number;
     return v;

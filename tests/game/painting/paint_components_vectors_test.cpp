@@ -11,7 +11,9 @@ namespace {
 
 using test::Json;
 
-std::vector<Json> LoadVectors() { return test::LoadJsonLines(DABBLE_TEST_DATA "/canvas_vectors.jsonl"); }
+std::vector<Json> LoadVectors() {
+  return test::LoadJsonLines(DABBLE_TEST_DATA "/canvas_vectors.jsonl");
+}
 
 // A frame of `dt` in which the spilling action's own update does not run: it sets the frame
 // time a stamp reads, and uploads the pixels written so far.
@@ -28,8 +30,10 @@ void ReplayCase(const Json& c) {
   s.scene.Tick();  // start-up takes the authored texture
   s.canvas->Init();
   s.canvas->SetColor(test::HexPixels(c["color"].text)[0]);
-  if (!c["pattern"].IsNull()) s.canvas->SetPattern(test::TextureOf(size, test::HexPixels(c["pattern"].text)));
-  if (!c["stencil"].IsNull()) s.canvas->SetStencil(test::TextureOf(size, test::HexPixels(c["stencil"].text)));
+  if (!c["pattern"].IsNull())
+    s.canvas->SetPattern(test::TextureOf(size, test::HexPixels(c["pattern"].text)));
+  if (!c["stencil"].IsNull())
+    s.canvas->SetStencil(test::TextureOf(size, test::HexPixels(c["stencil"].text)));
 
   int n = 0;
   for (const Json& op : c["ops"].items) {
@@ -58,7 +62,8 @@ void ReplayCase(const Json& c) {
       FrameWithoutRings(s, s.scene.GetTime().deltaTime);
       s.canvas->ShowOver(test::TextureOf(size, test::HexPixels(op["over"].text)), true);
       s.canvas->Init();
-      EXPECT_EQ(test::PixelsHex(test::Copy(s.canvas->Pixels().Backup())), test::PixelsHex(s.Working()));
+      EXPECT_EQ(test::PixelsHex(test::Copy(s.canvas->Pixels().Backup())),
+                test::PixelsHex(s.Working()));
     } else {
       FAIL() << "unknown op " << kind;
     }

@@ -139,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, PaintRingsTest,
 // A level whose last step paints: the step machine reads the step's progress once it has
 // finished. A completed path is a win; a free-mode step, which has no progress of its own, ends
 // the level as a fail. Nothing but the machine reads the progress here.
-class PaintOutcomeTest : public PaintInteractionTest,
-                         public ::testing::WithParamInterface<bool> {};
+class PaintOutcomeTest : public PaintInteractionTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PaintOutcomeTest, LastPaintStepDecidesTheOutcome) {
   const bool pathMode = GetParam();

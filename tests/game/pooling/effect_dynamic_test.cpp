@@ -228,8 +228,8 @@ TEST_F(EffectDynamicTest, SimplePhysicsRisesSlowsAndFallsBackUnderTheSceneGravit
   EXPECT_FLOAT_EQ(body.Momentum().y, 5 - 12 * 9.81f * 0.125f);
   EXPECT_GT(heights[1], heights[0]);
   EXPECT_LT(heights[1] - heights[0], heights[0]);  // slowing
-  const size_t peak = static_cast<size_t>(
-      std::max_element(heights.begin(), heights.end()) - heights.begin());
+  const size_t peak =
+      static_cast<size_t>(std::max_element(heights.begin(), heights.end()) - heights.begin());
   EXPECT_GT(peak, 0u);
   EXPECT_LT(heights.back(), 0.0f);  // back below where it started
 
@@ -355,8 +355,8 @@ TEST_F(EffectDynamicTest, EffectsWithMissingReferencesRunWithoutThem) {
   e->Hide();
   Frame(2);
   EXPECT_TRUE(e->InPool());
-  As<EffectInfoDynamic>(manager->Pop(&Template<EffectInfoDynamic>("Info"), {}, IdentityRotation(),
-                                     true))
+  As<EffectInfoDynamic>(
+      manager->Pop(&Template<EffectInfoDynamic>("Info"), {}, IdentityRotation(), true))
       ->SetText("x");
 }
 

@@ -19,8 +19,8 @@ TEST_F(CameraStepTest, BlendingStepWaitsForTheViewAndForItsDelay) {
   // The blend takes 0.5 s; the view comes within 0.01 units a little before its end.
   for (const Case c : {Case{0.1f, false}, Case{1.0f, true}}) {
     SCOPED_TRACE(c.appearDelay);
-    ControllerCamera& step = AddStep("Step", cams[c.appearDelay < 0.5f ? 1 : 2], false,
-                                     c.appearDelay);
+    ControllerCamera& step =
+        AddStep("Step", cams[c.appearDelay < 0.5f ? 1 : 2], false, c.appearDelay);
     const Vec3 target = step.cam->GetTransform().Position();
     const float start = scene.GetTime().now;
     Start(step);

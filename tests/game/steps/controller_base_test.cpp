@@ -83,7 +83,8 @@ TEST_F(ControllerBaseTest, StateTable) {
   };
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
-    TestStep& s = scene.CreateObject(std::string("row").append(std::to_string(i))).AddComponent<TestStep>();
+    TestStep& s =
+        scene.CreateObject(std::string("row").append(std::to_string(i))).AddComponent<TestStep>();
     std::vector<std::string> events;
     s.appearDelay = s.hideDelay = 0;
     if (row.from != S::none) s.Appear();

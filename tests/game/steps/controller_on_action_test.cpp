@@ -99,7 +99,8 @@ TEST_F(ControllerOnActionTest, HookWithoutAStepSubscribesNothing) {
 TEST_F(ControllerOnActionTest, SettingsSurviveACopyAndPointAtTheCopiedStep) {
   SceneObject& tpl = scene.CreateTemplate("Level");
   TestStep& tplStep = scene.CreateObject("Step", &tpl).AddComponent<TestStep>();
-  auto& tplHook = scene.CreateObject("Hook", &tpl).AddComponent<CountingHook<ControllerOnActionUIChange>>();
+  auto& tplHook =
+      scene.CreateObject("Hook", &tpl).AddComponent<CountingHook<ControllerOnActionUIChange>>();
   tplHook.controller = &tplStep;
   tplHook.action = OnActionEnum::OnHide;
   tplHook.toState = UIState::Win;

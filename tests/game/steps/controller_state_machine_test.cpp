@@ -47,16 +47,18 @@ class StateMachineTest : public ::testing::Test {
     machine = &root.AddComponent<ControllerStateMachine>();
     for (int i = 0; i < count; ++i) {
       SceneObject& o = scene.CreateObject(std::string("Step").append(std::to_string(i)), &root);
-      TestStep* step = otherLast && i == count - 1 ? &o.AddComponent<OtherStep>()
-                                                   : &o.AddComponent<TestStep>();
+      TestStep* step =
+          otherLast && i == count - 1 ? &o.AddComponent<OtherStep>() : &o.AddComponent<TestStep>();
       step->appearDelay = 0;
       step->hideDelay = 0;
       steps.push_back(step);
       machine->controllers.emplace_back(step);
       JournalEvents(*step, root, std::string("s").append(std::to_string(i)), journal);
     }
-    machine->OnChange.Add(&root, [this](ControllerBase* s) { journal.push_back("OnChange " + Name(s)); });
-    machine->OnPreChange.Add(&root, [this](ControllerBase* s) { journal.push_back("OnPreChange " + Name(s)); });
+    machine->OnChange.Add(&root,
+                          [this](ControllerBase* s) { journal.push_back("OnChange " + Name(s)); });
+    machine->OnPreChange.Add(
+        &root, [this](ControllerBase* s) { journal.push_back("OnPreChange " + Name(s)); });
     machine->OnFinish.Add(&root, [this] { journal.push_back("OnFinish"); });
     machine->OnWin.Add(&root, [this] { journal.push_back("OnWin"); });
     machine->OnFail.Add(&root, [this] { journal.push_back("OnFail"); });
@@ -116,13 +118,29 @@ TEST_F(StateMachineTest, ThreeStepsRunInOrderToTheOutcome) {
     FinishCurrent(i == 2 ? 0.5f : 1.0f);
     EXPECT_FALSE(steps[static_cast<size_t>(i)]->IsEnabled());
   }
-  EXPECT_EQ(journal,
-            (Journal{"OnChange s0", "s0.OnAppear", "s0.OnAppearHandleEnd", "s0.OnHide",
-                     "OnPreChange s0", "s0.OnHideHandleEnd", "s0.OnFinish", "OnChange s1",
-                     "s1.OnAppear", "s1.OnAppearHandleEnd", "s1.OnHide", "OnPreChange s1",
-                     "s1.OnHideHandleEnd", "s1.OnFinish", "OnChange s2", "s2.OnAppear",
-                     "s2.OnAppearHandleEnd", "s2.OnHide", "OnPreChange s2", "s2.OnHideHandleEnd",
-                     "s2.OnFinish", "OnFinish", "OnWin"}));
+  EXPECT_EQ(journal, (Journal{"OnChange s0",
+                              "s0.OnAppear",
+                              "s0.OnAppearHandleEnd",
+                              "s0.OnHide",
+                              "OnPreChange s0",
+                              "s0.OnHideHandleEnd",
+                              "s0.OnFinish",
+                              "OnChange s1",
+                              "s1.OnAppear",
+                              "s1.OnAppearHandleEnd",
+                              "s1.OnHide",
+                              "OnPreChange s1",
+                              "s1.OnHideHandleEnd",
+                              "s1.OnFinish",
+                              "OnChange s2",
+                              "s2.OnAppear",
+                              "s2.OnAppearHandleEnd",
+                              "s2.OnHide",
+                              "OnPreChange s2",
+                              "s2.OnHideHandleEnd",
+                              "s2.OnFinish",
+                              "OnFinish",
+                              "OnWin"}));
   EXPECT_FALSE(machine->IsEnabled());
   EXPECT_EQ(machine->CurrentIndex(), 2);
   // Every step was released: no handler of the machine is left on any of them.
@@ -138,9 +156,9 @@ TEST_F(StateMachineTest, OutcomeFollowsTheLastStepsProgress) {
     float progress;
     const char* outcome;
   };
-  for (const Case& c : {Case{0.0f, "OnFail"}, Case{0.01f, "OnWin"}, Case{-0.5f, "OnFail"},
-                        Case{1.0f, "OnWin"}, Case{-1.0f, "OnFail"},
-                        Case{std::numeric_limits<float>::quiet_NaN(), "OnFail"}}) {
+  for (const Case& c :
+       {Case{0.0f, "OnFail"}, Case{0.01f, "OnWin"}, Case{-0.5f, "OnFail"}, Case{1.0f, "OnWin"},
+        Case{-1.0f, "OnFail"}, Case{std::numeric_limits<float>::quiet_NaN(), "OnFail"}}) {
     steps.clear();
     journal.clear();
     Build(2);

@@ -1,9 +1,9 @@
 #pragma once
 // The tutorial tests' game: the frame tests' level manager over level templates, a UI manager
 // with its five panels and touch surface, tuning data, and a tutorial master with a hand cursor
-// whose steps tap a UI button. World positions of UI objects stand for screen pixels. Each level's steps are ProgressSteps
-// (they finish by themselves, like a camera step) and, for a drawing level, a cast step that
-// stays in process until the test ends it.
+// whose steps tap a UI button. World positions of UI objects stand for screen pixels. Each level's
+// steps are ProgressSteps (they finish by themselves, like a camera step) and, for a drawing level,
+// a cast step that stays in process until the test ends it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -112,7 +112,9 @@ class TutorialRig : public LevelFixture {
 
   float Alpha() const { return cursor->CursorImage()->alpha; }
   Vec3 HandAt() const { return cursor->Transform().Position(); }
-  bool Passed(int level) { return store().GetInt("TutorialPassed" + std::to_string(level), 0) == 1; }
+  bool Passed(int level) {
+    return store().GetInt("TutorialPassed" + std::to_string(level), 0) == 1;
+  }
 
   std::shared_ptr<GameData> data;
   testing::CountingPanel* panels[5] = {};

@@ -105,11 +105,11 @@ TEST(UIHintValidation, NamesEveryMissingReference) {
   const ValidationReport report = ValidateScene(scene);
   std::vector<std::string> where;
   for (const auto& issue : report.Issues()) where.push_back(issue.where);
-  EXPECT_EQ(where, (std::vector<std::string>{
-                       "Draw: UIHintDraw.canvas", "Draw: UIHintDraw.group", "Draw: UIHintDraw.rect",
-                       "Draw: UIHintDraw.cursor", "Draw: UIHintDraw.xCurve",
-                       "Draw: UIHintDraw.yCurve", "Hold: UIHintHold.canvas",
-                       "Hold: UIHintHold.group", "Hold: UIHintHold.target"}));
+  EXPECT_EQ(where,
+            (std::vector<std::string>{
+                "Draw: UIHintDraw.canvas", "Draw: UIHintDraw.group", "Draw: UIHintDraw.rect",
+                "Draw: UIHintDraw.cursor", "Draw: UIHintDraw.xCurve", "Draw: UIHintDraw.yCurve",
+                "Hold: UIHintHold.canvas", "Hold: UIHintHold.group", "Hold: UIHintHold.target"}));
 }
 
 // A hold hint pulsing a target at rest scale 1 towards 1.2 with swings of 1 s, linear so the

@@ -74,7 +74,8 @@ TEST_F(UITutorialCursorTest, ANewAnimationStopsTheRunningOne) {
   cursor.PlayDown(0.1f);
   EXPECT_EQ(scene.Service<TweenManager>().ActiveCount(), 1u);
   scene.Tick(10);
-  EXPECT_EQ(cursor.Transform().LocalScale(), cursor.Scale() * 0.65f);  // the click never wrote again
+  EXPECT_EQ(cursor.Transform().LocalScale(),
+            cursor.Scale() * 0.65f);  // the click never wrote again
 }
 
 TEST_F(UITutorialCursorTest, FadeIsTheCallersAndNotStopped) {

@@ -20,8 +20,8 @@ using test::TutorialRig;
 
 struct LaunchCase {
   const char* name;
-  int storedCount;      // completed levels in the store at launch
-  bool storedPassed0;   // "TutorialPassed0" already 1
+  int storedCount;     // completed levels in the store at launch
+  bool storedPassed0;  // "TutorialPassed0" already 1
   int targetLevel;
   bool enableTutorial;
   bool withStep;

@@ -136,8 +136,7 @@ struct LevelLoopRig : LoopDefaultsReset, TransitionRig {
     return element;
   }
   template <class T = UIButton>
-  T& AddButton(const std::string& name, SceneObject& parent, Vec2 centre,
-               Vec2 size = {300, 120}) {
+  T& AddButton(const std::string& name, SceneObject& parent, Vec2 centre, Vec2 size = {300, 120}) {
     SceneObject& o = AddRect(name, parent, centre, size);
     o.AddComponent<Image>();
     auto& toolkit = o.AddComponent<Button>();

@@ -42,7 +42,7 @@ class UIButtonSwitchPanelTest : public ::testing::Test, public SwitchScene {};
 
 TEST_F(UIButtonSwitchPanelTest, NextClickedTwiceWithinTheTransitionsFirstHalfAdvancesOnce) {
   button->level = LevelManagerAction::Next;
-  rig.Tap(kOn);  // the click comes with the release
+  rig.Tap(kOn);                // the click comes with the release
   EXPECT_EQ(clickActions, 1);  // at once: sound and bounce start with the press
   EXPECT_TRUE(button->InTransition());
   EXPECT_TRUE(rig.transition->IsRunning());

@@ -183,8 +183,8 @@ class MultiImageButtonTest : public ::testing::Test {
       own = &o.AddComponent<Image>();
       button = &o.AddComponent<MultiImageButton>();
       for (int i = 0; i < 2; ++i) {
-        Image& part = rig.AddRect("Part " + std::to_string(i), {0, 0}, {50, 50}, &o)
-                          .AddComponent<Image>();
+        Image& part =
+            rig.AddRect("Part " + std::to_string(i), {0, 0}, {50, 50}, &o).AddComponent<Image>();
         part.pointerTarget = false;
         parts.push_back(&part);
         button->graphics.emplace_back(&part);
@@ -344,8 +344,7 @@ TEST_F(UIButtonAnimationTest, ClickBounceFollowsItsEaseWithParameterAQuarter) {
       EXPECT_GT(swing, 1.0f);
       float defaultSwing = 0.0f;
       for (int frame = 1; frame <= 15; ++frame) {
-        defaultSwing = std::max(defaultSwing,
-                                0.5f + 0.5f * EaseValue(ease, frame * 0.05f / 0.75f));
+        defaultSwing = std::max(defaultSwing, 0.5f + 0.5f * EaseValue(ease, frame * 0.05f / 0.75f));
       }
       EXPECT_LT(swing, defaultSwing - 0.03f);
     }

@@ -213,7 +213,7 @@ TEST_F(UICreativeCursorTest, GlidesAfterTheToolFromTheEndOfItsAppearingUntilItsS
   scene.Tick(1);
   const Vec3 p(100.0f, 100.0f, 0.0f);
   EXPECT_EQ(HandAt(), p + (s - p) * (15.0f / 60.0f));  // cursorToolSpeed 15 per second
-  Pointer(PointerAction::Up, Vec2(100.0f, 100.0f));  // the finger lifts: the tool still leads
+  Pointer(PointerAction::Up, Vec2(100.0f, 100.0f));    // the finger lifts: the tool still leads
   scene.Tick(60);
   EXPECT_NEAR(HandAt().x, s.x, 1e-2f);
   EXPECT_NEAR(HandAt().y, s.y, 1e-2f);

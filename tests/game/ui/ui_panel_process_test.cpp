@@ -88,15 +88,16 @@ struct ProcessRig : LevelLoopRig {
     Frames(20);
   }
   template <class T = ControllerBase>
-  T* Current() const { return dynamic_cast<T*>(CurrentStep()); }
+  T* Current() const {
+    return dynamic_cast<T*>(CurrentStep());
+  }
   DrawStep& Draw() const { return *Current<DrawStep>(); }
   int Index() const { return Level()->Controllers()->CurrentIndex(); }
   // Taps start and runs until the current step processes.
   void StartAndProcess() {
     Tap(kStartButton);
-    FramesUntil([this] {
-      return CurrentStep() && CurrentStep()->State() == ControllerState::inProcess;
-    });
+    FramesUntil(
+        [this] { return CurrentStep() && CurrentStep()->State() == ControllerState::inProcess; });
     ASSERT_EQ(CurrentStep()->State(), ControllerState::inProcess);
   }
   CanvasGroup& Buttons() const { return *process->buttonGroup; }
@@ -169,8 +170,8 @@ TEST(UIPanelProcessTest, ValidationWarnsAboutAFreeDrawingStepThatWouldFinishByIt
     rig.templates[0]->Controllers()->controllers[0]->Validate(report);
     bool warned = false;
     for (const ValidationIssue& issue : report.Issues()) {
-      warned = warned || (issue.severity == Severity::Warning &&
-                          issue.where.ends_with(".autoFinish"));
+      warned =
+          warned || (issue.severity == Severity::Warning && issue.where.ends_with(".autoFinish"));
     }
     EXPECT_EQ(warned, kind.autoFinish && kind.touchMove);
   }

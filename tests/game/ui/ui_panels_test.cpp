@@ -50,20 +50,21 @@ struct PanelsRig : LevelLoopRig {
                      float percent = 0.75f) {
     std::vector<LevelBuilder> builders;
     for (int i = 0; i < count; ++i) {
-      builders.push_back([this, brushCounts, isWin, percent](SceneObject& root, LevelMaster& level) {
-        level.isWin = isWin;
-        level.targetPercent = percent;
-        LevelParts parts = AddCharacterAndMachine(root, level);
-        CameraObject& cam = AddCameraObject(root, "Select Camera", {0, 0, -5});
-        for (size_t s = 0; s < brushCounts.size(); ++s) {
-          auto& step = AddStep<ControllerSelector>(parts, "Selector " + std::to_string(s));
-          step.cam = cam;
-          step.hideDelay = 0.1f;
-          step.tool = AddTool(step.Owner(), "Display");
-          for (int b = 0; b < brushCounts[s]; ++b) step.paints.push_back(Brush(s, b));
-          AddUIHook(step, OnActionEnum::OnAppear, UIState::Select);
-        }
-      });
+      builders.push_back(
+          [this, brushCounts, isWin, percent](SceneObject& root, LevelMaster& level) {
+            level.isWin = isWin;
+            level.targetPercent = percent;
+            LevelParts parts = AddCharacterAndMachine(root, level);
+            CameraObject& cam = AddCameraObject(root, "Select Camera", {0, 0, -5});
+            for (size_t s = 0; s < brushCounts.size(); ++s) {
+              auto& step = AddStep<ControllerSelector>(parts, "Selector " + std::to_string(s));
+              step.cam = cam;
+              step.hideDelay = 0.1f;
+              step.tool = AddTool(step.Owner(), "Display");
+              for (int b = 0; b < brushCounts[s]; ++b) step.paints.push_back(Brush(s, b));
+              AddUIHook(step, OnActionEnum::OnAppear, UIState::Select);
+            }
+          });
     }
     Build(builders);
     for (const char* pack : {"Win", "Fail"}) {
@@ -187,8 +188,7 @@ TEST(UIBrushListTest, ButtonsAreReusedWhenTheBrushCountShrinksAndGrows) {
     }
     EXPECT_TRUE(list.Elements()[i]->Owner().ActiveSelf()) << i;
     EXPECT_EQ(list.Elements()[i]->Tool(), six[i]);
-    EXPECT_EQ(&list.Elements()[i]->Owner().GetTransform().Parent()->Owner(),
-              &list.layout->Owner());
+    EXPECT_EQ(&list.Elements()[i]->Owner().GetTransform().Parent()->Owner(), &list.layout->Owner());
   }
 
   // A translucent brush shows an opaque swatch of its colour.

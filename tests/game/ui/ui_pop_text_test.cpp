@@ -130,8 +130,8 @@ TEST(UIPopTextValidationTest, AnEmptySpriteListIsReportedAndExecutingItDoesNothi
   SceneObject& o = rig.scene.CreateTemplate("Pops");
   o.AddComponent<UIPopText>();
   const std::string text = ValidateScene(rig.scene).Text();
-  for (const char* field : {"Pops: UIPopText.graphics", "Pops: UIPopText.physics",
-                            "Pops: UIPopText.sprites"}) {
+  for (const char* field :
+       {"Pops: UIPopText.graphics", "Pops: UIPopText.physics", "Pops: UIPopText.sprites"}) {
     EXPECT_NE(text.find(field), std::string::npos) << field << "\n" << text;
   }
 }

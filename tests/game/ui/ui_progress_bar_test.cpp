@@ -102,9 +102,9 @@ TEST_F(UIProgressBarTest, TheLabelRoundsTheSinglePrecisionProductTiesToEven) {
     const char* text;
   };
   const Case cases[] = {
-      {0.125f, "12%"}, {0.745f, "74%"}, {0.755f, "76%"}, {0.135f, "14%"},
-      {0.025f, "2%"},  {0.015f, "2%"},  {0.5f, "50%"},   {0.004f, "0%"},
-      {0.996f, "100%"}, {1.0f, "100%"}, {0.0f, "0%"},
+      {0.125f, "12%"},  {0.745f, "74%"}, {0.755f, "76%"}, {0.135f, "14%"},
+      {0.025f, "2%"},   {0.015f, "2%"},  {0.5f, "50%"},   {0.004f, "0%"},
+      {0.996f, "100%"}, {1.0f, "100%"},  {0.0f, "0%"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -161,8 +161,9 @@ TEST(UIProgressBarValidationTest, MissingReferencesAndAMissingGradientInUseAreRe
   o.AddComponent<UIProgressBarText>();
   o.AddComponent<UIProgressBar>().useGradient = true;
   const std::string text = ValidateScene(rig.scene).Text();
-  for (const char* field : {"Bars: UIProgressBarText.progress", "Bars: UIProgressBarText.progressInfo",
-                            "Bars: UIProgressBar.progress", "Bars: UIProgressBar.gradient"}) {
+  for (const char* field :
+       {"Bars: UIProgressBarText.progress", "Bars: UIProgressBarText.progressInfo",
+        "Bars: UIProgressBar.progress", "Bars: UIProgressBar.gradient"}) {
     EXPECT_NE(text.find(field), std::string::npos) << field << "\n" << text;
   }
   EXPECT_EQ(text.find("UIProgressBarText.gradient"), std::string::npos) << text;

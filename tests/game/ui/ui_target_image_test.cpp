@@ -93,7 +93,8 @@ TEST(UITargetImageValidationTest, MissingReferencesAreReported) {
   SceneObject& o = rig.scene.CreateTemplate("Targets");
   o.AddComponent<UITargetImage>();
   const std::string text = ValidateScene(rig.scene).Text();
-  for (const char* field : {"Targets: UITargetImage.targetTransform", "Targets: UITargetImage.target"}) {
+  for (const char* field :
+       {"Targets: UITargetImage.targetTransform", "Targets: UITargetImage.target"}) {
     EXPECT_NE(text.find(field), std::string::npos) << field << "\n" << text;
   }
 }

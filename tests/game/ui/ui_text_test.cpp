@@ -153,9 +153,9 @@ TEST(UITextValidationTest, MissingReferencesAreReported) {
   o.AddComponent<UICounterFPS>();
   o.AddComponent<UIImageColor>().images.emplace_back(nullptr);
   const std::string text = ValidateScene(rig.scene).Text();
-  for (const char* field : {"Texts: UIText.info", "Texts: UITextLevel.info",
-                            "Texts: UITextLevel.panel", "Texts: UICounterFPS.info",
-                            "Texts: UIImageColor.images[0]"}) {
+  for (const char* field :
+       {"Texts: UIText.info", "Texts: UITextLevel.info", "Texts: UITextLevel.panel",
+        "Texts: UICounterFPS.info", "Texts: UIImageColor.images[0]"}) {
     EXPECT_NE(text.find(field), std::string::npos) << field << "\n" << text;
   }
 }

@@ -19,8 +19,8 @@
 
 namespace dabble::testing {
 
-inline constexpr int kWidth = 270, kHeight = 480;  // a quarter of the reference resolution
-inline constexpr float kScale = 0.25f;             // screen pixels per reference pixel
+inline constexpr int kWidth = 270, kHeight = 480;     // a quarter of the reference resolution
+inline constexpr float kScale = 0.25f;                // screen pixels per reference pixel
 inline constexpr Rgba32 kBackground{0, 0, 255, 255};  // the camera's clear colour
 
 struct Shot {
@@ -53,8 +53,8 @@ inline bool IsBackground(Rgba32 p) { return Near(p, kBackground); }
 // Glyph pixels: white text over the blue clear colour (anti-aliased edges included).
 inline bool IsInk(Rgba32 p) { return p.r > 128 && p.g > 128; }
 
-#define EXPECT_PIXEL(shot, ref, expected) \
-  EXPECT_TRUE(::dabble::testing::Near((shot).At(ref), (expected))) \
+#define EXPECT_PIXEL(shot, ref, expected)                                             \
+  EXPECT_TRUE(::dabble::testing::Near((shot).At(ref), (expected)))                    \
       << #ref << ": " << int((shot).At(ref).r) << "," << int((shot).At(ref).g) << "," \
       << int((shot).At(ref).b)
 

@@ -25,9 +25,9 @@
 namespace dabble {
 namespace {
 
-using testing::kBackground;
 using testing::IsBackground;
 using testing::IsInk;
+using testing::kBackground;
 using testing::Near;
 using testing::Shot;
 using testing::SolidSprite;
