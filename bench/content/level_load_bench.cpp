@@ -48,7 +48,7 @@ std::string CounterName(size_t index, std::string name, const char* what) {
 
 void BM_LevelLoads(benchmark::State& state) {
   for (auto _ : state) {
-    bench::ResetGameServices();
+    ResetGameServices();
     auto scene = std::make_unique<Scene>();
     std::string error;
     if (!bench::BuildShippedGame(*scene, AppOptions{}, error)) {
@@ -107,7 +107,7 @@ void BM_LevelLoads(benchmark::State& state) {
                    " loads each, null devices");
     state.SetIterationTime(worst / 1000.0);
     scene.reset();
-    bench::ResetGameServices();
+    ResetGameServices();
   }
 }
 BENCHMARK(BM_LevelLoads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -73,7 +73,7 @@ struct PaintRun {
 
 PaintRun Run(bool gles) {
   PaintRun run;
-  bench::ResetGameServices();
+  ResetGameServices();
   std::unique_ptr<GlSurface> surface;
   if (gles) {
     surface = GlSurface::Create({.width = 540, .height = 960, .offscreen = true}, &run.error);
@@ -131,7 +131,7 @@ PaintRun Run(bool gles) {
       }
     }
   }
-  bench::ResetGameServices();
+  ResetGameServices();
   return run;
 }
 

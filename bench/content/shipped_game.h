@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/app_options.h"
 #include "engine/scene/scene_loader.h"
+#include "tests/support/game_services.h"
 #include "game/audio/sound_holder.h"
 #include "game/autoplay/autoplay_setup.h"
 #include "game/base/camera_brain.h"
@@ -33,17 +34,6 @@ inline std::filesystem::path GameContent() {
          "game";
 }
 
-// The scene-wide services register once per process: each scene built here starts afresh.
-inline void ResetGameServices() {
-  LevelManager::ResetDefault();
-  UIManager::ResetDefault();
-  PoolManager::ResetDefault();
-  CameraSystem::ResetDefault();
-  CameraBrain::ResetDefault();
-  MoneyService::ResetDefault();
-  GameData::ResetDefault();
-  SoundHolder::ResetDefault();
-}
 
 // Builds the game into `scene` (fresh, with nothing in it but the devices the caller chose).
 // `tooling` adds what the app's options add (the player bot for autoplay). False, with the

@@ -2,6 +2,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/ui/label.h"
+#include "game/ui/ui_text.h"
 
 namespace dabble {
 
@@ -13,13 +14,8 @@ void UIButtonText::Reflect(Reflector& r) {
 }
 
 void UIButtonText::UpdateText(std::string_view text) {
-  Label* label = info.Get();
-  DABBLE_ASSERT(label, "UIButtonText needs its label");
-  if (!label) return;
-  std::string composed = preText;
-  composed += text;
-  composed += afterText;
-  label->SetText(std::move(composed));
+  DABBLE_ASSERT(info.Get(), "UIButtonText needs its label");
+  SetComposedText(info.Get(), preText, text, afterText);
 }
 
 }  // namespace dabble

@@ -11,14 +11,18 @@ void UIText::Reflect(Reflector& r) {
   r.Field("afterText", afterText);
 }
 
-void UIText::SetText(std::string_view text) {
-  Label* label = info.Get();
-  DABBLE_ASSERT(label, "UIText needs its label");
+void SetComposedText(Label* label, std::string_view preText, std::string_view text,
+                     std::string_view afterText) {
   if (!label) return;
-  std::string composed = preText;
+  std::string composed(preText);
   composed += text;
   composed += afterText;
   label->SetText(std::move(composed));
+}
+
+void UIText::SetText(std::string_view text) {
+  DABBLE_ASSERT(info.Get(), "UIText needs its label");
+  SetComposedText(info.Get(), preText, text, afterText);
 }
 
 }  // namespace dabble

@@ -10,6 +10,10 @@ namespace dabble {
 
 class Label;
 
+// Writes preText + text + afterText into `label`; nothing without a label.
+void SetComposedText(Label* label, std::string_view preText, std::string_view text,
+                     std::string_view afterText);
+
 class UIText : public Component {
  public:
   // Settings.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "content/canvas_report.h"
+#include "tests/support/game_services.h"
 #include "content/component_types.h"
 #include "engine/platform/app_options.h"
 #include "engine/platform/app_shell.h"
@@ -45,17 +46,6 @@ inline std::filesystem::path FreshFolder(const std::string& name) {
   return dir;
 }
 
-// The scene-wide services register once per process: each run in this process starts afresh.
-inline void ResetServices() {
-  LevelManager::ResetDefault();
-  UIManager::ResetDefault();
-  PoolManager::ResetDefault();
-  CameraSystem::ResetDefault();
-  CameraBrain::ResetDefault();
-  MoneyService::ResetDefault();
-  GameData::ResetDefault();
-  SoundHolder::ResetDefault();
-}
 
 struct AutoplayRun {
   int exitCode = -1;
@@ -113,7 +103,7 @@ struct AutoplaySettings {
 // Plays on `store` (created if missing) and writes the report next to it.
 inline AutoplayRun PlayGame(const std::filesystem::path& store, const AutoplaySettings& settings) {
   AutoplayRun run;
-  ResetServices();
+  ResetGameServices();
   AppOptions options;
   options.headless = true;
   options.nullRender = true;
@@ -144,7 +134,7 @@ inline AutoplayRun PlayGame(const std::filesystem::path& store, const AutoplaySe
     if (const GameData* data = GameData::Default()) run.startMoney = data->startMoney;
     return !ValidateContent(scene);
   });
-  ResetServices();
+  ResetGameServices();
   std::ifstream in(options.reportFile);
   std::stringstream text;
   text << in.rdbuf();

@@ -15,6 +15,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/pointer_script.h"
 #include "engine/scene/scene_loader.h"
+#include "tests/support/game_services.h"
 #include "engine/ui/rect_transform.h"
 #include "game/audio/sound_holder.h"
 #include "game/base/camera_brain.h"
@@ -37,27 +38,17 @@ const std::filesystem::path kRoot =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 const std::filesystem::path kGame = kRoot / "content" / "game";
 
-void ResetDefaults() {
-  LevelManager::ResetDefault();
-  UIManager::ResetDefault();
-  PoolManager::ResetDefault();
-  CameraSystem::ResetDefault();
-  CameraBrain::ResetDefault();
-  MoneyService::ResetDefault();
-  GameData::ResetDefault();
-  SoundHolder::ResetDefault();
-}
 
 class GameSceneE2E : public ::testing::Test {
  protected:
   GameSceneE2E() {
-    ResetDefaults();
+    ResetGameServices();
     scene.GetLog().ClearSinks();
     scene.GetLog().AddSink([this](const LogLine& line) { lines.push_back(line); });
     scene.GetScreen() = {540, 960};
     scene.SetClock(std::make_unique<FixedClock>(0.0166667));
   }
-  ~GameSceneE2E() override { ResetDefaults(); }
+  ~GameSceneE2E() override { ResetGameServices(); }
 
   // Loads the folder the way the app does: the check as templates first, then the scene.
   void Load() {

@@ -16,7 +16,7 @@ constexpr int64_t kMonkeyFrames = 10000;
 
 AutoplayRun PlayAfterMonkey(const std::filesystem::path& store, uint64_t seed) {
   AutoplayRun run;
-  ResetServices();
+  ResetGameServices();
   AppOptions options;
   options.headless = true;
   options.nullRender = true;
@@ -41,7 +41,7 @@ AutoplayRun PlayAfterMonkey(const std::filesystem::path& store, uint64_t seed) {
     AddAutoplay(scene, options);
     return !ValidateContent(scene);
   });
-  ResetServices();
+  ResetGameServices();
   std::ifstream in(options.reportFile);
   std::stringstream text;
   text << in.rdbuf();
