@@ -3,7 +3,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/font_atlas.h"
 #include "engine/ui/sprite_sheet.h"
-#include "engine/ui/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace dabble {
 

@@ -5,13 +5,12 @@
 #include <cstring>
 
 #include "engine/core/assert.h"
+#include "engine/math/vec.h"
 #include "game/painting/pixel_lanes.h"
 
 namespace dabble {
 
 namespace {
-
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // Calls f.template operator()<hasPattern, hasStencil>() so the per-pixel loops carry no flags.
 template <class F>

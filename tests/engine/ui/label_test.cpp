@@ -6,7 +6,7 @@
 #include "engine/render/texture_2d.h"
 #include "engine/ui/font_atlas.h"
 #include "engine/ui/sprite_sheet.h"
-#include "engine/ui/utf8.h"
+#include "engine/core/utf8.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace dabble {
