@@ -98,6 +98,7 @@ struct AutoplaySettings {
   int levels = 1;
   uint64_t seed = 1;
   std::function<void(PlayerBot&)> tune;  // changes to the bot's settings, if any
+  int64_t monkeyFrames = 0;              // random input before the bot plays
 };
 
 // Plays on `store` (created if missing) and writes the report next to it.
@@ -111,11 +112,12 @@ inline AutoplayRun PlayGame(const std::filesystem::path& store, const AutoplaySe
   options.autoplay = true;
   options.autoplayLevels = settings.levels;
   options.seed = settings.seed;
+  if (settings.monkeyFrames > 0) options.monkeyFrames = settings.monkeyFrames;
   options.storePath = store;
   options.reportFile = store.parent_path() / (store.stem().string() + "_report.json");
   options.contentDir = kGameContent;
   // Long enough for every level asked for; a stuck bot ends the run itself.
-  options.frames = static_cast<int64_t>(settings.levels + 2) * 60 * 120;
+  options.frames = settings.monkeyFrames + static_cast<int64_t>(settings.levels + 2) * 60 * 120;
 
   const SceneTypes types = ContentSceneTypes();
   SceneLoader loader(types, kGameContent);

@@ -15,39 +15,10 @@ namespace {
 constexpr int64_t kMonkeyFrames = 10000;
 
 AutoplayRun PlayAfterMonkey(const std::filesystem::path& store, uint64_t seed) {
-  AutoplayRun run;
-  ResetGameServices();
-  AppOptions options;
-  options.headless = true;
-  options.nullRender = true;
-  options.fixedDt = 1.0 / 60.0;
-  options.autoplay = true;
-  options.autoplayLevels = 1;
-  options.monkeyFrames = kMonkeyFrames;
-  options.seed = seed;
-  options.storePath = store;
-  options.reportFile = store.parent_path() / "report.json";
-  options.contentDir = kGameContent;
-  // The monkey's frames and room for two levels; a stuck bot ends the run itself.
-  options.frames = kMonkeyFrames + 2 * 60 * 120;
-
-  const SceneTypes types = ContentSceneTypes();
-  SceneLoader loader(types, kGameContent);
-  loader.LoadAssetFiles();
-  run.exitCode = AppShell(options).Run([&](Scene& scene) {
-    loader.LoadScene(scene, "scene.json");
-    if (!loader.Problems().Empty()) return false;
-    RegisterCanvasReport(scene);
-    AddAutoplay(scene, options);
-    return !ValidateContent(scene);
-  });
-  ResetGameServices();
-  std::ifstream in(options.reportFile);
-  std::stringstream text;
-  text << in.rdbuf();
-  run.reportText = text.str();
-  run.report = nlohmann::json::parse(run.reportText, nullptr, false);
-  return run;
+  AutoplaySettings settings;
+  settings.seed = seed;
+  settings.monkeyFrames = kMonkeyFrames;
+  return PlayGame(store, settings);
 }
 
 // The figure before `what` in the monkey's summary line ("... 12 drag(s) ..."), or -1.
