@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
@@ -27,6 +28,7 @@
 #include "engine/render/gles_render_device.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_world.h"
+#include "engine/store/memory_store.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/store/store_path.h"
 
@@ -333,11 +335,22 @@ class ShellRun {
                                               : SqliteStore::ForeignFile::refuse;
     auto opened = SqliteStore::Open(
         storePath_, [&log](std::string_view line) { log.Warn(line); }, foreign);
-    if (!opened.store) {
+    if (opened.store) {
+      scene_->SetService<Store>(std::move(opened.store));
+      return {};
+    }
+    if (!opened.storageFault) {
       Fail(opened.error);
       return AppShell::kExitFailure;
     }
-    scene_->SetService<Store>(std::move(opened.store));
+    // No room or no permission is no reason to refuse a player a game: it goes on in memory,
+    // and the file, if there is one, stays as it was for the next start.
+    constexpr std::string_view kPrefix = "store: ";
+    std::string_view why = opened.error;
+    if (why.starts_with(kPrefix)) why.remove_prefix(kPrefix.size());
+    log.Warn("store: cannot save progress (" + std::string(why) +
+             "); the game goes on without saving");
+    scene_->SetService<Store>(std::make_unique<MemoryStore>());
     return {};
   }
 

@@ -146,6 +146,12 @@ SqliteStore::OpenResult Refuse(std::string error) {
   return result;
 }
 
+SqliteStore::OpenResult StorageFault(std::string error) {
+  SqliteStore::OpenResult result = Refuse(std::move(error));
+  result.storageFault = true;
+  return result;
+}
+
 }  // namespace
 
 SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, StoreLogSink log,
@@ -158,15 +164,20 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, St
   if (path.has_parent_path()) {
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
-      return Refuse("store: cannot create folder " + path.parent_path().string() + ": " +
-                    ec.message());
+      std::string error =
+          "store: cannot create folder " + path.parent_path().string() + ": " + ec.message();
+      // A file where the path wants a folder is the path's fault; anything else the machine's.
+      const bool pathFault = ec == std::errc::not_a_directory || ec == std::errc::file_exists;
+      return pathFault ? Refuse(std::move(error)) : StorageFault(std::move(error));
     }
   }
 
   StoreFileKind kind = InspectStoreFile(path);
-  if (kind.kind == StoreFileKind::Kind::notRegular ||
-      kind.kind == StoreFileKind::Kind::unreadable) {
+  if (kind.kind == StoreFileKind::Kind::notRegular) {
     return Refuse("store: cannot open " + given.string() + ": " + kind.why);
+  }
+  if (kind.kind == StoreFileKind::Kind::unreadable) {
+    return StorageFault("store: cannot open " + given.string() + ": " + kind.why);
   }
   if (kind.kind == StoreFileKind::Kind::foreign && foreign == ForeignFile::refuse) {
     return Refuse("store: " + given.string() + " is not a game store (" + kind.why +
@@ -179,22 +190,26 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, St
     return Refuse("store: " + given.string() + " is in use by another running game (" +
                   locked.error + ")");
   }
-  if (locked.status != FileLock::Result::Status::locked) return Refuse("store: " + locked.error);
+  if (locked.status != FileLock::Result::Status::locked) {
+    return StorageFault("store: " + locked.error);
+  }
 
   OpenResult result;
+  std::string error;
   if (kind.kind == StoreFileKind::Kind::foreign &&
-      !SetAside(path, "not a game store (" + kind.why + ")", log, result.error)) {
-    return result;
+      !SetAside(path, "not a game store (" + kind.why + ")", log, error)) {
+    return StorageFault(std::move(error));
   }
   SqliteConnection::Result opened = SqliteConnection::Open(path);
   if (opened.status == Status::damaged) {
     opened.connection.reset();
-    if (!SetAside(path, "damaged (" + opened.error + ")", log, result.error)) return result;
+    if (!SetAside(path, "damaged (" + opened.error + ")", log, error)) {
+      return StorageFault(std::move(error));
+    }
     opened = SqliteConnection::Open(path);
   }
   if (opened.status != Status::ok) {
-    result.error = "store: cannot open " + given.string() + ": " + opened.error;
-    return result;
+    return StorageFault("store: cannot open " + given.string() + ": " + opened.error);
   }
   cleanup.Keep();
   // SQLite opens a file it may not write read-only, and so it treats a file whose header asks
@@ -207,13 +222,12 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, St
     // Its values still read: they move into a fresh file, and the old one is kept aside.
     std::vector<StoreEntry> entries = result.store->Entries();
     result.store->connection_.reset();
-    std::string error;
     if (!SetAside(path, "damaged (its header forbids writing)", log, error)) {
-      return Refuse(std::move(error));
+      return StorageFault(std::move(error));
     }
     opened = SqliteConnection::Open(path);
     if (opened.status != Status::ok) {
-      return Refuse("store: cannot open " + given.string() + ": " + opened.error);
+      return StorageFault("store: cannot open " + given.string() + ": " + opened.error);
     }
     result.store->connection_ = std::move(opened.connection);
     for (const StoreEntry& entry : entries) {

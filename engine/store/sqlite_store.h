@@ -53,12 +53,15 @@ using StoreLogSink = std::function<void(std::string_view)>;
 // saving"; later failures stay quiet until a write succeeds again ("store: saving progress
 // again"). A file that the system lets us only read says so once at opening.
 // Errors come back in the result, never as exceptions: a player's session goes on without a store
-// file only if the caller chooses to (e.g. with a MemoryStore).
+// file only if the caller chooses to (e.g. with a MemoryStore), which suits the storage faults.
 class SqliteStore final : public Store {
  public:
   struct OpenResult {
     std::unique_ptr<SqliteStore> store;  // empty on failure
     std::string error;                   // one line, naming the path, on failure
+    // On failure: the machine stopped the open (no room, no permission, a read-only or failing
+    // disk), not the path or what it names; a session may go on without saving.
+    bool storageFault = false;
   };
 
   // What to do with a file at the path that is not one of our stores.

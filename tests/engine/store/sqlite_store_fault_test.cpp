@@ -3,50 +3,20 @@
 // not being saved, and the next start reads the last values that were written. Mounting needs root;
 // those tests skip otherwise.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/store/sqlite_store.h"
 #include "tests/engine/store/temp_dir.h"
+#include "tests/support/test_mount.h"
 
 namespace dabble {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A mount made for the test and undone with it; Error() says why it could not be made.
-class TestMount {
- public:
-  TestMount(const char* source, const fs::path& target, const char* type, unsigned long flags,
-            const char* data)
-      : target_(target) {
-    if (::mount(source, target.c_str(), type, flags, data) == 0) {
-      mounted_ = true;
-    } else {
-      error_ = std::strerror(errno);
-    }
-  }
-  TestMount(const TestMount&) = delete;
-  TestMount& operator=(const TestMount&) = delete;
-  ~TestMount() { Unmount(); }
-  void Unmount() {
-    if (mounted_) ::umount2(target_.c_str(), MNT_DETACH);
-    mounted_ = false;
-  }
-  bool Mounted() const { return mounted_; }
-  const std::string& Error() const { return error_; }
-
- private:
-  fs::path target_;
-  bool mounted_ = false;
-  std::string error_;
-};
 
 class StoreFaultTest : public ::testing::Test {
  protected:
@@ -150,6 +120,52 @@ TEST_F(StoreFaultTest, AFullDiskStopsSavingWithOneLineAndTheNextStartReadsTheLas
   EXPECT_EQ(LinesContaining(kCannotSave), 1u) << ::testing::PrintToString(log_);
 }
 
+// A first start where nothing can be written (a disk with no room left, a read-only folder) is
+// the machine's fault, not the path's: the open says so, so that the game can go on unsaved. A
+// path that runs through a file or names a folder stays the caller's mistake.
+TEST_F(StoreFaultTest, AFirstStartThatCannotWriteIsAStorageFault) {
+  const fs::path full = dir_.Path() / "full";
+  const fs::path locked = dir_.Path() / "locked";
+  fs::create_directories(full);
+  fs::create_directories(locked);
+  TestMount tmpfs("tmpfs", full, "tmpfs", 0, "size=64k");
+  ReadOnlyMount readOnly(locked);
+  if (!tmpfs.Mounted() || !readOnly.Mounted()) {
+    GTEST_SKIP() << "cannot mount the faulty disks (" << tmpfs.Error() << readOnly.Error()
+                 << "); run as root to include it";
+  }
+  FillUp(full / "filler");
+  WriteBytes(dir_.Path() / "a-file", "x");
+  struct Case {
+    const char* name;
+    fs::path path;
+    bool storageFault;
+  };
+  const Case cases[] = {
+      {"no room left", full / "store.db", true},
+      {"no room for its folder", full / "sub" / "store.db", true},
+      {"a read-only folder", locked / "store.db", true},
+      {"a read-only folder for its folder", locked / "sub" / "store.db", true},
+      {"a path through a file", dir_.Path() / "a-file" / "store.db", false},
+      {"a path naming a folder", full, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto opened = Open(c.path);
+    ASSERT_FALSE(opened.store);
+    EXPECT_EQ(opened.storageFault, c.storageFault) << opened.error;
+    EXPECT_NE(opened.error.find(c.path.parent_path().string()), std::string::npos) << opened.error;
+  }
+  EXPECT_TRUE(fs::is_empty(locked));
+  // What a failed start left on the full disk is no obstacle once there is room again.
+  fs::remove(full / "filler");
+  log_.clear();
+  auto opened = Open(full / "store.db");
+  ASSERT_TRUE(opened.store) << opened.error;
+  EXPECT_TRUE(opened.store->SetInt("CurrentLevelCount", 1));
+  EXPECT_TRUE(log_.empty()) << ::testing::PrintToString(log_);
+}
+
 // A store file made read-only: a read-only bind mount over it, which also holds for root.
 TEST_F(StoreFaultTest, AReadOnlyFileSaysOnceAndKeepsItsValuesForTheNextStart) {
   const fs::path path = dir_.Path() / "store.db";
@@ -159,13 +175,11 @@ TEST_F(StoreFaultTest, AReadOnlyFileSaysOnceAndKeepsItsValuesForTheNextStart) {
     ASSERT_TRUE(opened.store->SetInt("CurrentLevelCount", 7));
     ASSERT_TRUE(opened.store->SetInt("Money", 90));
   }
-  TestMount bind(path.c_str(), path, nullptr, MS_BIND, nullptr);
-  if (!bind.Mounted()) {
-    GTEST_SKIP() << "cannot bind-mount the store file (" << bind.Error()
+  ReadOnlyMount readOnly(path);
+  if (!readOnly.Mounted()) {
+    GTEST_SKIP() << "cannot make the store file read-only (" << readOnly.Error()
                  << "); run as root to include it";
   }
-  TestMount readOnly(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
-  ASSERT_TRUE(readOnly.Mounted()) << readOnly.Error();
   ASSERT_NE(::access(path.c_str(), W_OK), 0);
   log_.clear();
   {
@@ -189,7 +203,6 @@ TEST_F(StoreFaultTest, AReadOnlyFileSaysOnceAndKeepsItsValuesForTheNextStart) {
             std::string(kCannotSave) + path.string() + " is read-only" + std::string(kGoesOn));
 
   readOnly.Unmount();
-  bind.Unmount();
   log_.clear();
   auto reopened = Open(path);
   ASSERT_TRUE(reopened.store) << reopened.error;
