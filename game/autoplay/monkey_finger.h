@@ -41,8 +41,8 @@ class MonkeyFinger : public Component {
     int64_t resizes = 0;
     int64_t events = 0;  // pointer events in all
   };
-  const Counts& GetCounts() const { return counts; }
-  bool Done() const { return done; }
+  const Counts& GetCounts() const { return counts_; }
+  bool Done() const { return done_; }
 
   static constexpr int kMaxFingers = 5;
 
@@ -69,14 +69,14 @@ class MonkeyFinger : public Component {
   // The centre of a pressable button picked at random, if any is pressable.
   bool ButtonPoint(Vec2& at);
 
-  Random rng;
-  std::array<Finger, kMaxFingers> fingers{};
-  int64_t frame = 0;
-  int nextKey = 0;
-  int firstWidth = 0;
-  int firstHeight = 0;
-  bool done = false;
-  Counts counts;
+  Random rng_;
+  std::array<Finger, kMaxFingers> fingers_{};
+  int64_t frame_ = 0;
+  int nextKey_ = 0;
+  int firstWidth_ = 0;
+  int firstHeight_ = 0;
+  bool done_ = false;
+  Counts counts_;
 };
 
 }  // namespace dabble

@@ -70,7 +70,7 @@ std::string PlayRecord::ModeOf(const ControllerBase& step) {
 float PlayRecord::Now() const { return GetScene().GetTime().now; }
 
 PlayRecord::LevelRun* PlayRecord::Running() {
-  return levelRunning && !levels.empty() ? &levels.back() : nullptr;
+  return levelRunning_ && !levels_.empty() ? &levels_.back() : nullptr;
 }
 
 void PlayRecord::OnCreate() {
@@ -105,11 +105,11 @@ void PlayRecord::OnDestroyed() {
 
 void PlayRecord::OnLateFrame() {
   const UIManager* ui = UIManager::Default();
-  if (states.empty() && ui) states.push_back({ui->CurentState(), Now()});
+  if (states_.empty() && ui) states_.push_back({ui->CurentState(), Now()});
   LevelRun* run = Running();
   if (!run) return;
   // The master enables each step of the tutorial while it shows it.
-  if (const UITutorialMaster* master = tutorial.Get(); master && !master->HasEnded()) {
+  if (const UITutorialMaster* master = tutorial_.Get(); master && !master->HasEnded()) {
     const UITutorialBase* step = master->Active();
     if (step && step->IsActiveAndEnabled()) run->tutorial = true;
   }
@@ -125,12 +125,12 @@ void PlayRecord::LevelPreLoad(bool, LevelMaster*) {
     run->outcome = "restart";
     run->endAt = Now();
   }
-  levelRunning = false;
-  paintBefore.reset();
+  levelRunning_ = false;
+  paintBefore_.reset();
 }
 
 void PlayRecord::LevelLoaded(LevelMaster* loaded) {
-  level = loaded ? Ref<LevelMaster>(*loaded) : Ref<LevelMaster>();
+  level_ = loaded ? Ref<LevelMaster>(*loaded) : Ref<LevelMaster>();
   ControllerStateMachine* machine = loaded ? loaded->Controllers() : nullptr;
   if (!machine) return;
   for (const auto& step : machine->controllers) {
@@ -159,16 +159,16 @@ void PlayRecord::LevelStarted(LevelMaster* started) {
     if (const UIProgressBar* bar = win ? win->progress.Get() : nullptr) run.barSpeed = bar->Speed();
   }
   run.startAt = Now();
-  levels.push_back(std::move(run));
-  if (!tutorial) {
+  levels_.push_back(std::move(run));
+  if (!tutorial_) {
     const Scene& scene = GetScene();
-    for (size_t i = 0; i < scene.RootCount() && !tutorial; ++i) {
+    for (size_t i = 0; i < scene.RootCount() && !tutorial_; ++i) {
       if (auto* master = scene.Root(i).GetComponentInChildren<UITutorialMaster>(true)) {
-        tutorial = Ref<UITutorialMaster>(*master);
+        tutorial_ = Ref<UITutorialMaster>(*master);
       }
     }
   }
-  levelRunning = true;
+  levelRunning_ = true;
 }
 
 void PlayRecord::Watch(ControllerBase& step) {
@@ -216,7 +216,7 @@ void PlayRecord::StepAppeared(ControllerBase& step) {
   if (const auto* decor = dynamic_cast<const ControllerDecorPlacer*>(&step)) {
     run.decorations = decor->Decor() ? decor->Decor()->DecorCount() : 0;
   }
-  paintBefore.reset();
+  paintBefore_.reset();
   if (const auto* paint = dynamic_cast<const ControllerPaint*>(&step)) {
     run.paint = true;
     if (const PaintCanvas* canvas = paint->Canvas(); canvas && canvas->HasCanvas()) {
@@ -228,7 +228,7 @@ void PlayRecord::StepAppeared(ControllerBase& step) {
         before.paintable[i] =
             canvas->CanPaint(static_cast<int>(i % size), static_cast<int>(i / size));
       }
-      paintBefore = std::move(before);
+      paintBefore_ = std::move(before);
     }
   }
   level->steps.push_back(std::move(run));
@@ -242,24 +242,24 @@ void PlayRecord::StepEnded(ControllerBase& step) {
     run->decorations = decor->Decor() ? decor->Decor()->DecorCount() : 0;
   }
   const auto* paint = dynamic_cast<const ControllerPaint*>(&step);
-  if (!paint || !paintBefore || paintBefore->step.Get() != &step) return;
+  if (!paint || !paintBefore_ || paintBefore_->step.Get() != &step) return;
   const PaintCanvas* canvas = paint->Canvas();
   if (!canvas) return;
   // Still painting (path mode keeps the canvas active): the working copy; else the texture,
   // to which the end of the step uploaded everything.
   std::span<const Rgba32> now = canvas->Pixels().Pixels();
-  if (now.size() != paintBefore->pixels.size() && canvas->Canvas())
+  if (now.size() != paintBefore_->pixels.size() && canvas->Canvas())
     now = canvas->Canvas()->Pixels();
-  if (now.size() != paintBefore->pixels.size()) return;
+  if (now.size() != paintBefore_->pixels.size()) return;
   for (size_t i = 0; i < now.size(); ++i) {
-    if (now[i] == paintBefore->pixels[i]) continue;
-    ++(paintBefore->paintable[i] ? run->paintedInside : run->paintedOutside);
+    if (now[i] == paintBefore_->pixels[i]) continue;
+    ++(paintBefore_->paintable[i] ? run->paintedInside : run->paintedOutside);
   }
-  paintBefore.reset();
+  paintBefore_.reset();
 }
 
 void PlayRecord::UIStateChanged(UIState, UIState to) {
-  states.push_back({to, Now()});
+  states_.push_back({to, Now()});
   if (to == UIState::Win) {
     if (LevelRun* run = Running(); run && run->winShownAt < 0) run->winShownAt = Now();
   }
@@ -267,8 +267,8 @@ void PlayRecord::UIStateChanged(UIState, UIState to) {
 
 void PlayRecord::WriteLevels(std::string& out) const {
   out += '[';
-  for (size_t i = 0; i < levels.size(); ++i) {
-    const LevelRun& l = levels[i];
+  for (size_t i = 0; i < levels_.size(); ++i) {
+    const LevelRun& l = levels_[i];
     if (i) out += ',';
     out += "{\"number\":";
     AppendJsonNumber(out, l.number);
@@ -348,12 +348,12 @@ void PlayRecord::WriteLevels(std::string& out) const {
 
 void PlayRecord::WriteStates(std::string& out) const {
   out += '[';
-  for (size_t i = 0; i < states.size(); ++i) {
+  for (size_t i = 0; i < states_.size(); ++i) {
     if (i) out += ',';
     out += "{\"state\":";
-    AppendJsonString(out, UIStateName(states[i].state));
+    AppendJsonString(out, UIStateName(states_[i].state));
     out += ",\"at\":";
-    AppendJsonNumber(out, states[i].at);
+    AppendJsonNumber(out, states_[i].at);
     out += '}';
   }
   out += ']';

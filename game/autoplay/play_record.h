@@ -71,8 +71,8 @@ class PlayRecord : public Component {
     float at;
   };
 
-  const std::vector<LevelRun>& Levels() const { return levels; }
-  const std::vector<StateAt>& States() const { return states; }
+  const std::vector<LevelRun>& Levels() const { return levels_; }
+  const std::vector<StateAt>& States() const { return states_; }
 
   // "paint", "selector", ... for a step; the mode of a step that has modes ("path", "touch",
   // "drag" for casting steps; "blend", "teleport" for camera steps), else "".
@@ -99,18 +99,18 @@ class PlayRecord : public Component {
   void WriteStates(std::string& out) const;
   void WriteLabels(std::string& out) const;
 
-  std::vector<LevelRun> levels;
-  std::vector<StateAt> states;
-  Ref<LevelMaster> level;
-  Ref<UITutorialMaster> tutorial;
-  bool levelRunning = false;
+  std::vector<LevelRun> levels_;
+  std::vector<StateAt> states_;
+  Ref<LevelMaster> level_;
+  Ref<UITutorialMaster> tutorial_;
+  bool levelRunning_ = false;
   // The running paint step's canvas as it stood when the step appeared, and its stencil.
   struct PaintBefore {
     Ref<ControllerBase> step;
     std::vector<Rgba32> pixels;
     std::vector<bool> paintable;
   };
-  std::optional<PaintBefore> paintBefore;
+  std::optional<PaintBefore> paintBefore_;
 };
 
 }  // namespace dabble

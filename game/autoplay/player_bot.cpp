@@ -91,41 +91,41 @@ void PlayerBot::OnDestroyed() {
 }
 
 void PlayerBot::OnFirstFrame() {
-  rng.Seed(seed);
-  skipsLeft = skips;
-  changedAt = Now();
+  rng_.Seed(seed);
+  skipsLeft_ = skips;
+  changedAt_ = Now();
   Wait();
 }
 
 void PlayerBot::LevelLoaded() {
-  if (movingOn) ++played;
-  movingOn = false;
+  if (movingOn_) ++played_;
+  movingOn_ = false;
 }
 
 void PlayerBot::StateChanged(UIState, UIState to) {
-  if (to == UIState::Win) winShownAt = Now();
+  if (to == UIState::Win) winShownAt_ = Now();
 }
 
 void PlayerBot::Quit(int code) {
-  quit = true;
-  if (hold != Hold::none) Push(PointerAction::Up, finger);
-  GetScene().GetLog().Info("autoplay: played " + std::to_string(played) + " level(s), " +
-                           std::to_string(restarts) + " restart(s)");
+  quit_ = true;
+  if (hold_ != Hold::none) Push(PointerAction::Up, finger_);
+  GetScene().GetLog().Info("autoplay: played " + std::to_string(played_) + " level(s), " +
+                           std::to_string(restarts_) + " restart(s)");
   GetScene().Service<AppControl>().RequestQuit(code);
 }
 
-void PlayerBot::Wait() { readyAt = Now() + rng.Range(reactionMin, reactionMax); }
+void PlayerBot::Wait() { readyAt_ = Now() + rng_.Range(reactionMin, reactionMax); }
 
 void PlayerBot::Push(PointerAction action, Vec2 at) {
   GetScene().GetInput().PushPointer({action, 0, at});
-  finger = at;
+  finger_ = at;
 }
 
 bool PlayerBot::Tap(const UIButton* button) {
   const auto rect = PressableRect(button);
   if (!rect) return false;
-  queued.push_back({PointerAction::Down, rect->Centre()});
-  queued.push_back({PointerAction::Up, rect->Centre()});
+  queued_.push_back({PointerAction::Down, rect->Centre()});
+  queued_.push_back({PointerAction::Up, rect->Centre()});
   Wait();
   return true;
 }
@@ -136,23 +136,23 @@ bool PlayerBot::TapAny(const std::vector<const UIButton*>& buttons) {
     if (PressableRect(b)) pressable.push_back(b);
   }
   if (pressable.empty()) return false;
-  return Tap(pressable[static_cast<size_t>(rng.Range(0, static_cast<int>(pressable.size())))]);
+  return Tap(pressable[static_cast<size_t>(rng_.Range(0, static_cast<int>(pressable.size())))]);
 }
 
 void PlayerBot::OnLateFrame() {
-  if (quit) return;
+  if (quit_) return;
   Watchdog();
-  if (quit) return;
-  if (!queued.empty()) {
-    Push(queued.front().action, queued.front().at);
-    queued.pop_front();
+  if (quit_) return;
+  if (!queued_.empty()) {
+    Push(queued_.front().action, queued_.front().at);
+    queued_.pop_front();
     return;
   }
-  if (hold != Hold::none) {
+  if (hold_ != Hold::none) {
     HoldFrame();
     return;
   }
-  if (Now() >= readyAt) Decide();
+  if (Now() >= readyAt_) Decide();
 }
 
 void PlayerBot::Watchdog() {
@@ -165,15 +165,15 @@ void PlayerBot::Watchdog() {
   const ControllerBase* step = machine ? machine->Current() : nullptr;
   const ControllerState state = step ? step->State() : ControllerState::none;
   const UIState uiState = ui ? ui->CurentState() : UIState::Start;
-  if (level != seenLevel || index != seenIndex || state != seenState || uiState != seenUI) {
-    seenLevel = level;
-    seenIndex = index;
-    seenState = state;
-    seenUI = uiState;
-    changedAt = Now();
+  if (level != seenLevel_ || index != seenIndex_ || state != seenState_ || uiState != seenUI_) {
+    seenLevel_ = level;
+    seenIndex_ = index;
+    seenState_ = state;
+    seenUI_ = uiState;
+    changedAt_ = Now();
     return;
   }
-  if (Now() - changedAt < stuckSeconds) return;
+  if (Now() - changedAt_ < stuckSeconds) return;
   // What a player would have had to press.
   std::string pressable;
   if (ui) {
@@ -214,13 +214,13 @@ void PlayerBot::Decide() {
       const LevelMaster* level = manager->CurrentLevel();
       if (!start || !start->IsEnabled() || start->IsSkipping() || !level) return;
       if (level->State() != LevelState::start) return;  // started; a step moves the UI on
-      if (levels > 0 && played >= levels) {
+      if (levels > 0 && played_ >= levels) {
         Quit(0);
         return;
       }
-      if (skipsLeft > 0) {
+      if (skipsLeft_ > 0) {
         // A skipped level is not played: it does not count.
-        if (Tap(start->skip.Get())) --skipsLeft;
+        if (Tap(start->skip.Get())) --skipsLeft_;
         return;
       }
       Tap(start->Button());
@@ -241,17 +241,17 @@ void PlayerBot::Decide() {
     case UIState::Process: PlayStep(*ui); return;
     case UIState::Win: {
       const auto* win = dynamic_cast<const UIPanelWin*>(ui->PanelOf(UIState::Win));
-      if (!win || !win->IsEnabled() || winShownAt < 0) return;
+      if (!win || !win->IsEnabled() || winShownAt_ < 0) return;
       // Watch the sequence: the bar, its bubble and the outcome.
       const float sequence =
           UIPanelWin::kBarDelay + win->ProgressWait() + UIPanelWin::kOutcomeDelay;
-      if (Now() - winShownAt < sequence) return;
-      if (Tap(win->Button())) movingOn = true;
+      if (Now() - winShownAt_ < sequence) return;
+      if (Tap(win->Button())) movingOn_ = true;
       return;
     }
     case UIState::Fail: {
       const auto* fail = dynamic_cast<const UIPanelFail*>(ui->PanelOf(UIState::Fail));
-      if (fail && fail->IsEnabled() && Tap(fail->Button())) movingOn = true;
+      if (fail && fail->IsEnabled() && Tap(fail->Button())) movingOn_ = true;
       return;
     }
   }
@@ -261,14 +261,14 @@ void PlayerBot::NotePlan(ControllerBase& step) {
   const bool appearing = step.State() == ControllerState::inAppear;
   // The same run of the same step: keep the plan. A step seen processing that appears again
   // was restarted.
-  if (planStep.Get() == &step && !(appearing && planSeenProcessing)) {
-    planSeenProcessing = planSeenProcessing || step.State() == ControllerState::inProcess;
+  if (planStep_.Get() == &step && !(appearing && planSeenProcessing_)) {
+    planSeenProcessing_ = planSeenProcessing_ || step.State() == ControllerState::inProcess;
     return;
   }
-  planStep = Ref<ControllerBase>(step);
-  planSeenProcessing = step.State() == ControllerState::inProcess;
-  workDone = false;
-  planRestart = !restartedSteps.count(&step) && rng.Value() < restartChance;
+  planStep_ = Ref<ControllerBase>(step);
+  planSeenProcessing_ = step.State() == ControllerState::inProcess;
+  workDone_ = false;
+  planRestart_ = !restartedSteps_.count(&step) && rng_.Value() < restartChance;
 }
 
 void PlayerBot::PlayStep(UIManager& ui) {
@@ -278,10 +278,10 @@ void PlayerBot::PlayStep(UIManager& ui) {
   NotePlan(*step);
   if (step->State() != ControllerState::inProcess) return;
   auto restart = [&] {
-    if (!planRestart || !Tap(process->restartButton.Get())) return false;
-    planRestart = false;
-    restartedSteps.insert(step);
-    ++restarts;
+    if (!planRestart_ || !Tap(process->restartButton.Get())) return false;
+    planRestart_ = false;
+    restartedSteps_.insert(step);
+    ++restarts_;
     return true;
   };
   auto* cast = dynamic_cast<ControllerCast*>(step);
@@ -291,7 +291,7 @@ void PlayerBot::PlayStep(UIManager& ui) {
     return;
   }
   if (cast->AutoMove()) return;  // the path completes by itself
-  if (!workDone) {
+  if (!workDone_) {
     if (cast->PathMode()) {
       BeginPath(*cast);
     } else {
@@ -301,12 +301,12 @@ void PlayerBot::PlayStep(UIManager& ui) {
   }
   if (restart()) return;
   // Work done but no restart to press (self-finishing steps hide it): play on.
-  planRestart = false;
+  planRestart_ = false;
   if (cast->PathMode()) {
-    workDone = false;
+    workDone_ = false;
     return;
   }
-  if (!Tap(process->finishButton.Get())) workDone = false;
+  if (!Tap(process->finishButton.Get())) workDone_ = false;
 }
 
 Vec2 PlayerBot::Clamped(Vec2 p) const {
@@ -342,8 +342,8 @@ Vec2 PlayerBot::FreeSpot(Vec2 wanted) const {
 void PlayerBot::BeginPath(ControllerCast& step) {
   const Camera* camera = ViewCamera(GetScene());
   if (!camera || !step.follower) return;
-  hold = Hold::path;
-  releaseAt = planRestart ? kRestartAfter : step.minPercentToEndPath;
+  hold_ = Hold::path;
+  releaseAt_ = planRestart_ ? kRestartAfter : step.minPercentToEndPath;
   Push(PointerAction::Down, FreeSpot(Vec2(camera->WorldToScreenPoint(step.follower->Position()))));
 }
 
@@ -351,9 +351,9 @@ void PlayerBot::BeginFree(ControllerCast& step) {
   Scene& scene = GetScene();
   const Camera* camera = ViewCamera(scene);
   if (!camera) return;
-  targets.clear();
-  target = 0;
-  holdFrames = 0;
+  targets_.clear();
+  target_ = 0;
+  holdFrames_ = 0;
   const Screen& screen = scene.GetScreen();
   const bool touch = step.TouchMove();
   // The silhouette: grid points whose ray meets the character, row by row, to and fro, with
@@ -382,7 +382,7 @@ void PlayerBot::BeginFree(ControllerCast& step) {
       if (record.HasDecor() || !record.Hint() || !record.Hint()->ActiveInHierarchy()) continue;
       const Vec3 p = record.Hint()->GetTransform().Position();
       if (!touch) {
-        targets.push_back(Vec2(p));
+        targets_.push_back(Vec2(p));
         continue;
       }
       Vec2 s = TouchPointFor(*camera, p, step.nearTouch);
@@ -396,47 +396,47 @@ void PlayerBot::BeginFree(ControllerCast& step) {
         }
         s = sweep[best];
       }
-      targets.push_back(s);
+      targets_.push_back(s);
     }
   } else if (touch) {
-    targets = std::move(sweep);
+    targets_ = std::move(sweep);
   } else {
-    for (const Vec3& p : hits) targets.push_back(Vec2(p));
+    for (const Vec3& p : hits) targets_.push_back(Vec2(p));
   }
-  if (targets.empty()) {
-    workDone = true;  // nothing to reach: finish
+  if (targets_.empty()) {
+    workDone_ = true;  // nothing to reach: finish
     return;
   }
-  hold = touch ? Hold::sweepTouch : Hold::sweepDrag;
+  hold_ = touch ? Hold::sweepTouch : Hold::sweepDrag;
   const bool decor = dynamic_cast<ControllerDecorPlacer*>(&step) != nullptr;
-  holdFrames = decor ? kHintHoldFrames : 0;
+  holdFrames_ = decor ? kHintHoldFrames : 0;
   Push(PointerAction::Down,
-       FreeSpot(touch ? targets[0] : Vec2(screen.width, screen.height) * 0.5f));
+       FreeSpot(touch ? targets_[0] : Vec2(screen.width, screen.height) * 0.5f));
 }
 
 void PlayerBot::Lift() {
-  Push(PointerAction::Up, finger);
-  hold = Hold::none;
-  workDone = true;
+  Push(PointerAction::Up, finger_);
+  hold_ = Hold::none;
+  workDone_ = true;
   Wait();
 }
 
 void PlayerBot::HoldFrame() {
   auto* step = dynamic_cast<ControllerCast*>(CurrentStep());
-  if (!step || step != planStep.Get() || step->State() != ControllerState::inProcess) {
-    Push(PointerAction::Up, finger);
-    hold = Hold::none;
+  if (!step || step != planStep_.Get() || step->State() != ControllerState::inProcess) {
+    Push(PointerAction::Up, finger_);
+    hold_ = Hold::none;
     return;
   }
   Scene& scene = GetScene();
   const Camera* camera = ViewCamera(scene);
   const Screen& screen = scene.GetScreen();
   const float stepPixels = kSweepStep * static_cast<float>(screen.width);
-  switch (hold) {
+  switch (hold_) {
     case Hold::none: return;
     case Hold::path: {
       const PathFollower* follower = step->follower.Get();
-      if (!follower || !camera || follower->Percent() > releaseAt) {
+      if (!follower || !camera || follower->Percent() > releaseAt_) {
         Lift();
         return;
       }
@@ -444,38 +444,38 @@ void PlayerBot::HoldFrame() {
       return;
     }
     case Hold::sweepTouch: {
-      if (target >= targets.size()) {
+      if (target_ >= targets_.size()) {
         Lift();
         return;
       }
-      const Vec2 goal = Clamped(targets[target]);
-      const Vec2 d = goal - finger;
+      const Vec2 goal = Clamped(targets_[target_]);
+      const Vec2 d = goal - finger_;
       const float len = glm::length(d);
       if (len <= stepPixels) {
         Push(PointerAction::Move, goal);
         // Decor hints: each is tapped, held for a moment and let go.
-        if (holdFrames > 0 && ++target < targets.size()) {
-          for (int i = 0; i < kHintHoldFrames; ++i) queued.push_back({PointerAction::Move, goal});
-          queued.push_back({PointerAction::Up, goal});
-          queued.push_back({PointerAction::Down, FreeSpot(targets[target])});
+        if (holdFrames_ > 0 && ++target_ < targets_.size()) {
+          for (int i = 0; i < kHintHoldFrames; ++i) queued_.push_back({PointerAction::Move, goal});
+          queued_.push_back({PointerAction::Up, goal});
+          queued_.push_back({PointerAction::Down, FreeSpot(targets_[target_])});
           return;
         }
-        if (holdFrames > 0) {
-          for (int i = 0; i < kHintHoldFrames; ++i) queued.push_back({PointerAction::Move, goal});
-          hold = Hold::none;
-          workDone = true;
-          queued.push_back({PointerAction::Up, goal});
+        if (holdFrames_ > 0) {
+          for (int i = 0; i < kHintHoldFrames; ++i) queued_.push_back({PointerAction::Move, goal});
+          hold_ = Hold::none;
+          workDone_ = true;
+          queued_.push_back({PointerAction::Up, goal});
           Wait();
           return;
         }
-        ++target;
+        ++target_;
         return;
       }
-      Push(PointerAction::Move, finger + d * (stepPixels / len));
+      Push(PointerAction::Move, finger_ + d * (stepPixels / len));
       return;
     }
     case Hold::sweepDrag: {
-      if (target >= targets.size()) {
+      if (target_ >= targets_.size()) {
         Lift();
         return;
       }
@@ -484,27 +484,28 @@ void PlayerBot::HoldFrame() {
       const Vec3 view = brain ? brain->GetTransform().Position() : Vec3(0.0f);
       const Quat rotation = brain ? brain->GetTransform().Rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
       const Vec3 cast = view + rotation * step->rayCastPosition;
-      const Vec2 goal = targets[target];
+      const Vec2 goal = targets_[target_];
       const Vec3 local = glm::inverse(rotation) * Vec3(goal.x - cast.x, goal.y - cast.y, 0.0f);
       const GameData* data = GameData::Default();
       const float scale = (data ? data->inputScale : 1.0f) * step->inputScale;
       if (glm::length(Vec2(local)) < 0.01f || scale == 0.0f) {
-        if (holdFrames > 0 && holdFrames++ < 2 * kHintHoldFrames) {
-          Push(PointerAction::Move, finger);  // rest on the hint a moment
+        if (holdFrames_ > 0 && holdFrames_++ < 2 * kHintHoldFrames) {
+          Push(PointerAction::Move, finger_);  // rest on the hint a moment
           return;
         }
-        holdFrames = holdFrames > 0 ? 1 : 0;
-        ++target;
+        holdFrames_ = holdFrames_ > 0 ? 1 : 0;
+        ++target_;
         return;
       }
       Vec2 move(local.x / scale * screen.width, local.y / scale * screen.height);
       if (glm::length(move) > stepPixels) move *= stepPixels / glm::length(move);
-      const Vec2 next = finger + move;
+      const Vec2 next = finger_ + move;
       if (Clamped(next) != next) {
         // The edge of the screen: lift and put the finger down again in the middle.
-        queued.push_back({PointerAction::Up, finger});
-        queued.push_back({PointerAction::Down, FreeSpot(Vec2(screen.width, screen.height) * 0.5f)});
-        Push(PointerAction::Move, finger);
+        queued_.push_back({PointerAction::Up, finger_});
+        queued_.push_back(
+            {PointerAction::Down, FreeSpot(Vec2(screen.width, screen.height) * 0.5f)});
+        Push(PointerAction::Move, finger_);
         return;
       }
       Push(PointerAction::Move, next);

@@ -52,8 +52,8 @@ class PlayerBot : public Component {
   float reactionMax = 0.45f;
   float stuckSeconds = 120.0f;
 
-  int LevelsPlayed() const { return played; }
-  int Restarts() const { return restarts; }
+  int LevelsPlayed() const { return played_; }
+  int Restarts() const { return restarts_; }
 
  protected:
   void OnCreate() override;
@@ -88,42 +88,42 @@ class PlayerBot : public Component {
   void LevelLoaded();
   void StateChanged(UIState from, UIState to);
 
-  Random rng;
-  int skipsLeft = 0;
-  int played = 0;
-  int restarts = 0;
-  bool movingOn = false;  // the last tap moves on to another level
-  bool quit = false;
-  float readyAt = 0;
-  float winShownAt = -1;
+  Random rng_;
+  int skipsLeft_ = 0;
+  int played_ = 0;
+  int restarts_ = 0;
+  bool movingOn_ = false;  // the last tap moves on to another level
+  bool quit_ = false;
+  float readyAt_ = 0;
+  float winShownAt_ = -1;
 
   struct Queued {
     PointerAction action;
     Vec2 at;
   };
-  std::deque<Queued> queued;  // one event per frame
+  std::deque<Queued> queued_;  // one event per frame
 
   // The plan for the current run of the current step.
-  Ref<ControllerBase> planStep;
-  bool planSeenProcessing = false;
-  bool planRestart = false;
-  bool workDone = false;
-  std::set<const ControllerBase*> restartedSteps;
+  Ref<ControllerBase> planStep_;
+  bool planSeenProcessing_ = false;
+  bool planRestart_ = false;
+  bool workDone_ = false;
+  std::set<const ControllerBase*> restartedSteps_;
 
-  Hold hold = Hold::none;
-  Vec2 finger{0.0f};
-  float releaseAt = 0;        // path: the fraction after which the finger lifts
-  std::vector<Vec2> targets;  // sweep: screen points (touch) or world points x, y (drag)
-  std::vector<float> targetDepth;
-  size_t target = 0;
-  int holdFrames = 0;
+  Hold hold_ = Hold::none;
+  Vec2 finger_{0.0f};
+  float releaseAt_ = 0;        // path: the fraction after which the finger lifts
+  std::vector<Vec2> targets_;  // sweep: screen points (touch) or world points x, y (drag)
+  std::vector<float> targetDepth_;
+  size_t target_ = 0;
+  int holdFrames_ = 0;
 
   // Watchdog: what changed last, and when.
-  const void* seenLevel = nullptr;
-  int seenIndex = -2;
-  ControllerState seenState = ControllerState::none;
-  UIState seenUI = UIState::Start;
-  float changedAt = 0;
+  const void* seenLevel_ = nullptr;
+  int seenIndex_ = -2;
+  ControllerState seenState_ = ControllerState::none;
+  UIState seenUI_ = UIState::Start;
+  float changedAt_ = 0;
 };
 
 }  // namespace dabble
