@@ -14,12 +14,12 @@ bool ToolAction::CheckTimer() const { return GetScene().GetTime().now >= nextPau
 void ToolAction::RestartTimer() { nextPause = GetScene().GetTime().now + pauseBetweenAction; }
 
 void ToolAction::OnCreate() {
-  subscribed = tool;
-  if (Tool* t = subscribed.Get()) t->OnAction.Add(this, &ToolAction::OnAction);
+  subscribed_ = tool;
+  if (Tool* t = subscribed_.Get()) t->OnAction.Add(this, &ToolAction::OnAction);
 }
 
 void ToolAction::OnDestroyed() {
-  if (Tool* t = subscribed.Get()) t->OnAction.Remove(this, &ToolAction::OnAction);
+  if (Tool* t = subscribed_.Get()) t->OnAction.Remove(this, &ToolAction::OnAction);
 }
 
 }  // namespace dabble

@@ -31,7 +31,7 @@ class ToolAction : public Component {
 
  private:
   float nextPause = 0;
-  Ref<Tool> subscribed;  // the tool listened to
+  Ref<Tool> subscribed_;  // the tool listened to
 };
 
 }  // namespace dabble

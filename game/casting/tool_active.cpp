@@ -14,15 +14,15 @@ void ToolActive::OnSelect() { SetIsActive(true); }
 void ToolActive::OnDeselect() { SetIsActive(false); }
 
 void ToolActive::OnCreate() {
-  subscribed = tool;
-  if (Tool* t = subscribed.Get()) {
+  subscribed_ = tool;
+  if (Tool* t = subscribed_.Get()) {
     t->OnSelect.Add(this, &ToolActive::OnSelect);
     t->OnDeselect.Add(this, &ToolActive::OnDeselect);
   }
 }
 
 void ToolActive::OnDestroyed() {
-  if (Tool* t = subscribed.Get()) {
+  if (Tool* t = subscribed_.Get()) {
     t->OnSelect.Remove(this, &ToolActive::OnSelect);
     t->OnDeselect.Remove(this, &ToolActive::OnDeselect);
   }

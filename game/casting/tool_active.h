@@ -30,7 +30,7 @@ class ToolActive : public Component {
   bool isActive = false;
 
  private:
-  Ref<Tool> subscribed;  // the tool listened to
+  Ref<Tool> subscribed_;  // the tool listened to
 };
 
 }  // namespace dabble

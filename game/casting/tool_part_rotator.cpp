@@ -28,15 +28,15 @@ void ToolPartRotator::OnDeselect() {
 }
 
 void ToolPartRotator::OnCreate() {
-  subscribed = tool;
-  if (Tool* t = subscribed.Get()) {
+  subscribed_ = tool;
+  if (Tool* t = subscribed_.Get()) {
     t->OnSelect.Add(this, &ToolPartRotator::OnSelect);
     t->OnDeselect.Add(this, &ToolPartRotator::OnDeselect);
   }
 }
 
 void ToolPartRotator::OnDestroyed() {
-  if (Tool* t = subscribed.Get()) {
+  if (Tool* t = subscribed_.Get()) {
     t->OnSelect.Remove(this, &ToolPartRotator::OnSelect);
     t->OnDeselect.Remove(this, &ToolPartRotator::OnDeselect);
   }

@@ -44,7 +44,7 @@ class ToolPartRotator : public Component {
  private:
   bool isActive = false;
   float momentum = 0;
-  Ref<Tool> subscribed;  // the tool listened to
+  Ref<Tool> subscribed_;  // the tool listened to
 };
 
 }  // namespace dabble

@@ -14,15 +14,15 @@ void ToolPartShake::Reflect(Reflector& r) {
 
 void ToolPartShake::OnCreate() {
   if (const Transform* t = target.Get()) startPos = t->LocalPosition();
-  subscribed = tool;
-  if (Tool* t = subscribed.Get()) {
+  subscribed_ = tool;
+  if (Tool* t = subscribed_.Get()) {
     t->OnSelect.Add(this, &ToolPartShake::OnSelect);
     t->OnDeselect.Add(this, &ToolPartShake::OnDeselect);
   }
 }
 
 void ToolPartShake::OnDestroyed() {
-  if (Tool* t = subscribed.Get()) {
+  if (Tool* t = subscribed_.Get()) {
     t->OnSelect.Remove(this, &ToolPartShake::OnSelect);
     t->OnDeselect.Remove(this, &ToolPartShake::OnDeselect);
   }

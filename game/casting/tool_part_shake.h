@@ -36,7 +36,7 @@ class ToolPartShake : public Component {
  private:
   bool isActive = false;
   Vec3 startPos{0.0f};
-  Ref<Tool> subscribed;  // the tool listened to
+  Ref<Tool> subscribed_;  // the tool listened to
 };
 
 }  // namespace dabble

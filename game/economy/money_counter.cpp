@@ -26,14 +26,14 @@ void MoneyCounter::OnEnabled() {
   MoneyService* service = MoneyService::Default();
   if (!service) return;
   service->OnMoneyChanged.Add(this, &MoneyCounter::HandleOnMoneyUpdated);
-  subscribed = service;
+  subscribed_ = service;
 }
 
 void MoneyCounter::OnDisabled() {
-  if (MoneyService* service = subscribed.Get()) {
+  if (MoneyService* service = subscribed_.Get()) {
     service->OnMoneyChanged.Remove(this, &MoneyCounter::HandleOnMoneyUpdated);
   }
-  subscribed.Reset();
+  subscribed_.Reset();
 }
 
 }  // namespace dabble

@@ -32,8 +32,8 @@ class MoneyCounter : public Component {
   void OnDisabled() override;
 
  private:
-  Ref<Label> _tmp;               // the label on the same object
-  Ref<MoneyService> subscribed;  // the service listened to while enabled
+  Ref<Label> _tmp;                // the label on the same object
+  Ref<MoneyService> subscribed_;  // the service listened to while enabled
 };
 
 }  // namespace dabble
