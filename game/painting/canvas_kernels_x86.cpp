@@ -138,14 +138,14 @@ size_t Bake4(const Rgba32* source, const Rgba32* over, Rgba32* pixels, Rgba32* b
 // register, rounding mode included, stays as it is) and puts the old value back.
 class ZeroSubnormals {
  public:
-  ZeroSubnormals() : saved(_mm_getcsr()) { _mm_setcsr(saved | kDenormalsAreZero); }
-  ~ZeroSubnormals() { _mm_setcsr(saved); }
+  ZeroSubnormals() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | kDenormalsAreZero); }
+  ~ZeroSubnormals() { _mm_setcsr(saved_); }
   ZeroSubnormals(const ZeroSubnormals&) = delete;
   ZeroSubnormals& operator=(const ZeroSubnormals&) = delete;
 
  private:
   static constexpr unsigned kDenormalsAreZero = 0x0040;
-  unsigned saved;
+  unsigned saved_;
 };
 
 #define DABBLE_AVX2 __attribute__((target("avx2")))

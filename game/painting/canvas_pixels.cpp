@@ -33,7 +33,7 @@ struct CanvasWriter {
   const float* lut = ByteToFloatTable().data();
   Rgba32* pixels = c.canvasPixels.data();
   const Rgba32* pattern = c.patternPixels.data();
-  const uint8_t* stencil = c.stencilRed.data();
+  const uint8_t* stencil = c.stencilRed_.data();
   const int size = c.canvasSize;
   const int last = c.canvasLength - 1;
 
@@ -49,9 +49,9 @@ struct CanvasWriter {
       i = static_cast<int>(std::clamp<int64_t>(raw, 0, last));
       if (static_cast<unsigned>(x) < static_cast<unsigned>(size) &&
           static_cast<unsigned>(y) < static_cast<unsigned>(size)) {
-        c.dirty.Add(x, y);
+        c.dirty_.Add(x, y);
       } else {
-        c.dirty.Add(i % size, i / size);
+        c.dirty_.Add(i % size, i / size);
       }
     }
     const PixelLanes p = PixelLanes::Load(pixels[i], lut);
@@ -101,7 +101,7 @@ struct CanvasWriter {
       if (inside) walk.template operator()<P, S, true>();
       else walk.template operator()<P, S, false>();
     });
-    if (inside) c.dirty.Add(PixelRect{cx - w, cy - w, cx + w, cy + w});
+    if (inside) c.dirty_.Add(PixelRect{cx - w, cy - w, cx + w, cy + w});
   }
 };
 
@@ -119,7 +119,7 @@ bool CanvasPixels::Begin(std::span<const Rgba32> source, std::span<const Rgba32>
     // The bake reads the source directly, so the working copy is written once.
     canvasPixels.resize(source.size());
     canvasPixelsBackup.resize(source.size());
-    CanvasKernels::BakeOverlay(kernelPath, source.data(), over.data(), canvasPixels.data(),
+    CanvasKernels::BakeOverlay(kernelPath_, source.data(), over.data(), canvasPixels.data(),
                                canvasPixelsBackup.data(), source.size());
   } else {
     canvasPixels.assign(source.begin(), source.end());
@@ -128,7 +128,7 @@ bool CanvasPixels::Begin(std::span<const Rgba32> source, std::span<const Rgba32>
   }
   hasCanvas = true;
   canvasLength = canvasSize * canvasSize;
-  dirty = {};
+  dirty_ = {};
   return bake;
 }
 
@@ -137,14 +137,14 @@ void CanvasPixels::Clear() {
   std::vector<Rgba32>().swap(canvasPixels);
   std::vector<Rgba32>().swap(canvasPixelsBackup);
   std::vector<Rgba32>().swap(patternPixels);
-  std::vector<uint8_t>().swap(stencilRed);
+  std::vector<uint8_t>().swap(stencilRed_);
   hasPattern = false;
   hasStencil = false;
-  dirty = {};
+  dirty_ = {};
 }
 
 bool CanvasPixels::Restore() {
-  dirty = {};
+  dirty_ = {};
   if (canvasPixels.empty()) return false;
   std::memcpy(canvasPixels.data(), canvasPixelsBackup.data(), canvasPixels.size() * sizeof(Rgba32));
   return true;
@@ -163,8 +163,8 @@ bool CanvasPixels::SetPattern(std::span<const Rgba32> pattern) {
 bool CanvasPixels::SetStencil(std::span<const Rgba32> stencil) {
   hasStencil = !stencil.empty() && FitsCanvas(stencil);
   if (hasStencil) {
-    stencilRed.resize(stencil.size());
-    for (size_t i = 0; i < stencil.size(); ++i) stencilRed[i] = stencil[i].r;
+    stencilRed_.resize(stencil.size());
+    for (size_t i = 0; i < stencil.size(); ++i) stencilRed_[i] = stencil[i].r;
   }
   return stencil.empty() || hasStencil;
 }
@@ -177,7 +177,7 @@ int CanvasPixels::ClampedIndex(int x, int y) const {
 bool CanvasPixels::CanPaint(int x, int y) const {
   if (!hasStencil) return hasCanvas;
   if (!hasCanvas || canvasLength == 0) return false;
-  return stencilRed[ClampedIndex(x, y)] != 0;
+  return stencilRed_[ClampedIndex(x, y)] != 0;
 }
 
 void CanvasPixels::SetCanvasPixel(int x, int y, float alpha) {
@@ -213,10 +213,10 @@ bool CanvasPixels::SetAllCanvasPixels() {
       }
     }
   } else {
-    CanvasKernels::FillThroughStencil(kernelPath, col, hasPattern ? patternPixels.data() : nullptr,
-                                      stencilRed.data(), px, n);
+    CanvasKernels::FillThroughStencil(kernelPath_, col, hasPattern ? patternPixels.data() : nullptr,
+                                      stencilRed_.data(), px, n);
   }
-  dirty = {};
+  dirty_ = {};
   return true;
 }
 
@@ -286,19 +286,19 @@ void CanvasPixels::DrawCircleOutline(int cx, int cy, int r, float a) {
     if (inside) walk.template operator()<P, S, true>();
     else walk.template operator()<P, S, false>();
   });
-  if (inside) dirty.Add(PixelRect{cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1});
+  if (inside) dirty_.Add(PixelRect{cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1});
 }
 
 PixelRect CanvasPixels::TakeDirty() {
-  const PixelRect r = dirty;
-  dirty = {};
+  const PixelRect r = dirty_;
+  dirty_ = {};
   return r;
 }
 
 size_t CanvasPixels::MemoryBytes() const {
   return (canvasPixels.capacity() + canvasPixelsBackup.capacity() + patternPixels.capacity()) *
              sizeof(Rgba32) +
-         stencilRed.capacity();
+         stencilRed_.capacity();
 }
 
 }  // namespace dabble

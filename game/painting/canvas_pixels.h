@@ -64,8 +64,8 @@ class CanvasPixels {
 
   // The form of the whole-canvas loops (fill through a stencil, overlay bake); the fastest the
   // machine supports unless a test picks another. Every form gives the same bytes.
-  void SetKernelPath(KernelPath path) { kernelPath = path; }
-  KernelPath GetKernelPath() const { return kernelPath; }
+  void SetKernelPath(KernelPath path) { kernelPath_ = path; }
+  KernelPath GetKernelPath() const { return kernelPath_; }
 
   // Soft disc of radius w around (cx, cy), alpha falling off from half the radius to the rim.
   // Radius 0 writes the centre once at full strength.
@@ -78,8 +78,8 @@ class CanvasPixels {
   std::span<const Rgba32> Pixels() const { return canvasPixels; }
   std::span<const Rgba32> Backup() const { return canvasPixelsBackup; }
   // True when pixel writes are waiting for an upload; the rectangle they cover.
-  bool HasPixelChange() const { return !dirty.IsEmpty(); }
-  const PixelRect& Dirty() const { return dirty; }
+  bool HasPixelChange() const { return !dirty_.IsEmpty(); }
+  const PixelRect& Dirty() const { return dirty_; }
   // Returns the dirty rectangle and forgets it (after an upload).
   PixelRect TakeDirty();
   // Bytes held by every pixel array.
@@ -95,11 +95,11 @@ class CanvasPixels {
   std::vector<Rgba32> canvasPixels;
   std::vector<Rgba32> canvasPixelsBackup;
   std::vector<Rgba32> patternPixels;
-  std::vector<uint8_t> stencilRed;
+  std::vector<uint8_t> stencilRed_;
   bool hasPattern = false;
   bool hasStencil = false;
-  PixelRect dirty;
-  KernelPath kernelPath = CanvasKernels::Fastest();
+  PixelRect dirty_;
+  KernelPath kernelPath_ = CanvasKernels::Fastest();
 };
 
 }  // namespace dabble

@@ -93,13 +93,13 @@ void PaintCanvas::Init() {
   pixels_.SetColor(color);
   if (!canvas) return;  // before start-up there is nothing to read
   pixels_.SetCanvasSize(canvas->Width());
-  const bool baked = pixels_.Begin(canvas->Pixels(),
-                                   overTexture ? overTexture->Pixels() : std::span<const Rgba32>{});
+  const bool baked = pixels_.Begin(
+      canvas->Pixels(), overTexture_ ? overTexture_->Pixels() : std::span<const Rgba32>{});
   if (baked) {
     SetMaterialFloat("_OverAlpha", 0.0f);
     hasOver = false;
   }
-  overTexture.reset();
+  overTexture_.reset();
   UploadAll();
   SetMaterialFloat("_ShowOnlyMain", 0.0f);
 }
@@ -113,7 +113,7 @@ void PaintCanvas::Clear() {
   // Writes of this frame would otherwise never reach the texture.
   UploadChanged();
   pixels_.Clear();
-  overTexture.reset();
+  overTexture_.reset();
   if (!hasOver) {
     SetMaterialFloat("_OverAlpha", 0.0f);
     return;
@@ -156,7 +156,7 @@ void PaintCanvas::SetAllCanvasPixels() {
 void PaintCanvas::ShowOver(const std::shared_ptr<Texture2D>& over, bool appendToCanvas) {
   if (hasOver || !over) return;
   hasOver = true;
-  if (appendToCanvas && FitsOrLog(over, "overlay")) overTexture = over;
+  if (appendToCanvas && FitsOrLog(over, "overlay")) overTexture_ = over;
   if (material) material->SetTexture("_OverTexture", over);
   StartFade(0.0f, 1.0f);
 }

@@ -110,7 +110,7 @@ class PaintCanvas : public Component {
   std::shared_ptr<Texture2D> canvas;
   // An overlay waiting to be baked by the next Init. Its own pixels are read then: overlays are
   // authored pictures that nothing writes to.
-  std::shared_ptr<Texture2D> overTexture;
+  std::shared_ptr<Texture2D> overTexture_;
   bool hasOver = false;
   TweenHandle tween;
   CanvasPixels pixels_;
