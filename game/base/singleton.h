@@ -18,10 +18,10 @@ class Singleton : public Component {
  public:
   // The registered instance, or nullptr before any registered or once it has been destroyed.
   static T* Default() { return instance.Get(); }
-  static bool HasDefault() { return hasDefault; }
+  static bool HasDefault() { return hasDefault_; }
   static void ResetDefault() {
     instance.Reset();
-    hasDefault = false;
+    hasDefault_ = false;
   }
 
   // Services are created before every other component, so that creation handlers elsewhere
@@ -40,17 +40,17 @@ class Singleton : public Component {
 
  private:
   void Initialization() {
-    if (hasDefault) {
+    if (hasDefault_) {
       GetScene().DestroyNow(static_cast<Component*>(this));
       return;
     }
     instance = Ref<T>(static_cast<T*>(this));
-    hasDefault = true;
+    hasDefault_ = true;
     isOrigin = true;
   }
 
   static inline Ref<T> instance;
-  static inline bool hasDefault = false;
+  static inline bool hasDefault_ = false;
   bool isOrigin = false;
 };
 

@@ -67,7 +67,7 @@ void LevelManager::StartLevel() {
 
 void LevelManager::RestartLevel() {
   GetScene().GetLog().Info("GL Level Fail " + std::to_string(CurrentLevelCount() + 1));
-  isRestart = true;
+  isRestart_ = true;
   SelectLevel(currentLevelIndex, false);
 }
 
@@ -75,7 +75,7 @@ void LevelManager::NextLevel() {
   const int count = CurrentLevelCount();
   GetScene().GetLog().Info("GL Level Complete " + std::to_string(count + 1));
   SetCurrentLevelCount(count + 1);
-  isRestart = false;
+  isRestart_ = false;
   SelectLevel(currentLevelIndex + 1, true);
 }
 
@@ -114,7 +114,7 @@ void LevelManager::SpawnLevel(LevelMaster& levelTemplate) {
     if (SceneObject* object = child.Get()) GetScene().DestroyNow(object);
   }
   SceneObject* copy = GetScene().Copy(&levelTemplate.Owner(), &Owner());
-  currentLevel = copy ? copy->GetComponent<LevelMaster>() : nullptr;
+  currentLevel_ = copy ? copy->GetComponent<LevelMaster>() : nullptr;
   if (LevelMaster* level = CurrentLevel()) level->Init();
   hasLevel = true;
   OnLevelLoaded.Raise(CurrentLevel());

@@ -33,8 +33,8 @@ class LevelManager final : public Singleton<LevelManager> {
   void Validate(ValidationReport& report) const override;
 
   bool HasLevel() const { return hasLevel; }
-  bool IsRestart() const { return isRestart; }
-  LevelMaster* CurrentLevel() const { return currentLevel.Get(); }
+  bool IsRestart() const { return isRestart_; }
+  LevelMaster* CurrentLevel() const { return currentLevel_.Get(); }
 
   // Levels completed so far: read from and written to the store on every access.
   int CurrentLevelCount() const;
@@ -60,8 +60,8 @@ class LevelManager final : public Singleton<LevelManager> {
   void WriteReport(std::string& out) const;
 
   bool hasLevel = false;
-  bool isRestart = false;
-  Ref<LevelMaster> currentLevel;
+  bool isRestart_ = false;
+  Ref<LevelMaster> currentLevel_;
 };
 
 }  // namespace dabble

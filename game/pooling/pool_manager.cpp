@@ -10,7 +10,7 @@ namespace dabble {
 // ---- Pool -----------------------------------------------------------------------------------
 
 PoolManager::Pool::Pool(dabble::SceneObject& templateObject, Transform& root)
-    : templateObject(templateObject), root(root) {}
+    : templateObject_(templateObject), root(root) {}
 
 bool PoolManager::Pool::Push(IPoolObject& poolObject) {
   if (poolObject.InPool()) return false;
@@ -48,7 +48,7 @@ PoolManager::IPoolObject* PoolManager::Pool::GetPoolObject(Vec3 position, Quat r
 }
 
 PoolManager::IPoolObject* PoolManager::Pool::CreatePoolObject(Vec3 position, Quat rotation) {
-  dabble::SceneObject* source = templateObject.Get();
+  dabble::SceneObject* source = templateObject_.Get();
   Transform* parent = root.Get();
   if (!source || !parent) return nullptr;
   Scene& scene = parent->Owner().GetScene();

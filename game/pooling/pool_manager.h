@@ -70,7 +70,7 @@ class PoolManager final : public Singleton<PoolManager> {
 
     size_t ParkedCount() const { return objects.size(); }
     Transform* Root() const { return root.Get(); }
-    dabble::SceneObject* Template() const { return templateObject.Get(); }
+    dabble::SceneObject* Template() const { return templateObject_.Get(); }
 
    private:
     struct Parked {
@@ -81,7 +81,7 @@ class PoolManager final : public Singleton<PoolManager> {
     void DropDestroyed();
 
     std::deque<Parked> objects;
-    Ref<dabble::SceneObject> templateObject;  // "template" is a keyword
+    Ref<dabble::SceneObject> templateObject_;  // "template" is a keyword
     Ref<Transform> root;
   };
 

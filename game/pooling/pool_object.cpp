@@ -9,12 +9,12 @@ namespace dabble {
 void PoolObject::Reflect(Reflector& r) { r.Field("specifier", specifier); }
 
 const std::string& PoolObject::PoolTag() const {
-  if (!hasTag || tagSpecifier != specifier) {
-    poolTag = ComponentTypeName(*this) + specifier;
-    tagSpecifier = specifier;
-    hasTag = true;
+  if (!hasTag_ || tagSpecifier_ != specifier) {
+    poolTag_ = ComponentTypeName(*this) + specifier;
+    tagSpecifier_ = specifier;
+    hasTag_ = true;
   }
-  return poolTag;
+  return poolTag_;
 }
 
 void PoolObject::SetParent(Transform* parent) { GetTransform().SetParent(parent); }

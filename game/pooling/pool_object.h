@@ -42,9 +42,9 @@ class PoolObject : public Component, public PoolManager::IPoolObject {
   void LevelPreLoad(bool hadLevel);
 
   bool inPool = false;
-  mutable std::string poolTag;
-  mutable std::string tagSpecifier;  // the specifier poolTag was built with
-  mutable bool hasTag = false;
+  mutable std::string poolTag_;
+  mutable std::string tagSpecifier_;  // the specifier poolTag was built with
+  mutable bool hasTag_ = false;
 };
 
 }  // namespace dabble
