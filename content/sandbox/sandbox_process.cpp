@@ -29,14 +29,14 @@ ControllerBase* SandboxProcess::ActiveStep() const {
 }
 
 void SandboxProcess::OnCreate() {
-  if (UIDrag* t = touch.Get()) relay.Attach(*this, *t);
+  if (UIDrag* t = touch.Get()) relay_.Attach(*this, *t);
   if (ControllerPaint* s = step.Get()) s->OnAppear.Add(this, &SandboxProcess::StepAppeared);
   if (ControllerStateMachine* m = Machine())
     m->OnFinish.Add(this, &SandboxProcess::MachineFinished);
 }
 
 void SandboxProcess::OnDestroyed() {
-  relay.Detach();
+  relay_.Detach();
   if (ControllerPaint* s = step.Get()) s->OnAppear.Remove(this, &SandboxProcess::StepAppeared);
   if (ControllerStateMachine* m = Machine()) {
     m->OnFinish.Remove(this, &SandboxProcess::MachineFinished);
@@ -46,18 +46,18 @@ void SandboxProcess::OnDestroyed() {
 void SandboxProcess::OnFrame() {
   LevelMaster* l = level.Get();
   if (!l) return;
-  if (!started) {
-    started = true;
+  if (!started_) {
+    started_ = true;
     l->Init();
     l->GameStart();
-  } else if (machineFinished) {
-    machineFinished = false;
+  } else if (machineFinished_) {
+    machineFinished_ = false;
     if (ControllerStateMachine* m = Machine()) m->Execute();
   }
   HandleKeys();
 }
 
-void SandboxProcess::OnLateFrame() { relay.Held(); }
+void SandboxProcess::OnLateFrame() { relay_.Held(); }
 
 void SandboxProcess::HandleKeys() {
   const Input& input = GetScene().GetInput();
@@ -66,8 +66,8 @@ void SandboxProcess::HandleKeys() {
   }
   if (input.KeyPressed('5') && softBrush) SelectBrush(*softBrush);
   if (input.KeyPressed('6') && spillingBrush) SelectBrush(*spillingBrush);
-  if (input.KeyPressed('7')) SetPatternOn(!patternOn);
-  if (input.KeyPressed('8')) SetStencilOn(!stencilOn);
+  if (input.KeyPressed('7')) SetPatternOn(!patternOn_);
+  if (input.KeyPressed('8')) SetStencilOn(!stencilOn_);
   ControllerPaint* s = step.Get();
   if (!s) return;
   if (input.KeyPressed('r')) s->Restart();
@@ -93,12 +93,12 @@ void SandboxProcess::SelectBrush(PaintAction& brush) {
 }
 
 void SandboxProcess::SetPatternOn(bool on) {
-  patternOn = on;
+  patternOn_ = on;
   ApplyPatternAndStencil();
 }
 
 void SandboxProcess::SetStencilOn(bool on) {
-  stencilOn = on;
+  stencilOn_ = on;
   ApplyPatternAndStencil();
 }
 
@@ -108,8 +108,8 @@ void SandboxProcess::ApplyPatternAndStencil() {
   ControllerPaint* s = step.Get();
   PaintCanvas* canvas = s ? s->Canvas() : nullptr;
   if (!canvas) return;
-  canvas->SetPattern(patternOn ? pattern : nullptr);
-  canvas->SetStencil(stencilOn ? stencil : nullptr);
+  canvas->SetPattern(patternOn_ ? pattern : nullptr);
+  canvas->SetStencil(stencilOn_ ? stencil : nullptr);
 }
 
 }  // namespace dabble

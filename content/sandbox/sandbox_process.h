@@ -40,8 +40,8 @@ class SandboxProcess : public Component {
 
   void Reflect(Reflector& r) override;
 
-  bool PatternOn() const { return patternOn; }
-  bool StencilOn() const { return stencilOn; }
+  bool PatternOn() const { return patternOn_; }
+  bool StencilOn() const { return stencilOn_; }
   void SelectColor(size_t index);
   void SelectBrush(PaintAction& brush);
   void SetPatternOn(bool on);
@@ -55,18 +55,18 @@ class SandboxProcess : public Component {
 
  private:
   void StepAppeared();
-  void MachineFinished() { machineFinished = true; }
+  void MachineFinished() { machineFinished_ = true; }
   void ApplyPatternAndStencil();
   void HandleKeys();
   ControllerStateMachine* Machine() const;
   // The current step while the machine runs.
   ControllerBase* ActiveStep() const;
 
-  bool started = false;
-  bool machineFinished = false;
-  bool patternOn = false;
-  bool stencilOn = false;
-  StepTouchRelay relay{[this] { return ActiveStep(); }};
+  bool started_ = false;
+  bool machineFinished_ = false;
+  bool patternOn_ = false;
+  bool stencilOn_ = false;
+  StepTouchRelay relay_{[this] { return ActiveStep(); }};
 };
 
 }  // namespace dabble

@@ -79,13 +79,13 @@ void UITutorialMaster::OnFirstFrame() {
 }
 
 void UITutorialMaster::OnLevelStarted(LevelMaster* level) {
-  if (ended) return;
-  started = true;
-  if (level && startedLevel.Get() != level) {
-    if (LevelMaster* old = startedLevel.Get()) {
+  if (ended_) return;
+  started_ = true;
+  if (level && startedLevel_.Get() != level) {
+    if (LevelMaster* old = startedLevel_.Get()) {
       old->OnChangeState.Remove(this, &UITutorialMaster::OnLevelStateChanged);
     }
-    startedLevel = level;
+    startedLevel_ = level;
     level->OnChangeState.Add(this, &UITutorialMaster::OnLevelStateChanged);
   }
   SetEnabled(true);
@@ -123,7 +123,7 @@ void UITutorialMaster::OnLevelPreLoad(bool had, LevelMaster*) {
   if (!had) return;
   // Before the start, reloading the target level itself keeps the tutorial waiting.
   const LevelManager* levels = LevelManager::Default();
-  if (started || !levels || levels->CurrentLevelCount() != targetLevel) End();
+  if (started_ || !levels || levels->CurrentLevelCount() != targetLevel) End();
 }
 
 void UITutorialMaster::OnLevelStateChanged(LevelState, LevelState to) {
@@ -131,10 +131,10 @@ void UITutorialMaster::OnLevelStateChanged(LevelState, LevelState to) {
 }
 
 void UITutorialMaster::End() {
-  if (ended) return;
-  ended = true;
+  if (ended_) return;
+  ended_ = true;
   Unsubscribe();
-  if (started) {
+  if (started_) {
     if (UITutorialBase* step = Active()) {
       step->SetEnabled(false);
       step->Deselect();
@@ -149,10 +149,10 @@ void UITutorialMaster::Unsubscribe() {
     levels->OnLevelStarted.Remove(this, &UITutorialMaster::OnLevelStarted);
     levels->OnLevelPreLoad.Remove(this, &UITutorialMaster::OnLevelPreLoad);
   }
-  if (LevelMaster* level = startedLevel.Get()) {
+  if (LevelMaster* level = startedLevel_.Get()) {
     level->OnChangeState.Remove(this, &UITutorialMaster::OnLevelStateChanged);
   }
-  startedLevel.Reset();
+  startedLevel_.Reset();
 }
 
 void UITutorialMaster::OnDestroyed() { Unsubscribe(); }

@@ -35,7 +35,7 @@ class UITutorialMaster : public Component {
 
   UITutorialBase* Active() const;
   int ActiveIndex() const { return activeTutorial; }
-  bool HasEnded() const { return ended; }
+  bool HasEnded() const { return ended_; }
 
   // Backed by the scene's store under "TutorialPassed" followed by targetLevel.
   bool TutorialPassed() const;
@@ -60,9 +60,9 @@ class UITutorialMaster : public Component {
   void Unsubscribe();
 
   int activeTutorial = 0;
-  bool started = false;  // the target level has started
-  bool ended = false;
-  Ref<LevelMaster> startedLevel;  // listened to for its end
+  bool started_ = false;  // the target level has started
+  bool ended_ = false;
+  Ref<LevelMaster> startedLevel_;  // listened to for its end
 };
 
 }  // namespace dabble

@@ -15,14 +15,14 @@ void UITutorialSubPress::Select() {
   const UIManager* ui = UIManager::Default();
   UIDrag* surface = ui ? ui->Input() : nullptr;
   if (!surface || isFinished) return;
-  touch = surface;
+  touch_ = surface;
   surface->PointerDown.Add(this, &UITutorialSubPress::OnPress);
 }
 
 void UITutorialSubPress::Deselect() {
-  if (UIDrag* surface = touch.Get())
+  if (UIDrag* surface = touch_.Get())
     surface->PointerDown.Remove(this, &UITutorialSubPress::OnPress);
-  touch.Reset();
+  touch_.Reset();
 }
 
 void UITutorialSubPress::Repeat() {

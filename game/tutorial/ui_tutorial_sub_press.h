@@ -28,7 +28,7 @@ class UITutorialSubPress : public UITutorialSubTest {
   // Whether a press now is delivered to a drawing step in process.
   static bool PressReachesDrawingStep();
 
-  Ref<UIDrag> touch;  // the surface listened to, between Select and Deselect
+  Ref<UIDrag> touch_;  // the surface listened to, between Select and Deselect
 };
 
 }  // namespace dabble

@@ -41,7 +41,7 @@ void UIPanelProcess::OnCreate() {
   }
   if (UIManager* ui = UIManager::Default()) {
     if (UIDrag* surface = ui->Input()) {
-      relay.Bind(surface);
+      relay_.Bind(surface);
       surface->PointerDown.Add(this, &UIPanelProcess::Press);
       surface->PointerUp.Add(this, &UIPanelProcess::Release);
     }
@@ -55,11 +55,11 @@ void UIPanelProcess::OnDestroyed() {
     levels->OnLevelLoaded.Remove(this, &UIPanelProcess::LevelLoaded);
     levels->OnLevelPreLoad.Remove(this, &UIPanelProcess::LevelPreLoad);
   }
-  if (UIDrag* surface = relay.Surface()) {
+  if (UIDrag* surface = relay_.Surface()) {
     surface->PointerDown.Remove(this, &UIPanelProcess::Press);
     surface->PointerUp.Remove(this, &UIPanelProcess::Release);
   }
-  relay.Bind(nullptr);
+  relay_.Bind(nullptr);
 }
 
 ControllerStateMachine* UIPanelProcess::Machine() const {
@@ -156,7 +156,7 @@ void UIPanelProcess::Hide(bool animate) {
 }
 
 void UIPanelProcess::OnLateFrame() {
-  relay.Held();
+  relay_.Held();
   const CanvasGroup* group = buttonGroup.Get();
   if (!hasLevel || !group || group->alpha != 0.0f || !MachineRunning()) return;
   const ControllerBase* step = Machine()->Current();
@@ -166,14 +166,14 @@ void UIPanelProcess::OnLateFrame() {
 }
 
 void UIPanelProcess::Press(Vec3) {
-  relay.Press();
+  relay_.Press();
   // Also while the panel is hidden: the first touch puts every shown hint away.
   if (UIHintDraw* h = hintDraw.Get(); h && h->IsEnabled()) h->Hide(true);
   if (UIHintHold* h = hintHold.Get(); h && h->IsEnabled()) h->Hide(true);
   if (UIHintDraw* h = hintFree.Get(); h && h->IsEnabled()) h->Hide(true);
 }
 
-void UIPanelProcess::Release(Vec3) { relay.Release(); }
+void UIPanelProcess::Release(Vec3) { relay_.Release(); }
 
 void UIPanelProcess::RestartClick() {
   if (ControllerBase* step = ActiveStep()) step->Restart();

@@ -80,7 +80,7 @@ class UIPanelProcess : public UIPanel {
 
   bool hasLevel = false;
   Ref<LevelMaster> levelMaster;
-  StepTouchRelay relay{[this] { return ActiveStep(); }};
+  StepTouchRelay relay_{[this] { return ActiveStep(); }};
 };
 
 }  // namespace dabble

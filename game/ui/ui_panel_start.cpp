@@ -32,17 +32,17 @@ void UIPanelStart::Hide(bool animate) {
 void UIPanelStart::StartClick() {
   // While a skip closes the view this level is on its way out: starting it would hide the
   // panel just before the next level's Start state asks for it again, and leave no button.
-  if (skipping) return;
+  if (skipping_) return;
   Hide(true);
   if (LevelManager* levels = LevelManager::Default()) levels->StartLevel();
 }
 
 void UIPanelStart::SkipClick() {
   // Only one move-on at a time: a second press while the view closes would skip two levels.
-  if (skipping) return;
+  if (skipping_) return;
   Ref<UIPanelStart> self(this);
-  skipping = ExecuteMoveOn([self] {
-    if (UIPanelStart* panel = self.Get()) panel->skipping = false;
+  skipping_ = ExecuteMoveOn([self] {
+    if (UIPanelStart* panel = self.Get()) panel->skipping_ = false;
   });
 }
 

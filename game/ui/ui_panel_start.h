@@ -24,7 +24,7 @@ class UIPanelStart : public UIPanel {
   void Reflect(Reflector& r) override;
 
   UIButton* Button() const { return button.Get(); }
-  bool IsSkipping() const { return skipping; }
+  bool IsSkipping() const { return skipping_; }
 
   // Both also slide the picture when the panel is already in that state.
   void Show(bool animate) override;
@@ -37,7 +37,7 @@ class UIPanelStart : public UIPanel {
   void StartClick();
   void SkipClick();
 
-  bool skipping = false;  // a skip's transition has not reached its covered moment yet
+  bool skipping_ = false;  // a skip's transition has not reached its covered moment yet
 };
 
 }  // namespace dabble
