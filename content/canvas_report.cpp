@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/platform/run_report.h"
 #include "game/frame/character.h"
+#include "game/painting/canvas_pixels.h"
 #include "game/painting/paint_canvas.h"
 
 namespace dabble {
@@ -21,13 +22,13 @@ uint64_t CanvasChecksum(std::span<const Rgba32> pixels) {
   return hash;
 }
 
-void AppendCanvasJson(std::string& out, const PaintCanvas& canvas) {
+void AppendCanvasJson(std::string& out, const PaintCanvas& paintCanvas) {
   out += "{\"object\":";
-  AppendJsonString(out, canvas.Owner().Path());
+  AppendJsonString(out, paintCanvas.Owner().Path());
   out += ",\"size\":";
-  AppendJsonNumber(out, canvas.canvasSize);
+  AppendJsonNumber(out, paintCanvas.canvasSize);
   out += ",\"checksum\":";
-  const auto& texture = canvas.Canvas();
+  const auto& texture = paintCanvas.Canvas();
   if (texture) {
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx",
@@ -36,9 +37,9 @@ void AppendCanvasJson(std::string& out, const PaintCanvas& canvas) {
   } else {
     out += "null";
   }
-  const auto backup = canvas.Pixels().Backup();
-  const bool active =
-      texture && canvas.Pixels().Pixels().size() == backup.size() && !backup.empty();
+  const CanvasPixels& pixelStore = paintCanvas.Pixels();
+  const auto backup = pixelStore.Backup();
+  const bool active = texture && pixelStore.Pixels().size() == backup.size() && !backup.empty();
   out += ",\"active\":";
   out += active ? "true" : "false";
   out += ",\"changedSinceInit\":";
@@ -62,11 +63,11 @@ void RegisterCanvasReport(Scene& scene) {
     bool first = true;
     for (size_t i = 0; i < scene.RootCount(); ++i) {
       for (const Character* character : scene.Root(i).GetComponentsInChildren<Character>(true)) {
-        const PaintCanvas* canvas = character->PaintCanvas();
-        if (!canvas) continue;
+        const PaintCanvas* paintCanvas = character->PaintCanvas();
+        if (!paintCanvas) continue;
         if (!first) out += ',';
         first = false;
-        AppendCanvasJson(out, *canvas);
+        AppendCanvasJson(out, *paintCanvas);
       }
     }
     out += ']';

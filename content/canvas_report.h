@@ -18,7 +18,7 @@ namespace dabble {
 class PaintCanvas;
 
 uint64_t CanvasChecksum(std::span<const Rgba32> pixels);
-void AppendCanvasJson(std::string& out, const PaintCanvas& canvas);
+void AppendCanvasJson(std::string& out, const PaintCanvas& paintCanvas);
 // Registers the section with the scene's RunReport.
 void RegisterCanvasReport(Scene& scene);
 

@@ -14,6 +14,7 @@
 #include "game/economy/money_service.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/level_master.h"
+#include "game/painting/canvas_pixels.h"
 #include "game/painting/controller_paint.h"
 #include "game/painting/controller_selector.h"
 #include "game/steps/controller_camera.h"
@@ -219,14 +220,15 @@ void PlayRecord::StepAppeared(ControllerBase& step) {
   paintBefore_.reset();
   if (const auto* paint = dynamic_cast<const ControllerPaint*>(&step)) {
     run.paint = true;
-    if (const PaintCanvas* canvas = paint->Canvas(); canvas && canvas->HasCanvas()) {
-      const auto pixels = canvas->Pixels().Pixels();
+    if (const PaintCanvas* paintCanvas = paint->Canvas(); paintCanvas && paintCanvas->HasCanvas()) {
+      const CanvasPixels& pixelStore = paintCanvas->Pixels();
+      const auto pixels = pixelStore.Pixels();
       PaintBefore before{Ref<ControllerBase>(step), {pixels.begin(), pixels.end()}, {}};
-      const int size = canvas->Pixels().CanvasSize();
+      const int size = pixelStore.CanvasSize();
       before.paintable.resize(before.pixels.size());
       for (size_t i = 0; i < before.pixels.size(); ++i) {
         before.paintable[i] =
-            canvas->CanPaint(static_cast<int>(i % size), static_cast<int>(i / size));
+            pixelStore.CanPaint(static_cast<int>(i % size), static_cast<int>(i / size));
       }
       paintBefore_ = std::move(before);
     }
@@ -243,13 +245,13 @@ void PlayRecord::StepEnded(ControllerBase& step) {
   }
   const auto* paint = dynamic_cast<const ControllerPaint*>(&step);
   if (!paint || !paintBefore_ || paintBefore_->step.Get() != &step) return;
-  const PaintCanvas* canvas = paint->Canvas();
-  if (!canvas) return;
+  const PaintCanvas* paintCanvas = paint->Canvas();
+  if (!paintCanvas) return;
   // Still painting (path mode keeps the canvas active): the working copy; else the texture,
   // to which the end of the step uploaded everything.
-  std::span<const Rgba32> now = canvas->Pixels().Pixels();
-  if (now.size() != paintBefore_->pixels.size() && canvas->Canvas())
-    now = canvas->Canvas()->Pixels();
+  std::span<const Rgba32> now = paintCanvas->Pixels().Pixels();
+  if (now.size() != paintBefore_->pixels.size() && paintCanvas->Canvas())
+    now = paintCanvas->Canvas()->Pixels();
   if (now.size() != paintBefore_->pixels.size()) return;
   for (size_t i = 0; i < now.size(); ++i) {
     if (now[i] == paintBefore_->pixels[i]) continue;
