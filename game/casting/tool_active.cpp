@@ -13,19 +13,8 @@ void ToolActive::OnSelect() { SetIsActive(true); }
 
 void ToolActive::OnDeselect() { SetIsActive(false); }
 
-void ToolActive::OnCreate() {
-  subscribed_ = tool;
-  if (Tool* t = subscribed_.Get()) {
-    t->OnSelect.Add(this, &ToolActive::OnSelect);
-    t->OnDeselect.Add(this, &ToolActive::OnDeselect);
-  }
-}
+void ToolActive::OnCreate() { toolListener_.Listen(tool, *this); }
 
-void ToolActive::OnDestroyed() {
-  if (Tool* t = subscribed_.Get()) {
-    t->OnSelect.Remove(this, &ToolActive::OnSelect);
-    t->OnDeselect.Remove(this, &ToolActive::OnDeselect);
-  }
-}
+void ToolActive::OnDestroyed() { toolListener_.Stop(*this); }
 
 }  // namespace dabble

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/casting/tool.h"
+#include "game/casting/tool_select_listener.h"
 
 namespace dabble {
 
@@ -30,7 +31,7 @@ class ToolActive : public Component {
   bool isActive = false;
 
  private:
-  Ref<Tool> subscribed_;  // the tool listened to
+  ToolSelectListener toolListener_;
 };
 
 }  // namespace dabble

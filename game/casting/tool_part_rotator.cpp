@@ -27,20 +27,9 @@ void ToolPartRotator::OnDeselect() {
   SetEnabled(true);
 }
 
-void ToolPartRotator::OnCreate() {
-  subscribed_ = tool;
-  if (Tool* t = subscribed_.Get()) {
-    t->OnSelect.Add(this, &ToolPartRotator::OnSelect);
-    t->OnDeselect.Add(this, &ToolPartRotator::OnDeselect);
-  }
-}
+void ToolPartRotator::OnCreate() { toolListener_.Listen(tool, *this); }
 
-void ToolPartRotator::OnDestroyed() {
-  if (Tool* t = subscribed_.Get()) {
-    t->OnSelect.Remove(this, &ToolPartRotator::OnSelect);
-    t->OnDeselect.Remove(this, &ToolPartRotator::OnDeselect);
-  }
-}
+void ToolPartRotator::OnDestroyed() { toolListener_.Stop(*this); }
 
 void ToolPartRotator::OnLateFrame() {
   const float dt = GetScene().GetTime().deltaTime;

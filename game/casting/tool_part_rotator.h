@@ -15,6 +15,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/vec.h"
 #include "game/casting/tool.h"
+#include "game/casting/tool_select_listener.h"
 
 namespace dabble {
 
@@ -44,7 +45,7 @@ class ToolPartRotator : public Component {
  private:
   bool isActive = false;
   float momentum = 0;
-  Ref<Tool> subscribed_;  // the tool listened to
+  ToolSelectListener toolListener_;
 };
 
 }  // namespace dabble

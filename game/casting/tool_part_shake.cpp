@@ -14,19 +14,10 @@ void ToolPartShake::Reflect(Reflector& r) {
 
 void ToolPartShake::OnCreate() {
   if (const Transform* t = target.Get()) startPos = t->LocalPosition();
-  subscribed_ = tool;
-  if (Tool* t = subscribed_.Get()) {
-    t->OnSelect.Add(this, &ToolPartShake::OnSelect);
-    t->OnDeselect.Add(this, &ToolPartShake::OnDeselect);
-  }
+  toolListener_.Listen(tool, *this);
 }
 
-void ToolPartShake::OnDestroyed() {
-  if (Tool* t = subscribed_.Get()) {
-    t->OnSelect.Remove(this, &ToolPartShake::OnSelect);
-    t->OnDeselect.Remove(this, &ToolPartShake::OnDeselect);
-  }
-}
+void ToolPartShake::OnDestroyed() { toolListener_.Stop(*this); }
 
 void ToolPartShake::OnLateFrame() {
   Transform* t = target.Get();

@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/vec.h"
 #include "game/casting/tool.h"
+#include "game/casting/tool_select_listener.h"
 
 namespace dabble {
 
@@ -36,7 +37,7 @@ class ToolPartShake : public Component {
  private:
   bool isActive = false;
   Vec3 startPos{0.0f};
-  Ref<Tool> subscribed_;  // the tool listened to
+  ToolSelectListener toolListener_;
 };
 
 }  // namespace dabble
