@@ -3,10 +3,8 @@
 namespace dabble {
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
-  for (const auto& m : members) {
-    if (m.first == key) return &m.second;
-  }
-  return nullptr;
+  const int i = IndexOf(key);
+  return i < 0 ? nullptr : &members[static_cast<size_t>(i)].second;
 }
 
 int JsonValue::IndexOf(std::string_view key) const {
@@ -17,59 +15,24 @@ int JsonValue::IndexOf(std::string_view key) const {
 }
 
 JsonValue JsonValue::MakeString(std::string_view s) {
-  JsonValue v;
-  v.kind = Kind::String;
-  v.text = s;
-  return v;
+  return {.kind = Kind::String, .text = std::string(s)};
 }
 
-JsonValue JsonValue::MakeArray() {
-  JsonValue v;
-  v.kind = Kind::Array;
-  return v;
-}
+JsonValue JsonValue::MakeArray() { return {.kind = Kind::Array}; }
 
-JsonValue JsonValue::MakeObject() {
-  JsonValue v;
-  v.kind = Kind::Object;
-  return v;
-}
+JsonValue JsonValue::MakeObject() { return {.kind = Kind::Object}; }
 
-JsonValue JsonValue::MakeBool(bool b) {
-  JsonValue v;
-  v.kind = Kind::Bool;
-  v.boolean = b;
-  return v;
-}
+JsonValue JsonValue::MakeBool(bool b) { return {.kind = Kind::Bool, .boolean = b}; }
 
-JsonValue JsonValue::MakeInt(int64_t i) {
-  JsonValue v;
-  v.kind = Kind::Int;
-  v.integer = i;
-  return v;
-}
+JsonValue JsonValue::MakeInt(int64_t i) { return {.kind = Kind::Int, .integer = i}; }
 
-JsonValue JsonValue::MakeUInt(uint64_t u) {
-  JsonValue v;
-  v.kind = Kind::UInt;
-  v.unsignedInteger = u;
-  return v;
-}
+JsonValue JsonValue::MakeUInt(uint64_t u) { return {.kind = Kind::UInt, .unsignedInteger = u}; }
 
 JsonValue JsonValue::MakeFloat(float f) {
-  JsonValue v;
-  v.kind = Kind::Float;
-  v.number = f;
-  v.singlePrecision = true;
-  return v;
+  return {.kind = Kind::Float, .singlePrecision = true, .number = f};
 }
 
-JsonValue JsonValue::MakeDouble(double d) {
-  JsonValue v;
-  v.kind = Kind::Float;
-  v.number = d;
-  return v;
-}
+JsonValue JsonValue::MakeDouble(double d) { return {.kind = Kind::Float, .number = d}; }
 
 JsonValue& JsonValue::Add(std::string key, JsonValue value) {
   members.emplace_back(std::move(key), std::move(value));
