@@ -7,6 +7,23 @@
 #include "engine/ui/canvas_group.h"
 
 namespace dabble {
+namespace {
+
+// Sets the group's alpha to `from` and tweens it to `to`; the tween is killed with the group's.
+TweenHandle FadeGroup(TweenManager& tweens, CanvasGroup& group, float from, float to,
+                      float duration) {
+  group.alpha = from;
+  Ref<CanvasGroup> fading(&group);
+  return tweens
+      .To(
+          [fading](float a) {
+            if (CanvasGroup* f = fading.Get()) f->alpha = a;
+          },
+          from, to, duration)
+      .SetTarget(group);
+}
+
+}  // namespace
 
 void UIElement::Reflect(Reflector& r) {
   r.Field("canvas", canvas, FieldFlags::Required);
@@ -31,15 +48,7 @@ void UIElement::Show(bool animate) {
   TweenManager& tweens = GetScene().Service<TweenManager>();
   tweens.KillTarget(*g);
   if (animate) {
-    g->alpha = 0.0f;
-    Ref<CanvasGroup> fading(g);
-    tweens
-        .To(
-            [fading](float a) {
-              if (CanvasGroup* f = fading.Get()) f->alpha = a;
-            },
-            0.0f, 1.0f, duration)
-        .SetTarget(*g);
+    FadeGroup(tweens, *g, 0.0f, 1.0f, duration);
   } else {
     g->alpha = 1.0f;
   }
@@ -57,19 +66,10 @@ void UIElement::Hide(bool animate) {
   TweenManager& tweens = GetScene().Service<TweenManager>();
   tweens.KillTarget(*g);
   if (animate) {
-    g->alpha = 1.0f;
-    Ref<CanvasGroup> fading(g);
     Ref<Canvas> drawn(c);
-    tweens
-        .To(
-            [fading](float a) {
-              if (CanvasGroup* f = fading.Get()) f->alpha = a;
-            },
-            1.0f, 0.0f, duration)
-        .SetTarget(*g)
-        .OnComplete([drawn] {
-          if (Canvas* done = drawn.Get()) done->SetEnabled(false);
-        });
+    FadeGroup(tweens, *g, 1.0f, 0.0f, duration).OnComplete([drawn] {
+      if (Canvas* done = drawn.Get()) done->SetEnabled(false);
+    });
   } else {
     g->alpha = 0.0f;
     c->SetEnabled(false);
