@@ -140,6 +140,36 @@ class LockFileCleanup {
   bool kept_ = false;
 };
 
+// Makes a fresh store whole at "<path>.new" and then moves it to `path`, so that a start killed
+// half-way through leaves either no store or a complete one, never a half-made database that the
+// next start would take for another program's. False with `error` set (and nothing left behind)
+// if it could not.
+bool CreateFreshStore(const std::filesystem::path& path, std::string& error) {
+  const std::filesystem::path made = WithSuffix(path, ".new");
+  auto removeMade = [&made] {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      std::filesystem::remove(WithSuffix(made, suffix), ec);
+  };
+  removeMade();  // what an earlier start that was killed here left
+  SqliteConnection::Result opened = SqliteConnection::Open(made);
+  if (opened.status != Status::ok) {
+    error = opened.error;
+    opened.connection.reset();
+    removeMade();
+    return false;
+  }
+  opened.connection.reset();  // a clean close folds the WAL into the file
+  std::error_code ec;
+  std::filesystem::rename(made, path, ec);
+  if (ec) {
+    error = "cannot move the new store into place: " + ec.message();
+    removeMade();
+    return false;
+  }
+  return true;
+}
+
 SqliteStore::OpenResult Refuse(std::string error) {
   SqliteStore::OpenResult result;
   result.error = std::move(error);
@@ -172,17 +202,22 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, St
     }
   }
 
-  StoreFileKind kind = InspectStoreFile(path);
-  if (kind.kind == StoreFileKind::Kind::notRegular) {
-    return Refuse("store: cannot open " + given.string() + ": " + kind.why);
-  }
-  if (kind.kind == StoreFileKind::Kind::unreadable) {
-    return StorageFault("store: cannot open " + given.string() + ": " + kind.why);
-  }
-  if (kind.kind == StoreFileKind::Kind::foreign && foreign == ForeignFile::refuse) {
-    return Refuse("store: " + given.string() + " is not a game store (" + kind.why +
-                  "); it was left untouched: choose another file");
-  }
+  // What the path holds decides whether to go on; it is looked at again under the lock, since
+  // another game may have made or changed the file in between.
+  auto refusal = [&](const StoreFileKind& kind) -> std::optional<OpenResult> {
+    if (kind.kind == StoreFileKind::Kind::notRegular) {
+      return Refuse("store: cannot open " + given.string() + ": " + kind.why);
+    }
+    if (kind.kind == StoreFileKind::Kind::unreadable) {
+      return StorageFault("store: cannot open " + given.string() + ": " + kind.why);
+    }
+    if (kind.kind == StoreFileKind::Kind::foreign && foreign == ForeignFile::refuse) {
+      return Refuse("store: " + given.string() + " is not a game store (" + kind.why +
+                    "); it was left untouched: choose another file");
+    }
+    return std::nullopt;
+  };
+  if (auto refused = refusal(InspectStoreFile(path))) return std::move(*refused);
 
   LockFileCleanup cleanup(WithSuffix(path, ".lock"));
   FileLock::Result locked = FileLock::Acquire(WithSuffix(path, ".lock"));
@@ -193,9 +228,14 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, St
   if (locked.status != FileLock::Result::Status::locked) {
     return StorageFault("store: " + locked.error);
   }
+  const StoreFileKind kind = InspectStoreFile(path);
+  if (auto refused = refusal(kind)) return std::move(*refused);
 
   OpenResult result;
   std::string error;
+  if (kind.kind == StoreFileKind::Kind::fresh && !CreateFreshStore(path, error)) {
+    return StorageFault("store: cannot create " + given.string() + ": " + error);
+  }
   if (kind.kind == StoreFileKind::Kind::foreign &&
       !SetAside(path, "not a game store (" + kind.why + ")", log, error)) {
     return StorageFault(std::move(error));

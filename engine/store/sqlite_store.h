@@ -41,6 +41,8 @@ using StoreLogSink = std::function<void(std::string_view)>;
 // - a file that is not an SQLite database, fails its integrity check or cannot hold the store's
 //   table is renamed to "<file>.damaged-<UTC yyyymmddThhmmssZ>" (its WAL beside it with "-wal"),
 //   one line saying where it went goes to the log sink, and a fresh store starts;
+// - a fresh store is made whole at "<file>.new" and then moved to its place, so a start killed
+//   while making it leaves no half-made database for the next start to take for a foreign one;
 // - a failed open leaves no lock file that it created behind;
 // - failures that say nothing about the file's content (no permission to read, I/O error, disk
 //   full, the folder cannot be created) leave the file alone and return an error;

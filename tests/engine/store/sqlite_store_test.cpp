@@ -148,6 +148,23 @@ TEST_F(SqliteStoreTest, EmptyFileIsAFreshStoreNotADamagedOne) {
   EXPECT_TRUE(FilesStartingWith("store.db.damaged").empty());
 }
 
+// A fresh store is made beside its place and moved there whole. A start killed while making it
+// leaves only that half-made file, which the next start replaces without a word.
+TEST_F(SqliteStoreTest, AHalfMadeStoreOfAKilledStartIsNoObstacle) {
+  WriteBytes(dir_.Path() / "store.db.new", "SQLite format 3");
+  WriteBytes(dir_.Path() / "store.db.new-journal", "half a journal");
+  {
+    auto opened = Open(path_);
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_TRUE(opened.store->SetInt("CurrentLevelCount", 2));
+  }
+  EXPECT_TRUE(FilesStartingWith("store.db.new").empty());
+  auto reopened = Open(path_);
+  ASSERT_TRUE(reopened.store) << reopened.error;
+  EXPECT_EQ(reopened.store->GetInt("CurrentLevelCount", 0), 2);
+  EXPECT_TRUE(log_.empty()) << ::testing::PrintToString(log_);
+}
+
 TEST_F(SqliteStoreTest, SecondGameOnTheSameFileIsRefusedAndTheFirstKeepsWriting) {
   auto first = Open(path_);
   ASSERT_TRUE(first.store) << first.error;
