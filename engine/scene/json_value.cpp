@@ -14,25 +14,55 @@ int JsonValue::IndexOf(std::string_view key) const {
   return -1;
 }
 
-JsonValue JsonValue::MakeString(std::string_view s) {
-  return {.kind = Kind::String, .text = std::string(s)};
+namespace {
+
+JsonValue OfKind(JsonValue::Kind kind) {
+  JsonValue value;
+  value.kind = kind;
+  return value;
 }
 
-JsonValue JsonValue::MakeArray() { return {.kind = Kind::Array}; }
+}  // namespace
 
-JsonValue JsonValue::MakeObject() { return {.kind = Kind::Object}; }
+JsonValue JsonValue::MakeString(std::string_view s) {
+  JsonValue value = OfKind(Kind::String);
+  value.text = std::string(s);
+  return value;
+}
 
-JsonValue JsonValue::MakeBool(bool b) { return {.kind = Kind::Bool, .boolean = b}; }
+JsonValue JsonValue::MakeArray() { return OfKind(Kind::Array); }
 
-JsonValue JsonValue::MakeInt(int64_t i) { return {.kind = Kind::Int, .integer = i}; }
+JsonValue JsonValue::MakeObject() { return OfKind(Kind::Object); }
 
-JsonValue JsonValue::MakeUInt(uint64_t u) { return {.kind = Kind::UInt, .unsignedInteger = u}; }
+JsonValue JsonValue::MakeBool(bool b) {
+  JsonValue value = OfKind(Kind::Bool);
+  value.boolean = b;
+  return value;
+}
+
+JsonValue JsonValue::MakeInt(int64_t i) {
+  JsonValue value = OfKind(Kind::Int);
+  value.integer = i;
+  return value;
+}
+
+JsonValue JsonValue::MakeUInt(uint64_t u) {
+  JsonValue value = OfKind(Kind::UInt);
+  value.unsignedInteger = u;
+  return value;
+}
 
 JsonValue JsonValue::MakeFloat(float f) {
-  return {.kind = Kind::Float, .singlePrecision = true, .number = f};
+  JsonValue value = MakeDouble(f);
+  value.singlePrecision = true;
+  return value;
 }
 
-JsonValue JsonValue::MakeDouble(double d) { return {.kind = Kind::Float, .number = d}; }
+JsonValue JsonValue::MakeDouble(double d) {
+  JsonValue value = OfKind(Kind::Float);
+  value.number = d;
+  return value;
+}
 
 JsonValue& JsonValue::Add(std::string key, JsonValue value) {
   members.emplace_back(std::move(key), std::move(value));
