@@ -84,17 +84,45 @@ class AppShellTest : public ::testing::Test {
     std::ofstream(dir / name) << text;
     return dir / name;
   }
+  // A headless run of `frames` frames (no limit when unset) on a store in the test's folder.
+  AppOptions Headless(std::optional<int64_t> frames = std::nullopt) const {
+    AppOptions options;
+    options.headless = true;
+    options.frames = frames;
+    options.storePath = dir / "store.db";
+    return options;
+  }
+  AppOptions Reported(std::optional<int64_t> frames) const {
+    AppOptions options = Headless(frames);
+    options.reportFile = dir / "report.json";
+    return options;
+  }
+  std::string Report() const { return ReadFile(dir / "report.json"); }
+
+  // What a run said on stderr, and whether it got as far as building the scene.
+  struct StartUp {
+    int code;
+    bool built;
+    std::string err;
+  };
+  static StartUp RunCapturingStderr(const AppOptions& options) {
+    bool built = false;
+    testing::internal::CaptureStderr();
+    const int code = AppShell(options).Run([&](Scene& scene) {
+      scene.GetLog().ClearSinks();
+      return built = true;
+    });
+    return {code, built, testing::internal::GetCapturedStderr()};
+  }
   fs::path dir;
 };
 
 TEST_F(AppShellTest, MalformedScriptIsRefusedBeforeAnythingStarts) {
-  AppOptions options;
-  options.headless = true;
+  AppOptions options = Headless();
   options.inputFile = Write("bad.txt", "0 down 1 2\n3 wiggle 1 2\n");
-  options.storePath = dir / "store.db";
-  bool built = false;
-  EXPECT_EQ(AppShell(options).Run([&](Scene&) { return built = true; }), AppShell::kExitUsage);
-  EXPECT_FALSE(built);
+  const StartUp run = RunCapturingStderr(options);
+  EXPECT_EQ(run.code, AppShell::kExitUsage);
+  EXPECT_FALSE(run.built);
   EXPECT_FALSE(fs::exists(dir / "store.db"));
 }
 
@@ -103,14 +131,11 @@ TEST_F(AppShellTest, WithoutADisplayAWindowedRunStopsAtOnce) {
   ScopedUnsetEnv wayland("WAYLAND_DISPLAY");
   AppOptions options;
   options.storePath = dir / "store.db";
-  bool built = false;
-  testing::internal::CaptureStderr();
-  const int code = AppShell(options).Run([&](Scene&) { return built = true; });
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(code, AppShell::kExitFailure);
-  EXPECT_FALSE(built);
-  EXPECT_NE(err.find("scripts/play"), std::string::npos) << err;
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  const StartUp run = RunCapturingStderr(options);
+  EXPECT_EQ(run.code, AppShell::kExitFailure);
+  EXPECT_FALSE(run.built);
+  EXPECT_NE(run.err.find("scripts/play"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
 // A display that cannot be reached must not turn into a run that draws nowhere for ever.
@@ -121,15 +146,12 @@ TEST_F(AppShellTest, AnUnreachableDisplayIsRefusedWithTheHeadlessHint) {
   AppOptions options;
   options.frames = 2;
   options.storePath = dir / "store.db";
-  bool built = false;
-  testing::internal::CaptureStderr();
-  const int code = AppShell(options).Run([&](Scene&) { return built = true; });
-  const std::string err = testing::internal::GetCapturedStderr();
+  const StartUp run = RunCapturingStderr(options);
   unsetenv("DISPLAY");
-  EXPECT_EQ(code, AppShell::kExitFailure);
-  EXPECT_FALSE(built);
-  EXPECT_NE(err.find("cannot open a window"), std::string::npos) << err;
-  EXPECT_NE(err.find("scripts/play"), std::string::npos) << err;
+  EXPECT_EQ(run.code, AppShell::kExitFailure);
+  EXPECT_FALSE(run.built);
+  EXPECT_NE(run.err.find("cannot open a window"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("scripts/play"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(dir / "store.db")) << "the store was opened for a run that never ran";
 }
 
@@ -138,11 +160,7 @@ TEST_F(AppShellTest, AnUnreachableDisplayIsRefusedWithTheHeadlessHint) {
 TEST_F(AppShellTest, OutputsOverThePlayersFilesAreRefusedBeforeTheFirstFrame) {
   const fs::path store = dir / "store.db";
   {
-    AppOptions first;
-    first.headless = true;
-    first.frames = 1;
-    first.storePath = store;
-    ASSERT_EQ(AppShell(first).Run([](Scene& scene) {
+    ASSERT_EQ(AppShell(Headless(1)).Run([](Scene& scene) {
       scene.GetLog().ClearSinks();
       return scene.Service<Store>().SetInt("CurrentLevelCount", 4);
     }),
@@ -192,20 +210,14 @@ TEST_F(AppShellTest, OutputsOverThePlayersFilesAreRefusedBeforeTheFirstFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AppOptions options;
-    options.headless = true;
-    options.frames = 3;
-    options.storePath = store;
+    AppOptions options = Headless(3);
     options.inputFile = script;
     c.set(options);
-    bool built = false;
-    testing::internal::CaptureStderr();
-    const int code = AppShell(options).Run([&](Scene&) { return built = true; });
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, AppShell::kExitUsage);
-    EXPECT_FALSE(built);
-    EXPECT_NE(err.find(c.says), std::string::npos) << err;
-    EXPECT_NE(err.find("would overwrite"), std::string::npos) << err;
+    const StartUp run = RunCapturingStderr(options);
+    EXPECT_EQ(run.code, AppShell::kExitUsage);
+    EXPECT_FALSE(run.built);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("would overwrite"), std::string::npos) << run.err;
     EXPECT_TRUE(ReadFile(store) == storeBytes) << "the store was changed";
   }
 }
@@ -213,19 +225,13 @@ TEST_F(AppShellTest, OutputsOverThePlayersFilesAreRefusedBeforeTheFirstFrame) {
 // An unwritable report fails at start-up with the reason, not after the whole run.
 TEST_F(AppShellTest, AReportThatCannotBeWrittenFailsAtOnceWithTheReason) {
   fs::create_directories(dir / "taken.json");
-  AppOptions options;
-  options.headless = true;
-  options.frames = 3;
-  options.storePath = dir / "store.db";
+  AppOptions options = Headless(3);
   options.reportFile = dir / "taken.json";
-  bool built = false;
-  testing::internal::CaptureStderr();
-  const int code = AppShell(options).Run([&](Scene&) { return built = true; });
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(code, AppShell::kExitFailure);
-  EXPECT_FALSE(built);
-  EXPECT_NE(err.find("cannot write the run report"), std::string::npos) << err;
-  EXPECT_NE(err.find("it is a folder"), std::string::npos) << err;
+  const StartUp run = RunCapturingStderr(options);
+  EXPECT_EQ(run.code, AppShell::kExitFailure);
+  EXPECT_FALSE(run.built);
+  EXPECT_NE(run.err.find("cannot write the run report"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("it is a folder"), std::string::npos) << run.err;
 }
 
 // Asked to stop by a signal, a run ends between frames, marks its report and says so in its
@@ -256,12 +262,8 @@ class QuitAtFrame : public Component {
 
 TEST_F(AppShellTest, ContentMayEndTheRunAndTheNullRendererDrawsNothing) {
   for (const int code : {0, 3}) {
-    AppOptions options;
+    AppOptions options = Reported(100);
     options.nullRender = true;
-    options.headless = true;
-    options.frames = 100;
-    options.storePath = dir / "store.db";
-    options.reportFile = dir / "report.json";
     const int result = AppShell(options).Run([&](Scene& scene) {
       scene.GetLog().ClearSinks();
       auto& quit = scene.CreateObject("quit").AddComponent<QuitAtFrame>();
@@ -270,7 +272,7 @@ TEST_F(AppShellTest, ContentMayEndTheRunAndTheNullRendererDrawsNothing) {
       return true;
     });
     EXPECT_EQ(result, code);
-    const std::string report = ReadFile(dir / "report.json");
+    const std::string report = Report();
     EXPECT_NE(report.find("\"frames\": 5"), std::string::npos) << report;
     EXPECT_NE(report.find("render: null"), std::string::npos) << report;
   }
@@ -306,12 +308,8 @@ class PictureWhile : public Component {
 // The report's "render" section follows what the device keeps: a sample every 600 frames and
 // the counts at the end.
 TEST_F(AppShellTest, TheReportSamplesTheRenderDevicesTexturesAndBuffers) {
-  AppOptions options;
+  AppOptions options = Reported(1900);
   options.nullRender = true;
-  options.headless = true;
-  options.frames = 1900;
-  options.storePath = dir / "store.db";
-  options.reportFile = dir / "report.json";
   ASSERT_EQ(AppShell(options).Run([&](Scene& scene) {
     scene.GetLog().ClearSinks();
     auto& picture = scene.CreateObject("picture").AddComponent<PictureWhile>();
@@ -320,7 +318,7 @@ TEST_F(AppShellTest, TheReportSamplesTheRenderDevicesTexturesAndBuffers) {
     return true;
   }),
             AppShell::kExitOk);
-  const std::string report = ReadFile(dir / "report.json");
+  const std::string report = Report();
   EXPECT_NE(report.find("\"render\": {\"textures\":0,\"buffers\":0,"
                         "\"samples\":[[600,0,0],[1200,1,0],[1800,0,0]]}"),
             std::string::npos)
@@ -353,12 +351,8 @@ double StartUpMs(const std::string& report, const std::string& key) {
 TEST_F(AppShellTest, TheReportTimesTheStartUpToTheFirstFrame) {
   for (const int frames : {0, 3}) {
     SCOPED_TRACE(frames);
-    AppOptions options;
+    AppOptions options = Reported(frames);
     options.nullRender = true;
-    options.headless = true;
-    options.frames = frames;
-    options.storePath = dir / "store.db";
-    options.reportFile = dir / "report.json";
     ASSERT_EQ(AppShell(options).Run([&](Scene& scene) {
       scene.GetLog().ClearSinks();
       std::this_thread::sleep_for(SlowFirstFrame::kSlow);
@@ -366,7 +360,7 @@ TEST_F(AppShellTest, TheReportTimesTheStartUpToTheFirstFrame) {
       return true;
     }),
               AppShell::kExitOk);
-    const std::string report = ReadFile(dir / "report.json");
+    const std::string report = Report();
     const double built = StartUpMs(report, "sceneBuiltMs");
     const double first = StartUpMs(report, "firstFrameMs");
     const double slowMs = SlowFirstFrame::kSlow.count();
@@ -383,11 +377,7 @@ TEST_F(AppShellTest, TheReportTimesTheStartUpToTheFirstFrame) {
 TEST_F(AppShellTest, AStopSignalEndsTheRunMarkedInterruptedWithANonZeroCode) {
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
-    AppOptions options;
-    options.headless = true;
-    options.frames = 50;
-    options.storePath = dir / "store.db";
-    options.reportFile = dir / "report.json";
+    const AppOptions options = Reported(50);
     const int code = AppShell(options).Run([&](Scene& scene) {
       scene.GetLog().ClearSinks();
       auto& raiser = scene.CreateObject("raiser").AddComponent<RaiseAtFrame>();
@@ -396,7 +386,7 @@ TEST_F(AppShellTest, AStopSignalEndsTheRunMarkedInterruptedWithANonZeroCode) {
       return true;
     });
     EXPECT_EQ(code, 128 + signal);
-    const std::string report = ReadFile(dir / "report.json");
+    const std::string report = Report();
     EXPECT_NE(report.find("\"frames\": 3"), std::string::npos) << report;
     EXPECT_NE(report.find(signal == SIGTERM ? "\"interrupted\": \"SIGTERM\""
                                             : "\"interrupted\": \"SIGINT\""),
@@ -406,29 +396,21 @@ TEST_F(AppShellTest, AStopSignalEndsTheRunMarkedInterruptedWithANonZeroCode) {
 }
 
 TEST_F(AppShellTest, UnopenableStoreIsAnError) {
-  AppOptions options;
-  options.headless = true;
-  options.frames = 1;
+  AppOptions options = Headless(1);
   Write("not-a-folder", "x");
   options.storePath = dir / "not-a-folder" / "store.db";
-  bool built = false;
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(AppShell(options).Run([&](Scene&) { return built = true; }), AppShell::kExitFailure);
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(built);
-  EXPECT_NE(err.find("not-a-folder"), std::string::npos) << err;
+  const StartUp run = RunCapturingStderr(options);
+  EXPECT_EQ(run.code, AppShell::kExitFailure);
+  EXPECT_FALSE(run.built);
+  EXPECT_NE(run.err.find("not-a-folder"), std::string::npos) << run.err;
 }
 
 TEST_F(AppShellTest, HeadlessRunReplaysTheScriptCapturesFramesAndReports) {
-  AppOptions options;
-  options.headless = true;
-  options.frames = 4;
+  AppOptions options = Reported(4);
   options.fixedDt = 0.05;
   options.seed = 1234;
   options.screenshotDir = dir / "shots";
   options.screenshotEvery = 2;
-  options.storePath = dir / "store.db";
-  options.reportFile = dir / "report.json";
   options.inputFile = Write("script.txt",
                             "# drag on frame 1, lift on frame 3\n"
                             "1 down 10 20\n1 move 11 21\n3 up 12 22\n");
@@ -466,7 +448,7 @@ TEST_F(AppShellTest, HeadlessRunReplaysTheScriptCapturesFramesAndReports) {
   EXPECT_TRUE(fs::exists(dir / "shots" / "frame_000004.png"));
   EXPECT_FALSE(fs::exists(dir / "shots" / "frame_000001.png"));
 
-  const std::string report = ReadFile(dir / "report.json");
+  const std::string report = Report();
   EXPECT_NE(report.find("\"frames\": 4"), std::string::npos) << report;
   EXPECT_NE(report.find("\"store\": {\"Runs\": 7}"), std::string::npos) << report;
   EXPECT_NE(report.find("{\"level\": \"info\", \"text\": \"built\"}"), std::string::npos) << report;
@@ -474,10 +456,7 @@ TEST_F(AppShellTest, HeadlessRunReplaysTheScriptCapturesFramesAndReports) {
 }
 
 TEST_F(AppShellTest, ContentThatCannotRunEndsBeforeTheFirstFrame) {
-  AppOptions options;
-  options.headless = true;
-  options.frames = 5;
-  options.storePath = dir / "store.db";
+  const AppOptions options = Headless(5);
   std::vector<FrameRecorder::Frame> frames;
   const int code = AppShell(options).Run([&](Scene& scene) {
     scene.GetLog().ClearSinks();
@@ -490,23 +469,15 @@ TEST_F(AppShellTest, ContentThatCannotRunEndsBeforeTheFirstFrame) {
 
 TEST_F(AppShellTest, AudioCaptureWritesTheRunsSoundOrRefusesToStart) {
   for (const bool writable : {true, false}) {
-    AppOptions options;
-    options.headless = true;
-    options.frames = 30;
+    AppOptions options = Headless(30);
     options.storePath = dir / (writable ? "a.db" : "b.db");
     options.audioCapture = writable ? dir / "run.wav" : dir / "missing" / "run.wav";
-    bool built = false;
-    testing::internal::CaptureStderr();
-    const int code = AppShell(options).Run([&](Scene& scene) {
-      scene.GetLog().ClearSinks();
-      return built = true;
-    });
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, writable ? AppShell::kExitOk : AppShell::kExitFailure);
-    EXPECT_EQ(built, writable);
+    const StartUp run = RunCapturingStderr(options);
+    EXPECT_EQ(run.code, writable ? AppShell::kExitOk : AppShell::kExitFailure);
+    EXPECT_EQ(run.built, writable);
     if (!writable) {  // one message, with the reason
-      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-      EXPECT_NE(err.find("cannot capture the sound to"), std::string::npos) << err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      EXPECT_NE(run.err.find("cannot capture the sound to"), std::string::npos) << run.err;
     }
     // Half a second of 16-bit stereo at 44.1 kHz after the 44-byte header.
     if (writable) {
