@@ -14,40 +14,29 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
-#include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/mesh.h"
 #include "engine/ui/pointer_event_data.h"
-#include "game/casting/path_follower.h"
-#include "game/casting/tool_color.h"
-#include "game/casting/tool_hit.h"
-#include "game/frame/character.h"
 #include "game/base/game_data.h"
+#include "game/base/ui_drag.h"
+#include "game/casting/path_follower.h"
+#include "game/casting/tool_hit.h"
 #include "game/frame/level_master.h"
 #include "game/painting/canvas_pixels.h"
-#include "tests/support/canvas_reference.h"
 #include "game/painting/controller_paint.h"
 #include "game/painting/paint_action_circle.h"
 #include "game/painting/paint_action_circle_spilling.h"
-#include "game/base/ui_drag.h"
 #include "tests/game/casting/held_touch_delivery.h"
 #include "tests/game/steps/step_view.h"
+#include "tests/support/canvas_reference.h"
+#include "tests/support/paintable_figure.h"
+#include "tests/support/step_driver.h"
 
 namespace dabble {
 namespace {
 
 constexpr int kSize = 1024;
 constexpr int kLayer = 8;
-
-class Executor final : public Component {
- public:
-  Ref<ControllerBase> step;
-
- protected:
-  void OnFrame() override {
-    if (ControllerBase* s = step.Get()) s->Execute();
-  }
-};
 
 // Half a cylinder of radius 1 facing -Z, 2 units tall, 96 x 128 quads, UVs over the whole face.
 std::shared_ptr<Mesh> BodyMesh() {
@@ -89,40 +78,16 @@ struct PaintFrame {
       Scene::CreationBatch batch(scene);
       CameraObject& cameraObject = *test::BuildStepView(scene, {0, 0, -4}).stepCamera;
 
-      SceneObject& figure = scene.CreateObject("Figure");
-      SceneObject& body = scene.CreateObject("Body", &figure);
-      body.SetLayer(kLayer);
-      const auto mesh = BodyMesh();
-      auto& renderer = body.AddComponent<MeshRenderer>();
-      renderer.mesh = mesh;
-      renderer.sharedMaterials.push_back(std::make_shared<Material>(Shader::Character));
-      auto& collider = body.AddComponent<MeshCollider>();
-      collider.SetSharedMesh(mesh);
-      auto& canvas = body.AddComponent<PaintCanvas>();
-      canvas.targetRenderer = renderer;
-      canvas.targetCollider = collider;
-      canvas.canvasSize = kSize;
-      canvas.intColor = {245, 230, 205, 255};
-      canvas.color = {230, 60, 70, 255};
-      auto& character = figure.AddComponent<Character>();
-      character.paintCanvas = canvas;
-      character.coll = collider;
+      const test::PaintableFigure figure =
+          test::AddPaintableFigure(scene, nullptr, BodyMesh(), kLayer, kSize, {245, 230, 205, 255});
+      figure.canvas->color = {230, 60, 70, 255};
 
-      SceneObject& brush = scene.CreateObject("Brush");
-      SceneObject& tip = scene.CreateObject("Tip", &brush);
-      auto& brushRenderer = brush.AddComponent<MeshRenderer>();
-      brushRenderer.sharedMaterials.push_back(std::make_shared<Material>());
-      auto& color = brush.AddComponent<ToolColor>();
-      color.targetRenderer = brushRenderer;
-      color.targets.push_back(MaterialTarget{});
-      auto& tool = brush.AddComponent<ToolHit>();
-      tool.origin = tip.GetTransform();
-      tool.color = color;
+      ToolHit& tool = test::AddColouredBrush(scene);
       tool.OnAction.Add([this] { ++stamps; });
 
       SceneObject& levelObject = scene.CreateObject("Level");
       level = &levelObject.AddComponent<LevelMaster>();
-      level->character = character;
+      level->character = *figure.character;
       SceneObject& stepObject = scene.CreateObject("Step", &levelObject);
       auto& follower = stepObject.AddComponent<PathFollower>();
       PaintAction* action =
@@ -140,7 +105,7 @@ struct PaintFrame {
       step->moveToolToHit = true;
       step->action = *action;
       step->localViewToolPos = {0.5f, -0.5f, 2.0f};
-      levelObject.AddComponent<Executor>().step = *step;
+      levelObject.AddComponent<test::StepDriver>().step = *step;
       SceneObject& touchObject = scene.CreateObject("Touch");
       touch = &touchObject.AddComponent<UIDrag>();
       // The finger reaches the step through the game's relay, as in play.

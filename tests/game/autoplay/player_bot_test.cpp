@@ -14,46 +14,46 @@
 #include "game/autoplay/player_bot.h"
 #include "game/decor/controller_decor_placer.h"
 #include "game/decor/holder_decor.h"
-#include "game/steps/controller_camera.h"
 #include "tests/game/ui/level_loop_rig.h"
 
 namespace dabble::testing {
 namespace {
 
 struct BotRig : LevelLoopRig {
-  // A paint step without a path: touch mode under the finger, else drag mode.
-  ControllerPaint& AddFreePaint(LevelParts& parts, const std::string& name, CameraObject& cam,
-                                bool touch) {
-    ControllerPaint& step = AddStep<ControllerPaint>(parts, name);
+  // A step of kind Step without a path holding the tool `toolName`: touch mode under the
+  // finger, else drag mode.
+  template <class Step>
+  Step& AddFreeStep(LevelParts& parts, const std::string& name, CameraObject& cam, bool touch,
+                    const std::string& toolName) {
+    auto& step = AddStep<Step>(parts, name);
     SceneObject& o = step.Owner();
     step.follower = o.AddComponent<PathFollower>();
     step.cam = cam;
     step.targetLayer = 1u << kLayer;
-    step.tool = AddTool(o, "Brush Tool");
-    step.action = o.AddComponent<PaintActionCircle>();
+    step.tool = AddTool(o, toolName);
     step.touchMove = touch;
-    step.autoFinish = false;
     step.hideDelay = 0.2f;
     step.localHideToolPos = {2.0f, -3.0f, 2.0f};
+    return step;
+  }
+
+  ControllerPaint& AddFreePaint(LevelParts& parts, const std::string& name, CameraObject& cam,
+                                bool touch) {
+    auto& step = AddFreeStep<ControllerPaint>(parts, name, cam, touch, "Brush Tool");
+    step.action = step.Owner().AddComponent<PaintActionCircle>();
+    step.autoFinish = false;
     AddUIHook(step, OnActionEnum::OnAppear, UIState::Process);
     return step;
   }
 
-  // A decor step without a path (touch mode, else drag mode) with three spots on the quad.
+  // A free decor step with three spots on the quad.
   ControllerDecorPlacer& AddFreeDecor(LevelParts& parts, const std::string& name, CameraObject& cam,
                                       bool touch) {
-    auto& step = AddStep<ControllerDecorPlacer>(parts, name);
+    auto& step = AddFreeStep<ControllerDecorPlacer>(parts, name, cam, touch, "Hand");
     SceneObject& o = step.Owner();
-    step.follower = o.AddComponent<PathFollower>();
-    step.cam = cam;
-    step.targetLayer = 1u << kLayer;
-    step.tool = AddTool(o, "Hand");
-    step.touchMove = touch;
     // The finger's ray starts this far in front of the view: near the quad, so every spot
     // lies under some point of the screen.
     step.nearTouch = 3.5f;
-    step.hideDelay = 0.2f;
-    step.localHideToolPos = {2.0f, -3.0f, 2.0f};
     SceneObject& holderObject = scene.CreateObject("Spots", &o);
     auto& holder = holderObject.AddComponent<HolderDecor>();
     holder.hintTemplate = scene.CreateTemplate("Hint");
@@ -76,25 +76,11 @@ struct BotRig : LevelLoopRig {
       builders.push_back([this, stencil](SceneObject& root, LevelMaster& level) {
         LevelParts parts = AddCharacterAndMachine(root, level);
         CameraObject& near = AddCameraObject(root, "Near Camera", {0, 0, -4});
-        auto& camera = AddStep<ControllerCamera>(parts, "Look");
-        camera.cam = near;
-        camera.hideDelay = 0.2f;
-        AddUIHook(camera, OnActionEnum::OnAppear, UIState::Process);
-
-        auto& selector = AddStep<ControllerSelector>(parts, "Choose");
-        selector.cam = near;
-        selector.hideDelay = 0.2f;
-        selector.tool = AddTool(selector.Owner(), "Display");
-        selector.localViewToolPos = {0.5f, -0.5f, 2.0f};
-        selector.localHideToolPos = {2.0f, -3.0f, 2.0f};
-        selector.stencil = stencil;
-        for (Rgba32 c :
-             {Rgba32{200, 20, 20, 255}, Rgba32{20, 20, 200, 255}, Rgba32{20, 200, 20, 255}}) {
-          auto brush = std::make_shared<PaintTool>();
-          brush->color = c;
-          selector.paints.push_back(brush);
-        }
-        AddUIHook(selector, OnActionEnum::OnAppear, UIState::Select);
+        AddLookStep(parts, near);
+        AddChooseStep(
+            parts, near,
+            {Rgba32{200, 20, 20, 255}, Rgba32{20, 20, 200, 255}, Rgba32{20, 200, 20, 255}})
+            .stencil = stencil;
 
         AddFreePaint(parts, "Paint Touch", near, true);
         AddFreePaint(parts, "Paint Drag", near, false);

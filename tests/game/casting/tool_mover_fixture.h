@@ -15,31 +15,20 @@
 #include "engine/core/transform.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/ui/pointer_event_data.h"
+#include "game/base/game_data.h"
+#include "game/base/ui_drag.h"
 #include "game/casting/path_follower.h"
 #include "game/casting/point_path.h"
-#include "game/casting/tool_color.h"
 #include "game/casting/tool_hit.h"
-#include "game/frame/character.h"
-#include "game/base/game_data.h"
 #include "game/frame/level_master.h"
 #include "game/painting/paint_canvas.h"
-#include "game/base/ui_drag.h"
 #include "tests/game/casting/held_touch_delivery.h"
 #include "tests/game/steps/step_view.h"
+#include "tests/support/paintable_figure.h"
+#include "tests/support/step_driver.h"
 
 namespace dabble::test {
-
-class StepExecutor final : public Component {
- public:
-  Ref<ControllerBase> step;
-
- protected:
-  void OnFrame() override {
-    if (ControllerBase* s = step.Get()) s->Execute();
-  }
-};
 
 // Step: a ControllerToolMover kind with a public default constructor.
 template <class Step>
@@ -68,46 +57,20 @@ class ToolStepFixture : public ::testing::Test {
     camera = stepView.camera;
     CameraObject& cameraObject = *stepView.stepCamera;
 
-    SceneObject& figure = scene.CreateObject("Figure");
-    SceneObject& body = scene.CreateObject("Body", &figure);
-    body.SetLayer(kLayer);
-    auto mesh = std::make_shared<Mesh>();
-    mesh->positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-    mesh->normals.assign(4, Vec3(0, 0, -1));
-    mesh->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    mesh->indices = {0, 1, 2, 0, 2, 3};
-    auto& renderer = body.AddComponent<MeshRenderer>();
-    renderer.mesh = mesh;
-    renderer.sharedMaterials.push_back(std::make_shared<Material>(Shader::Character));
-    collider = &body.AddComponent<MeshCollider>();
-    collider->SetSharedMesh(mesh);
-    canvas = &body.AddComponent<PaintCanvas>();
-    canvas->targetRenderer = renderer;
-    canvas->targetCollider = *collider;
-    canvas->canvasSize = kCanvasSize;
-    canvas->intColor = {255, 255, 255, 255};
+    const PaintableFigure figure =
+        AddPaintableFigure(scene, nullptr, FacingQuad(), kLayer, kCanvasSize, {255, 255, 255, 255});
+    collider = figure.collider;
+    canvas = figure.canvas;
     canvas->color = {200, 30, 40, 255};
-    auto& character = figure.AddComponent<Character>();
-    character.paintCanvas = *canvas;
-    character.coll = *collider;
 
-    SceneObject& brush = scene.CreateObject("Brush");
-    SceneObject& tip = scene.CreateObject("Tip", &brush);
-    auto& brushRenderer = brush.AddComponent<MeshRenderer>();
-    brushRenderer.sharedMaterials.push_back(std::make_shared<Material>());
-    auto& color = brush.AddComponent<ToolColor>();
-    color.targetRenderer = brushRenderer;
-    color.targets.push_back(MaterialTarget{});
-    tool = &brush.AddComponent<ToolHit>();
-    tool->origin = tip.GetTransform();
-    tool->color = color;
+    tool = &AddColouredBrush(scene);
     tool->OnSelect.Add([this] { ++selects; });
     tool->OnDeselect.Add([this] { ++deselects; });
     tool->OnAction.Add([this] { ++actions; });
 
     SceneObject& levelObject = scene.CreateObject("Level");
     level = &levelObject.AddComponent<LevelMaster>();
-    level->character = character;
+    level->character = *figure.character;
 
     SceneObject& stepObject = scene.CreateObject("Step", &levelObject);
     follower = &stepObject.AddComponent<PathFollower>();
@@ -130,8 +93,7 @@ class ToolStepFixture : public ::testing::Test {
     step->localHideToolPos = {2.0f, -3.0f, 2.0f};
     step->hideDelay = 0.1f;
     ConfigureStep(*step);
-    auto& executor = levelObject.AddComponent<StepExecutor>();
-    executor.step = *step;
+    levelObject.AddComponent<StepDriver>().step = *step;
 
     SceneObject& touchObject = scene.CreateObject("Touch");
     touch = &touchObject.AddComponent<UIDrag>();

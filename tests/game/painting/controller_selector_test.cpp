@@ -18,22 +18,13 @@
 #include "game/painting/controller_selector.h"
 #include "tests/game/painting/paint_scene_fixture.h"
 #include "tests/game/steps/step_view.h"
+#include "tests/support/step_driver.h"
 
 namespace dabble::test {
 namespace {
 
 constexpr int kSize = 8;
 const Rgba32 kWhite{255, 255, 255, 255};
-
-class StepDriver final : public Component {
- public:
-  Ref<ControllerBase> step;
-
- protected:
-  void OnFrame() override {
-    if (ControllerBase* s = step.Get()) s->Execute();
-  }
-};
 
 class ControllerSelectorTest : public ::testing::Test {
  protected:

@@ -149,7 +149,7 @@ TEST_P(PaintOutcomeTest, LastPaintStepDecidesTheOutcome) {
     Build();
   }
   // The machine drives the step instead of the fixture's executor.
-  level->Owner().GetComponent<test::StepExecutor>()->step = Ref<ControllerBase>();
+  level->Owner().GetComponent<test::StepDriver>()->step = Ref<ControllerBase>();
   SceneObject& machineObject = scene.CreateObject("Machine", &level->Owner());
   auto& machine = machineObject.AddComponent<ControllerStateMachine>();
   machine.controllers.emplace_back(step);

@@ -28,19 +28,9 @@
 #include "game/base/ui_manager.h"
 #include "game/base/ui_transition.h"
 #include "tests/game/base/ui_test_scene.h"
+#include "tests/support/step_driver.h"
 
 namespace dabble::test {
-
-// Executes `step` in every frame's update phase, as the step machine does with its current step.
-class StepDriver final : public Component {
- public:
-  Ref<ControllerBase> step;
-
- protected:
-  void OnFrame() override {
-    if (ControllerBase* s = step.Get()) s->Execute();
-  }
-};
 
 class CameraDefaultsReset {
  public:

@@ -19,9 +19,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/math/curve.h"
-#include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/rig/virtual_camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -44,6 +42,7 @@
 #include "game/painting/controller_selector.h"
 #include "game/painting/paint_action_circle.h"
 #include "game/steps/camera_system.h"
+#include "game/steps/controller_camera.h"
 #include "game/steps/controller_on_action_ui_change.h"
 #include "game/steps/controller_state_machine.h"
 #include "game/ui/ui_brush_list.h"
@@ -58,6 +57,7 @@
 #include "game/ui/ui_target_image.h"
 #include "tests/game/base/ui_transition_rig.h"
 #include "tests/game/steps/step_view.h"
+#include "tests/support/paintable_figure.h"
 #include "game/tutorial/ui_hint_draw.h"
 #include "game/tutorial/ui_hint_hold.h"
 #include "game/tutorial/ui_tutorial_cursor.h"
@@ -305,29 +305,10 @@ struct LevelLoopRig : LoopDefaultsReset, TransitionRig {
   LevelParts AddCharacterAndMachine(SceneObject& root, LevelMaster& level) {
     LevelParts parts;
     parts.root = &root;
-    SceneObject& figure = scene.CreateObject("Figure", &root);
-    SceneObject& body = scene.CreateObject("Body", &figure);
-    body.SetLayer(kLayer);
-    auto mesh = std::make_shared<Mesh>();
-    mesh->positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-    mesh->normals.assign(4, Vec3(0, 0, -1));
-    mesh->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    mesh->indices = {0, 1, 2, 0, 2, 3};
-    auto& renderer = body.AddComponent<MeshRenderer>();
-    renderer.mesh = mesh;
-    renderer.sharedMaterials.push_back(std::make_shared<Material>(Shader::Character));
-    auto& collider = body.AddComponent<MeshCollider>();
-    collider.SetSharedMesh(mesh);
-    auto& canvas = body.AddComponent<PaintCanvas>();
-    canvas.targetRenderer = renderer;
-    canvas.targetCollider = collider;
-    canvas.canvasSize = kCanvasSize;
-    canvas.intColor = {255, 255, 255, 255};
-    auto& character = figure.AddComponent<Character>();
-    character.paintCanvas = canvas;
-    character.coll = collider;
-    level.character = character;
-    parts.character = &character;
+    parts.character = test::AddPaintableFigure(scene, &root, test::FacingQuad(), kLayer,
+                                               kCanvasSize, {255, 255, 255, 255})
+                          .character;
+    level.character = *parts.character;
     SceneObject& steps = scene.CreateObject("Steps", &root);
     parts.machine = &steps.AddComponent<ControllerStateMachine>();
     level.controllers = *parts.machine;
@@ -362,6 +343,34 @@ struct LevelLoopRig : LoopDefaultsReset, TransitionRig {
     hook.controller = step;
     hook.action = action;
     hook.toState = state;
+  }
+
+  // The camera step "Look" on `cam`, switching the UI to Process as it appears.
+  ControllerCamera& AddLookStep(LevelParts& parts, CameraObject& cam) {
+    auto& camera = AddStep<ControllerCamera>(parts, "Look");
+    camera.cam = cam;
+    camera.hideDelay = 0.2f;
+    AddUIHook(camera, OnActionEnum::OnAppear, UIState::Process);
+    return camera;
+  }
+
+  // The selector step "Choose" on `cam` with a display tool and a brush of each colour,
+  // switching the UI to Select as it appears.
+  ControllerSelector& AddChooseStep(LevelParts& parts, CameraObject& cam,
+                                    std::initializer_list<Rgba32> colours) {
+    auto& selector = AddStep<ControllerSelector>(parts, "Choose");
+    selector.cam = cam;
+    selector.hideDelay = 0.2f;
+    selector.tool = AddTool(selector.Owner(), "Display");
+    selector.localViewToolPos = {0.5f, -0.5f, 2.0f};
+    selector.localHideToolPos = {2.0f, -3.0f, 2.0f};
+    for (Rgba32 c : colours) {
+      auto brush = std::make_shared<PaintTool>();
+      brush->color = c;
+      selector.paints.push_back(brush);
+    }
+    AddUIHook(selector, OnActionEnum::OnAppear, UIState::Select);
+    return selector;
   }
 
   // A path-mode paint step over the quad: one quadratic piece from (-0.8, 0) to (0.8, 0).

@@ -8,7 +8,6 @@
 
 #include "engine/ui/canvas_group.h"
 #include "game/base/ui_transition.h"
-#include "game/steps/controller_camera.h"
 #include "tests/game/ui/level_loop_rig.h"
 
 namespace dabble::testing {
@@ -22,23 +21,8 @@ struct LoopRig : LevelLoopRig {
         LevelParts parts = AddCharacterAndMachine(root, level);
         CameraObject& near = AddCameraObject(root, "Near Camera", {0, 0, -4});
 
-        auto& camera = AddStep<ControllerCamera>(parts, "Look");
-        camera.cam = near;
-        camera.hideDelay = 0.2f;
-        AddUIHook(camera, OnActionEnum::OnAppear, UIState::Process);
-
-        auto& selector = AddStep<ControllerSelector>(parts, "Choose");
-        selector.cam = near;
-        selector.hideDelay = 0.2f;
-        selector.tool = AddTool(selector.Owner(), "Display");
-        selector.localViewToolPos = {0.5f, -0.5f, 2.0f};
-        selector.localHideToolPos = {2.0f, -3.0f, 2.0f};
-        for (Rgba32 c : {Rgba32{200, 20, 20, 255}, Rgba32{20, 20, 200, 255}}) {
-          auto brush = std::make_shared<PaintTool>();
-          brush->color = c;
-          selector.paints.push_back(brush);
-        }
-        AddUIHook(selector, OnActionEnum::OnAppear, UIState::Select);
+        AddLookStep(parts, near);
+        AddChooseStep(parts, near, {Rgba32{200, 20, 20, 255}, Rgba32{20, 20, 200, 255}});
 
         ControllerPaint& paint = AddPathPaint(parts, "Paint", near);
         paint.localHideToolPos = {2.0f, -3.0f, 2.0f};
