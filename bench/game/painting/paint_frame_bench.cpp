@@ -17,7 +17,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/pointer_event_data.h"
-#include "game/base/game_data.h"
 #include "game/base/ui_drag.h"
 #include "game/casting/path_follower.h"
 #include "game/casting/tool_hit.h"
@@ -30,6 +29,7 @@
 #include "tests/game/steps/step_view.h"
 #include "tests/support/canvas_reference.h"
 #include "tests/support/paintable_figure.h"
+#include "tests/support/step_defaults.h"
 #include "tests/support/step_driver.h"
 
 namespace dabble {
@@ -61,6 +61,7 @@ std::shared_ptr<Mesh> BodyMesh() {
 }
 
 struct PaintFrame {
+  test::StepDefaults defaults{20};
   Scene scene;
   ControllerPaint* step = nullptr;
   UIDrag* touch = nullptr;
@@ -69,10 +70,6 @@ struct PaintFrame {
 
   explicit PaintFrame(bool spilling) {
     scene.GetLog().ClearSinks();
-    CameraBrain::ResetDefault();
-    auto tuning = std::make_shared<GameData>();
-    tuning->toolLerpSpeed = 20;
-    tuning->Init();
     LevelMaster* level = nullptr;
     {
       Scene::CreationBatch batch(scene);
@@ -120,10 +117,6 @@ struct PaintFrame {
     PointerEventData data;
     data.position = data.pressPosition = {540, 960};
     touch->OnPointerDown(data);
-  }
-  ~PaintFrame() {
-    CameraBrain::ResetDefault();
-    GameData::ResetDefault();
   }
 
   // A finger sweeping across the middle of the screen, 60 pixels a frame (beyond the spacing).

@@ -16,7 +16,6 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/pointer_event_data.h"
-#include "game/base/game_data.h"
 #include "game/base/ui_drag.h"
 #include "game/casting/path_follower.h"
 #include "game/casting/point_path.h"
@@ -26,6 +25,7 @@
 #include "tests/game/casting/held_touch_delivery.h"
 #include "tests/game/steps/step_view.h"
 #include "tests/support/paintable_figure.h"
+#include "tests/support/step_defaults.h"
 #include "tests/support/step_driver.h"
 
 namespace dabble::test {
@@ -37,18 +37,7 @@ class ToolStepFixture : public ::testing::Test {
   static constexpr int kLayer = 8;
   static constexpr int kCanvasSize = 256;
 
-  ToolStepFixture() {
-    CameraBrain::ResetDefault();
-    GameData::ResetDefault();
-    scene.GetLog().ClearSinks();
-    data = std::make_shared<GameData>();
-    data->toolLerpSpeed = 20;
-    data->Init();
-  }
-  ~ToolStepFixture() override {
-    CameraBrain::ResetDefault();
-    GameData::ResetDefault();
-  }
+  ToolStepFixture() { scene.GetLog().ClearSinks(); }
 
   // Builds everything; `path` (world points, 2n + 1) puts the step in path mode.
   void Build(const std::vector<Vec3>& path = {}) {
@@ -127,8 +116,8 @@ class ToolStepFixture : public ::testing::Test {
   // One frame with the finger held: the step sees it in its Execute, then late in the frame.
   void HeldFrame() { scene.Tick(); }
 
+  StepDefaults defaults{20};
   Scene scene;
-  std::shared_ptr<GameData> data;
   Camera* camera = nullptr;
   MeshCollider* collider = nullptr;
   PaintCanvas* canvas = nullptr;

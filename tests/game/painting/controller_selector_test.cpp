@@ -10,7 +10,6 @@
 #include "engine/core/validation_report.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/base/game_data.h"
 #include "game/base/ui_drag.h"
 #include "game/casting/tool_hit.h"
 #include "game/frame/character.h"
@@ -18,6 +17,7 @@
 #include "game/painting/controller_selector.h"
 #include "tests/game/painting/paint_scene_fixture.h"
 #include "tests/game/steps/step_view.h"
+#include "tests/support/step_defaults.h"
 #include "tests/support/step_driver.h"
 
 namespace dabble::test {
@@ -29,12 +29,7 @@ const Rgba32 kWhite{255, 255, 255, 255};
 class ControllerSelectorTest : public ::testing::Test {
  protected:
   ControllerSelectorTest() {
-    CameraBrain::ResetDefault();
-    GameData::ResetDefault();
     scene.GetLog().ClearSinks();
-    data = std::make_shared<GameData>();
-    data->toolLerpSpeed = 20;
-    data->Init();
 
     Scene::CreationBatch batch(scene);
     BuildStepView(scene, {0, 0, -5});
@@ -66,11 +61,6 @@ class ControllerSelectorTest : public ::testing::Test {
     step->hideDelay = 0.1f;
     levelObject.AddComponent<StepDriver>().step = *step;
   }
-  ~ControllerSelectorTest() override {
-    CameraBrain::ResetDefault();
-    GameData::ResetDefault();
-  }
-
   void StartStep() {
     scene.Tick();  // the canvas's start-up
     step->Init(*level);
@@ -94,8 +84,8 @@ class ControllerSelectorTest : public ::testing::Test {
     return canvas->Pixels().Pixels()[static_cast<size_t>(x + y * kSize)];
   }
 
+  StepDefaults defaults{20};
   Scene scene;
-  std::shared_ptr<GameData> data;
   PaintCanvas* canvas = nullptr;
   ToolHit* tool = nullptr;
   LevelMaster* level = nullptr;
