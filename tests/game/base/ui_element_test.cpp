@@ -22,6 +22,20 @@ class UIElementTest : public ::testing::Test {
   }
   float Alpha() const { return panel.group->alpha; }
   bool CanvasOn() const { return panel.canvas->IsEnabled(); }
+  // Fully hidden: the canvas off and nothing left of the fade.
+  ::testing::AssertionResult Gone() const {
+    if (!CanvasOn() && Alpha() == 0.0f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "canvas on: " << CanvasOn() << ", alpha " << Alpha();
+  }
+  // Runs a fade-out that starts now: it is still under way on its next-to-last frame and gone
+  // on its last.
+  void RunFadeOutToItsEnd() {
+    scene.Tick(kFadeFrames - 1);
+    EXPECT_TRUE(CanvasOn()) << "the fade-out ended early";
+    EXPECT_GT(Alpha(), 0.0f) << "the fade-out ended early";
+    scene.Tick(1);
+    EXPECT_TRUE(Gone());
+  }
 
   Scene scene;
   CountingPanel& panel = MakePanel(scene, "panel");
@@ -53,8 +67,7 @@ TEST_F(UIElementTest, RepeatedCallsAreIgnoredWithoutEvents) {
   panel.Hide(true);  // already hidden
   EXPECT_EQ(hides, 1);
   scene.Tick(kFadeFrames + 1);
-  EXPECT_FALSE(CanvasOn());
-  EXPECT_EQ(Alpha(), 0.0f);
+  EXPECT_TRUE(Gone());
 }
 
 TEST_F(UIElementTest, AnimatedShowFadesInOverTheDuration) {
@@ -77,12 +90,7 @@ TEST_F(UIElementTest, AnimatedHideDisablesTheComponentAtOnceAndTheCanvasAtTheEnd
   EXPECT_FALSE(panel.group->interactable);
   EXPECT_TRUE(CanvasOn());
   EXPECT_EQ(Alpha(), 1.0f);
-  scene.Tick(kFadeFrames - 1);
-  EXPECT_TRUE(CanvasOn());
-  EXPECT_GT(Alpha(), 0.0f);
-  scene.Tick(1);
-  EXPECT_FALSE(CanvasOn());
-  EXPECT_EQ(Alpha(), 0.0f);
+  RunFadeOutToItsEnd();
 }
 
 TEST_F(UIElementTest, ShowWhileFadingOutIsIgnoredAndTheElementFinishesHiding) {
@@ -95,8 +103,7 @@ TEST_F(UIElementTest, ShowWhileFadingOutIsIgnoredAndTheElementFinishesHiding) {
   EXPECT_FALSE(panel.group->interactable);
   EXPECT_EQ(Alpha(), alpha);
   scene.Tick(kFadeFrames - 5);
-  EXPECT_FALSE(CanvasOn());
-  EXPECT_EQ(Alpha(), 0.0f);
+  EXPECT_TRUE(Gone());
 }
 
 TEST_F(UIElementTest, HideWhileFadingInJumpsToOpaqueAndFadesOutFromThere) {
@@ -106,13 +113,8 @@ TEST_F(UIElementTest, HideWhileFadingInJumpsToOpaqueAndFadesOutFromThere) {
   ASSERT_LT(Alpha(), 1.0f);
   panel.Hide(true);
   EXPECT_EQ(Alpha(), 1.0f);
-  scene.Tick(kFadeFrames - 1);
   // The stopped fade-in must not write over the fade-out, nor complete it early.
-  EXPECT_TRUE(CanvasOn());
-  EXPECT_GT(Alpha(), 0.0f);
-  scene.Tick(1);
-  EXPECT_FALSE(CanvasOn());
-  EXPECT_EQ(Alpha(), 0.0f);
+  RunFadeOutToItsEnd();
 }
 
 TEST_F(UIElementTest, HideAtOnceStopsAFadeInForGood) {
@@ -121,8 +123,7 @@ TEST_F(UIElementTest, HideAtOnceStopsAFadeInForGood) {
   scene.Tick(3);
   panel.Hide(false);
   scene.Tick(kFadeFrames + 1);
-  EXPECT_FALSE(CanvasOn());
-  EXPECT_EQ(Alpha(), 0.0f);
+  EXPECT_TRUE(Gone());
 }
 
 }  // namespace

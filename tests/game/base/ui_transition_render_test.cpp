@@ -2,16 +2,12 @@
 // an iris on the way, and clear again after it. Skipped where no GLES context can be made.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/render/frame_capture.h"
-#include "engine/render/gl_surface.h"
-#include "engine/render/gles_render_device.h"
-#include "engine/render/render_world.h"
 #include "game/base/ui_transition.h"
 #include "tests/game/base/ui_transition_rig.h"
+#include "tests/support/offscreen_rig_test.h"
 
 namespace dabble {
 namespace {
@@ -33,34 +29,10 @@ struct Shot {
   }
 };
 
-class UITransitionRenderTest : public ::testing::Test {
+class UITransitionRenderTest : public test::OffscreenRigTest<TransitionRig> {
  protected:
-  void SetUp() override {
-    GlSurface::Options options;
-    options.width = 270;
-    options.height = 480;
-    std::string error;
-    surface = GlSurface::Create(options, &error);
-    if (!surface) GTEST_SKIP() << "no offscreen GLES surface: " << error;
-    rig = std::make_unique<TransitionRig>();
-    rig->scene.GetScreen() = Screen{surface->Width(), surface->Height()};
-    auto device = GlesRenderDevice::Create(rig->scene, surface->Window(), &error);
-    if (!device) GTEST_SKIP() << "no GLES device: " << error;
-    rig->scene.SetService<RenderDevice>(std::move(device));
-    rig->scene.Service<RenderWorld>();
-  }
-  void TearDown() override { rig.reset(); }  // the device needs the context until the end
-
-  Shot Read(const std::string& png) {
-    Shot shot;
-    EXPECT_TRUE(rig->scene.Service<RenderDevice>().ReadFrame(shot.pixels, shot.width, shot.height));
-    const std::string path = std::string(DABBLE_BINARY_DIR) + "/" + png;
-    EXPECT_TRUE(FrameCapture::WritePng(path, shot.pixels, shot.width, shot.height)) << path;
-    return shot;
-  }
-
-  std::unique_ptr<GlSurface> surface;  // outlives the scene
-  std::unique_ptr<TransitionRig> rig;
+  UITransitionRenderTest() : OffscreenRigTest(270, 480) {}
+  Shot Read(const std::string& png) { return ReadShot<Shot>(png); }
 };
 
 TEST_F(UITransitionRenderTest, CoversTheWholeViewAtItsCoveredMomentAndClearsAfter) {

@@ -10,12 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/frame_capture.h"
-#include "engine/render/gl_surface.h"
-#include "engine/render/gles_render_device.h"
-#include "engine/render/render_world.h"
 #include "engine/ui/label.h"
 #include "tests/game/ui/widget_rig.h"
+#include "tests/support/offscreen_rig_test.h"
 
 namespace dabble::testing {
 
@@ -58,31 +55,14 @@ inline bool IsInk(Rgba32 p) { return p.r > 128 && p.g > 128; }
       << #ref << ": " << int((shot).At(ref).r) << "," << int((shot).At(ref).g) << "," \
       << int((shot).At(ref).b)
 
-class WidgetRenderTest : public ::testing::Test {
+class WidgetRenderTest : public test::OffscreenRigTest<WidgetRig> {
  protected:
-  void SetUp() override {
-    GlSurface::Options options;
-    options.width = kWidth;
-    options.height = kHeight;
-    std::string error;
-    surface = GlSurface::Create(options, &error);
-    if (!surface) GTEST_SKIP() << "no offscreen GLES surface: " << error;
-    rig = std::make_unique<WidgetRig>();
-    rig->scene.GetScreen() = dabble::Screen{surface->Width(), surface->Height()};
-    auto device = GlesRenderDevice::Create(rig->scene, surface->Window(), &error);
-    if (!device) GTEST_SKIP() << "no GLES device: " << error;
-    rig->scene.SetService<RenderDevice>(std::move(device));
-    rig->scene.Service<RenderWorld>();
-  }
-  void TearDown() override { rig.reset(); }  // the device needs the context until the end
+  WidgetRenderTest() : OffscreenRigTest(kWidth, kHeight) {}
 
   Shot Read(const std::string& png) {
-    Shot shot;
-    EXPECT_TRUE(rig->scene.Service<RenderDevice>().ReadFrame(shot.pixels, shot.width, shot.height));
+    Shot shot = ReadShot<Shot>(png);
     EXPECT_EQ(shot.width, kWidth);
     EXPECT_EQ(shot.height, kHeight);
-    const std::string path = std::string(DABBLE_BINARY_DIR) + "/" + png;
-    EXPECT_TRUE(FrameCapture::WritePng(path, shot.pixels, shot.width, shot.height)) << path;
     return shot;
   }
   static Vec2 ToScreen(Vec2 ref) { return ref * kScale; }
@@ -99,9 +79,6 @@ class WidgetRenderTest : public ::testing::Test {
     label.wordWrap = false;
     return label;
   }
-
-  std::unique_ptr<GlSurface> surface;  // outlives the scene
-  std::unique_ptr<WidgetRig> rig;
 };
 
 }  // namespace dabble::testing
