@@ -5,6 +5,16 @@
 #include <cstdint>
 
 namespace dabble {
+namespace {
+
+// Channel by channel: `c` times the pattern texel `m`, and `from` moved toward `to` by `t`.
+RgbaF Masked(RgbaF c, RgbaF m) { return {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a}; }
+RgbaF Toward(RgbaF from, RgbaF to, float t) {
+  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+          from.a + (to.a - from.a) * t};
+}
+
+}  // namespace
 
 void CanvasReference::Init() {
   canvasPixelsBackup.resize(canvasPixels.size());
@@ -52,30 +62,14 @@ void CanvasReference::SetCanvasPixel(int x, int y, float alpha) {
   const RgbaF c = ToRgbaF(color);
   const float a = c.a * alpha;
   const float t = std::clamp(a, 0.0f, 1.0f);
-  RgbaF l;
-  l.r = p.r + (c.r - p.r) * t;
-  l.g = p.g + (c.g - p.g) * t;
-  l.b = p.b + (c.b - p.b) * t;
-  l.a = p.a + (a - p.a) * t;
+  const RgbaF l = Toward(p, {c.r, c.g, c.b, a}, t);
   RgbaF out;
   out.r = l.r * l.a + p.r * (1 - l.a);
   out.g = l.g * l.a + p.g * (1 - l.a);
   out.b = l.b * l.a + p.b * (1 - l.a);
   out.a = p.a + l.a;
-  if (hasPattern) {
-    const RgbaF m = patternPixels[i];
-    out.r = out.r * m.r;
-    out.g = out.g * m.g;
-    out.b = out.b * m.b;
-    out.a = out.a * m.a;
-  }
-  if (hasStencil) {
-    const float s = std::clamp(stencilPixels[i].r, 0.0f, 1.0f);
-    out.r = p.r + (out.r - p.r) * s;
-    out.g = p.g + (out.g - p.g) * s;
-    out.b = p.b + (out.b - p.b) * s;
-    out.a = p.a + (out.a - p.a) * s;
-  }
+  if (hasPattern) out = Masked(out, patternPixels[i]);
+  if (hasStencil) out = Toward(p, out, std::clamp(stencilPixels[i].r, 0.0f, 1.0f));
   canvasPixels[i] = ToRgba32(out);
   hasPixelChange = true;
 }
@@ -84,20 +78,9 @@ void CanvasReference::SetAllCanvasPixels() {
   if (!hasCanvas || canvasPixels.empty()) return;
   for (size_t i = 0; i < canvasPixels.size(); ++i) {
     RgbaF b = ToRgbaF(color);
-    if (hasPattern) {
-      const RgbaF m = patternPixels[i];
-      b.r = b.r * m.r;
-      b.g = b.g * m.g;
-      b.b = b.b * m.b;
-      b.a = b.a * m.a;
-    }
+    if (hasPattern) b = Masked(b, patternPixels[i]);
     if (hasStencil) {
-      const RgbaF p = ToRgbaF(canvasPixels[i]);
-      const float s = std::clamp(stencilPixels[i].r, 0.0f, 1.0f);
-      b.r = p.r + (b.r - p.r) * s;
-      b.g = p.g + (b.g - p.g) * s;
-      b.b = p.b + (b.b - p.b) * s;
-      b.a = p.a + (b.a - p.a) * s;
+      b = Toward(ToRgbaF(canvasPixels[i]), b, std::clamp(stencilPixels[i].r, 0.0f, 1.0f));
     }
     canvasPixels[i] = ToRgba32(b);
   }
@@ -114,10 +97,7 @@ void CanvasReference::PaintSoftDisc(int cx, int cy, int w) {
       const int d = i * i + j * j;
       const float alpha = std::clamp(
           2.0f * (1.0f - std::sqrt(static_cast<float>(d)) / static_cast<float>(w)), 0.0f, 1.0f);
-      SetCanvasPixel(cx + i, cy + j, alpha);
-      SetCanvasPixel(cx - i, cy + j, alpha);
-      SetCanvasPixel(cx + i, cy - j, alpha);
-      SetCanvasPixel(cx - i, cy - j, alpha);
+      SetMirroredPixels(cx, cy, i, j, alpha);
     }
   }
 }
@@ -125,12 +105,16 @@ void CanvasReference::PaintSoftDisc(int cx, int cy, int w) {
 void CanvasReference::PaintHardDisc(int cx, int cy, int w, float a) {
   for (int i = 0; i <= w; ++i) {
     for (int j = 0; j * j <= w * w - i * i; ++j) {
-      SetCanvasPixel(cx + i, cy + j, a);
-      SetCanvasPixel(cx - i, cy + j, a);
-      SetCanvasPixel(cx + i, cy - j, a);
-      SetCanvasPixel(cx - i, cy - j, a);
+      SetMirroredPixels(cx, cy, i, j, a);
     }
   }
+}
+
+void CanvasReference::SetMirroredPixels(int cx, int cy, int i, int j, float a) {
+  SetCanvasPixel(cx + i, cy + j, a);
+  SetCanvasPixel(cx - i, cy + j, a);
+  SetCanvasPixel(cx + i, cy - j, a);
+  SetCanvasPixel(cx - i, cy - j, a);
 }
 
 void CanvasReference::DrawCircleOutline(int cx, int cy, int r, float a) {

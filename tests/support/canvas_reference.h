@@ -34,6 +34,8 @@ struct CanvasReference {
   void PaintHardDisc(int cx, int cy, int w, float a);
   void DrawCircleOutline(int cx, int cy, int r, float a);
   void SetCircleOutlinePixel(int cx, int cy, int x, int y, int offset, float a);
+  // The four pixels (cx +- i, cy +- j), in the stamps' order.
+  void SetMirroredPixels(int cx, int cy, int i, int j, float a);
 
   int Index(int x, int y) const;
 };

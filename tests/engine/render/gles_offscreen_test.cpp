@@ -67,6 +67,33 @@ class GlesOffscreenTest : public ::testing::Test {
     return frame[static_cast<size_t>(x + y * kSize)];
   }
 
+  // A camera at (0, 0, -10) over a 5 x 5 quad showing, unlit, a point-filtered `size` square
+  // canvas filled blue and uploaded; one frame drawn.
+  struct CanvasView {
+    Camera* camera = nullptr;
+    std::shared_ptr<Texture2D> canvas;
+    std::shared_ptr<Material> material;
+  };
+  CanvasView ShowCanvas(int size) {
+    CanvasView view;
+    SceneObject& cameraObject = scene->CreateObject("Camera");
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    view.camera = &cameraObject.AddComponent<Camera>();
+    SceneObject& body = scene->CreateObject("Canvas");
+    body.GetTransform().SetLocalScale({5, 5, 1});
+    auto& renderer = body.AddComponent<MeshRenderer>();
+    renderer.mesh = Quad(false);
+    view.canvas = std::make_shared<Texture2D>(size, size);
+    view.canvas->filter = FilterMode::Point;
+    view.canvas->Fill({0, 0, 255, 255});
+    view.canvas->Upload();
+    view.material = std::make_shared<Material>(Shader::Unlit, "Canvas");
+    view.material->SetTexture("_MainTex", view.canvas);
+    renderer.sharedMaterials = {view.material};
+    scene->Tick();
+    return view;
+  }
+
   std::unique_ptr<GlSurface> surface;  // outlives the scene and its device
   std::unique_ptr<Scene> scene;
   std::vector<Rgba32> frame;
@@ -202,21 +229,9 @@ TEST_F(GlesOffscreenTest, LitMeshCharacterOverlaySkinnedMeshAndMaskedSprite) {
 
 TEST_F(GlesOffscreenTest, PartialUploadChangesOnlyTheStampOnScreen) {
   Scene& s = *scene;
-  SceneObject& cameraObject = s.CreateObject("Camera");
-  cameraObject.GetTransform().SetPosition({0, 0, -10});
-  Camera& camera = cameraObject.AddComponent<Camera>();
-  SceneObject& body = s.CreateObject("Canvas");
-  body.GetTransform().SetLocalScale({5, 5, 1});
-  auto& renderer = body.AddComponent<MeshRenderer>();
-  renderer.mesh = Quad(false);
-  auto canvas = std::make_shared<Texture2D>(64, 64);
-  canvas->filter = FilterMode::Point;
-  canvas->Fill({0, 0, 255, 255});
-  canvas->Upload();
-  auto material = std::make_shared<Material>(Shader::Unlit, "Canvas");
-  material->SetTexture("_MainTex", canvas);
-  renderer.sharedMaterials = {material};
-  s.Tick();
+  const CanvasView view = ShowCanvas(64);
+  const Camera& camera = *view.camera;
+  Texture2D* canvas = view.canvas.get();
 
   // Stamp the top-right quarter red in memory; upload; the next frame shows it.
   auto pixels = canvas->MutablePixels();
@@ -243,22 +258,10 @@ TEST_F(GlesOffscreenTest, PartialUploadChangesOnlyTheStampOnScreen) {
 // pixels a texture uploaded whole from the same memory shows.
 TEST_F(GlesOffscreenTest, UploadsInConsecutiveFramesShowWhatAWholeUploadShows) {
   Scene& s = *scene;
-  SceneObject& cameraObject = s.CreateObject("Camera");
-  cameraObject.GetTransform().SetPosition({0, 0, -10});
-  cameraObject.AddComponent<Camera>();
-  SceneObject& body = s.CreateObject("Canvas");
-  body.GetTransform().SetLocalScale({5, 5, 1});
-  auto& renderer = body.AddComponent<MeshRenderer>();
-  renderer.mesh = Quad(false);
   constexpr int kCanvas = 64;
-  auto canvas = std::make_shared<Texture2D>(kCanvas, kCanvas);
-  canvas->filter = FilterMode::Point;
-  canvas->Fill({0, 0, 255, 255});
-  canvas->Upload();
-  auto material = std::make_shared<Material>(Shader::Unlit, "Canvas");
-  material->SetTexture("_MainTex", canvas);
-  renderer.sharedMaterials = {material};
-  s.Tick();
+  const CanvasView view = ShowCanvas(kCanvas);
+  Texture2D* canvas = view.canvas.get();
+  Material* material = view.material.get();
 
   auto capture = [&] {
     std::vector<Rgba32> shown;

@@ -132,6 +132,27 @@ class SceneFileTest : public ::testing::Test {
     EXPECT_TRUE(problems.Empty()) << problems.Format();
     return text;
   }
+  // Saved text read back as "saved.json" into a scene of its own, and saved from there again
+  // when it read without problems: a round trip gives the text it started from.
+  struct Reloaded {
+    Reloaded(const SceneTypes& types, const std::filesystem::path& folder)
+        : loader(types, folder) {}
+    Scene scene;
+    SceneLoader loader;
+    std::vector<SceneObject*> roots;
+    std::string savedAgain;
+  };
+  std::unique_ptr<Reloaded> Reload(const std::string& text) {
+    Write("saved.json", text);
+    auto out = std::make_unique<Reloaded>(types, folder);
+    out->roots = out->loader.LoadScene(out->scene, "saved.json", true);
+    if (out->loader.Problems().Empty()) {
+      SceneProblems problems;
+      out->savedAgain = WriteScene(out->roots, out->loader, "saved.json", problems);
+      EXPECT_TRUE(problems.Empty()) << problems.Format();
+    }
+    return out;
+  }
   std::string ProblemText() const { return loader ? loader->Problems().Format() : std::string(); }
 
   SceneTypes types = TestTypes();

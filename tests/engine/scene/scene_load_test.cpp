@@ -160,15 +160,10 @@ TEST_F(SceneFileTest, LoadSaveLoadSaveGivesTheSameText) {
   Write("scene.json", kGadgetScene);
   const std::string first = Save(Load("scene.json", true));
   ASSERT_TRUE(Loader().Problems().Empty()) << ProblemText();
-  Write("saved.json", first);
-  Scene again;
-  SceneLoader reload(types, folder);
-  const auto roots = reload.LoadScene(again, "saved.json", true);
-  ASSERT_TRUE(reload.Problems().Empty()) << reload.Problems().Format();
-  SceneProblems problems;
+  const auto again = Reload(first);
+  ASSERT_TRUE(again->loader.Problems().Empty()) << again->loader.Problems().Format();
   // The saved file defines the scene's assets itself, under the name it was saved as.
-  EXPECT_EQ(WriteScene(roots, reload, "saved.json", problems), first);
-  EXPECT_TRUE(problems.Empty()) << problems.Format();
+  EXPECT_EQ(again->savedAgain, first);
   // References come back as paths, disambiguated where the field's type is not enough.
   EXPECT_NE(first.find(R"("partner": {"ref": "/Root/Child", "index": 1})"), std::string::npos)
       << first;
@@ -255,13 +250,10 @@ TEST_F(SceneFileTest, InstancesBuildTheirTemplateInPlaceWithTheirOwnNameAndPlace
   // Saved as instances again; saving the saved file gives the same text.
   const std::string first = Save(roots);
   EXPECT_NE(first.find(R"("instance": "ui/button.json")"), std::string::npos) << first;
-  Write("saved.json", first);
-  Scene again;
-  SceneLoader reload(types, folder);
-  const auto reloaded = reload.LoadScene(again, "saved.json", true);
-  ASSERT_TRUE(reload.Problems().Empty()) << reload.Problems().Format();
-  SceneProblems problems;
-  EXPECT_EQ(WriteScene(reloaded, reload, "saved.json", problems), first);
+  const auto again = Reload(first);
+  ASSERT_TRUE(again->loader.Problems().Empty()) << again->loader.Problems().Format();
+  EXPECT_EQ(again->savedAgain, first);
+  const std::vector<SceneObject*>& reloaded = again->roots;
   EXPECT_EQ(reloaded[0]->Child(0).GetTransform().LocalPosition(), Vec3(0, 2, 0));
   EXPECT_EQ(reloaded[0]->Child(1).Layer(), 0);
 }
