@@ -18,23 +18,22 @@
 // The medians of the parts need not add up to the median frame. Compare within one run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/content/percentile.h"
 #include "bench/content/shipped_game.h"
 #include "engine/core/frame_timing.h"
 #include "engine/render/gl_surface.h"
-#include "engine/render/gles_render_device.h"
 #include "engine/render/render_device.h"
 #include "engine/ui/event_system.h"
 #include "game/autoplay/player_bot.h"
 #include "game/frame/level_master.h"
 #include "game/painting/controller_paint.h"
 #include "game/steps/controller_state_machine.h"
+#include "tests/support/gles_device.h"
 
 namespace dabble {
 namespace {
@@ -43,12 +42,6 @@ constexpr size_t kPaintFrames = 600;      // at most
 constexpr size_t kMinPaintFrames = 60;    // at least
 constexpr int64_t kMaxFrames = 60 * 600;  // ten minutes of game time to reach them
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * v.size())) - 1);
-  return v[i];
-}
 
 // True while the level's current step is a paint step in its process state and a finger is
 // down on the screen.
@@ -81,11 +74,7 @@ PaintRun Run(bool gles) {
   }
   {
     Scene scene;
-    if (gles) {
-      auto device = GlesRenderDevice::Create(scene, surface->Window(), &run.error);
-      if (!device) return run;
-      scene.SetService<RenderDevice>(std::unique_ptr<RenderDevice>(std::move(device)));
-    }
+    if (gles && !test::InstallGlesDevice(scene, *surface, run.error)) return run;
     AppOptions tooling;
     tooling.autoplay = true;
     tooling.seed = 3;
@@ -149,7 +138,7 @@ void BM_PaintLevelFrames(benchmark::State& state) {
   auto median = [&](double FrameFigures::*part) {
     std::vector<double> v;
     for (const FrameFigures& f : last.frames) v.push_back(f.*part);
-    return Percentile(std::move(v), 0.5);
+    return bench::Percentile(std::move(v), 0.5);
   };
   state.counters["game_logic_ms"] = median(&FrameFigures::gameLogicMs);
   state.counters["ui_ms"] = median(&FrameFigures::uiMs);
@@ -158,9 +147,9 @@ void BM_PaintLevelFrames(benchmark::State& state) {
   state.counters["frame_ms"] = median(&FrameFigures::frameMs);
   std::vector<double> frames;
   for (const FrameFigures& f : last.frames) frames.push_back(f.frameMs);
-  state.counters["frame_p99_ms"] = Percentile(frames, 0.99);
-  state.counters["frame_max_ms"] = Percentile(frames, 1.0);
-  state.counters["tick_ms"] = Percentile(last.tickMs, 0.5);
+  state.counters["frame_p99_ms"] = bench::Percentile(frames, 0.99);
+  state.counters["frame_max_ms"] = bench::Percentile(frames, 1.0);
+  state.counters["tick_ms"] = bench::Percentile(last.tickMs, 0.5);
   state.counters["upload_frames"] = last.uploadFrames;
   state.counters["budget_ms"] = kFrameBudgetMs;
   state.SetLabel(std::string(gles ? "GLES offscreen 540x960" : "null device") + ", level " +

@@ -7,7 +7,6 @@
 // ratio within one run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -15,13 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/content/percentile.h"
 #include "content/sandbox/sandbox_scene.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/render/gl_surface.h"
-#include "engine/render/gles_render_device.h"
 #include "game/base/camera_brain.h"
 #include "game/base/game_data.h"
+#include "tests/support/gles_device.h"
 
 namespace dabble {
 namespace {
@@ -57,11 +57,7 @@ StrokeRun RunStroke(bool gles) {
     Scene scene;
     scene.GetLog().ClearSinks();
     scene.GetScreen() = {kWidth, kHeight};
-    if (gles) {
-      auto device = GlesRenderDevice::Create(scene, surface->Window(), &run.error);
-      if (!device) return run;
-      scene.SetService<RenderDevice>(std::unique_ptr<RenderDevice>(std::move(device)));
-    }
+    if (gles && !test::InstallGlesDevice(scene, *surface, run.error)) return run;
     run.ok = true;
     PaintSandboxOptions options;
     options.keyHelp = false;
@@ -86,12 +82,6 @@ StrokeRun RunStroke(bool gles) {
   return run;
 }
 
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * v.size())) - 1);
-  return v[i];
-}
-
 // arg 1: the GLES device; arg 0: the null device.
 void BM_PaintStrokeFrames(benchmark::State& state) {
   const bool gles = state.range(0) != 0;
@@ -103,11 +93,11 @@ void BM_PaintStrokeFrames(benchmark::State& state) {
     for (double ms : last.frameMs) total += ms;
     state.SetIterationTime(total / 1000.0);
   }
-  const double median = Percentile(last.frameMs, 0.5);
-  const double p99 = Percentile(last.frameMs, 0.99);
+  const double median = bench::Percentile(last.frameMs, 0.5);
+  const double p99 = bench::Percentile(last.frameMs, 0.99);
   state.counters["median_ms"] = median;
   state.counters["p99_ms"] = p99;
-  state.counters["max_ms"] = Percentile(last.frameMs, 1.0);
+  state.counters["max_ms"] = bench::Percentile(last.frameMs, 1.0);
   state.counters["p99_over_median"] = p99 / median;
   state.SetLabel(gles ? "600-frame stroke, sandbox, GLES offscreen 540x960"
                       : "600-frame stroke, sandbox, null device");

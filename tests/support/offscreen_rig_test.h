@@ -9,8 +9,9 @@
 
 #include "engine/render/frame_capture.h"
 #include "engine/render/gl_surface.h"
-#include "engine/render/gles_render_device.h"
+#include "engine/render/render_device.h"
 #include "engine/render/render_world.h"
+#include "tests/support/gles_device.h"
 
 namespace dabble::test {
 
@@ -29,9 +30,9 @@ class OffscreenRigTest : public ::testing::Test {
     if (!surface) GTEST_SKIP() << "no offscreen GLES surface: " << error;
     rig = std::make_unique<Rig>();
     rig->scene.GetScreen() = Screen{surface->Width(), surface->Height()};
-    auto device = GlesRenderDevice::Create(rig->scene, surface->Window(), &error);
-    if (!device) GTEST_SKIP() << "no GLES device: " << error;
-    rig->scene.template SetService<RenderDevice>(std::move(device));
+    if (!InstallGlesDevice(rig->scene, *surface, error)) {
+      GTEST_SKIP() << "no GLES device: " << error;
+    }
     rig->scene.template Service<RenderWorld>();
   }
   void TearDown() override { rig.reset(); }  // the device needs the context until the end

@@ -8,9 +8,10 @@
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_surface.h"
-#include "engine/render/gles_render_device.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_device.h"
 #include "engine/render/render_world.h"
+#include "tests/support/gles_device.h"
 
 namespace dabble {
 namespace {
@@ -32,12 +33,7 @@ struct Rig {
     scene = std::make_unique<Scene>();
     scene->GetLog().ClearSinks();
     scene->GetScreen() = {kWidth, kHeight};
-    if (surface) {
-      if (auto device = GlesRenderDevice::Create(*scene, surface->Window(), &error)) {
-        scene->SetService<RenderDevice>(std::unique_ptr<RenderDevice>(std::move(device)));
-        gles = true;
-      }
-    }
+    gles = surface && test::InstallGlesDevice(*scene, *surface, error);
   }
   ~Rig() { scene.reset(); }  // the device goes before its context
 };

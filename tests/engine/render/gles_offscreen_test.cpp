@@ -12,11 +12,12 @@
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_surface.h"
-#include "engine/render/gles_render_device.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_device.h"
 #include "engine/render/render_world.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/support/gles_device.h"
 
 namespace dabble {
 namespace {
@@ -55,9 +56,7 @@ class GlesOffscreenTest : public ::testing::Test {
     scene = std::make_unique<Scene>();
     scene->GetLog().ClearSinks();
     scene->GetScreen() = {kSize, kSize};
-    auto device = GlesRenderDevice::Create(*scene, surface->Window(), &error);
-    ASSERT_NE(device, nullptr) << error;
-    scene->SetService<RenderDevice>(std::unique_ptr<RenderDevice>(std::move(device)));
+    ASSERT_TRUE(test::InstallGlesDevice(*scene, *surface, error)) << error;
   }
 
   // The pixel under a world point, from the frame read back bottom row first.
