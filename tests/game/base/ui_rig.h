@@ -17,18 +17,7 @@ struct UIRig : TransitionRig {
   explicit UIRig(const std::vector<UIState>& shown = {UIState::Start}) {
     UIManager::ResetDefault();
     Scene::CreationBatch batch(scene);
-    const char* names[] = {"start", "select", "process", "win", "fail"};
-    for (int i = 0; i < 5; ++i) {
-      bool hide = true;
-      for (UIState s : shown) hide = hide && static_cast<int>(s) != i;
-      panels[i] = &MakePanel(scene, names[i], hide);
-    }
-    ui = &scene.CreateObject("ui").AddComponent<UIManager>();
-    ui->start = panels[0];
-    ui->select = panels[1];
-    ui->process = panels[2];
-    ui->win = panels[3];
-    ui->fail = panels[4];
+    ui = &MakePanelledUI(scene, panels, shown);
     ui->input = &scene.CreateObject("touch").AddComponent<UIDrag>();
     ui->transition = transition;
     ui->OnStateChanged.Add([this](UIState from, UIState to) { changes.emplace_back(from, to); });

@@ -1,12 +1,16 @@
 #pragma once
 // Small UI scene pieces shared by the UI tests: panels with their canvas and group, and a
 // panel that counts the calls its overrides receive.
+#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "game/base/ui_manager.h"
 #include "game/base/ui_panel.h"
+#include "game/base/ui_state.h"
 
 namespace dabble::testing {
 
@@ -35,6 +39,26 @@ inline CountingPanel& MakePanel(Scene& scene, const std::string& name, bool hide
   panel.group = &group;
   panel.hideOnStart = hideOnStart;
   return panel;
+}
+
+// A UI manager on its own object over five counting panels, `panels` in the order of UIState
+// (start, select, process, win, fail); the panels not in `shown` hide on start. The input and
+// the transition are left to the caller.
+inline UIManager& MakePanelledUI(Scene& scene, std::array<CountingPanel*, 5>& panels,
+                                 const std::vector<UIState>& shown = {UIState::Start}) {
+  const char* names[] = {"start", "select", "process", "win", "fail"};
+  for (int i = 0; i < 5; ++i) {
+    bool hide = true;
+    for (UIState s : shown) hide = hide && static_cast<int>(s) != i;
+    panels[i] = &MakePanel(scene, names[i], hide);
+  }
+  UIManager& ui = scene.CreateObject("ui").AddComponent<UIManager>();
+  ui.start = panels[0];
+  ui.select = panels[1];
+  ui.process = panels[2];
+  ui.win = panels[3];
+  ui.fail = panels[4];
+  return ui;
 }
 
 }  // namespace dabble::testing

@@ -132,15 +132,8 @@ class CameraRig : public ::testing::Test {
 
  private:
   void BuildUI() {
-    ui = &scene.CreateObject("UI").AddComponent<UIManager>();
-    const char* names[] = {"start", "select", "process", "win", "fail"};
     std::array<testing::CountingPanel*, 5> panels{};
-    for (int i = 0; i < 5; ++i) panels[i] = &testing::MakePanel(scene, names[i], i != 0);
-    ui->start = panels[0];
-    ui->select = panels[1];
-    ui->process = panels[2];
-    ui->win = panels[3];
-    ui->fail = panels[4];
+    ui = &testing::MakePanelledUI(scene, panels);
     ui->input = &scene.CreateObject("Touch").AddComponent<UIDrag>();
 
     SceneObject& cover = scene.CreateObject("Transition");

@@ -6,6 +6,7 @@
 // a cast step that stays in process until the test ends it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,14 +67,7 @@ class TutorialRig : public LevelFixture {
   template <class... Steps>
   void AddTutorial(int targetLevel = 0) {
     Scene::CreationBatch batch(scene);
-    const char* names[] = {"start", "select", "process", "win", "fail"};
-    for (int i = 0; i < 5; ++i) panels[i] = &testing::MakePanel(scene, names[i], i != 0);
-    ui = &scene.CreateObject("ui").AddComponent<UIManager>();
-    ui->start = panels[0];
-    ui->select = panels[1];
-    ui->process = panels[2];
-    ui->win = panels[3];
-    ui->fail = panels[4];
+    ui = &testing::MakePanelledUI(scene, panels);
     ui->input = touch = &scene.CreateObject("touch").AddComponent<UIDrag>();
 
     button = &scene.CreateObject("Button").AddComponent<RectTransform>();
@@ -117,7 +111,7 @@ class TutorialRig : public LevelFixture {
   }
 
   std::shared_ptr<GameData> data;
-  testing::CountingPanel* panels[5] = {};
+  std::array<testing::CountingPanel*, 5> panels{};
   UIManager* ui = nullptr;
   UIDrag* touch = nullptr;
   RectTransform* button = nullptr;
