@@ -29,14 +29,21 @@ class CountingPanel : public UIPanel {
   }
 };
 
-// A panel on its own object with a canvas and a canvas group; the panel starts shown.
-inline CountingPanel& MakePanel(Scene& scene, const std::string& name, bool hideOnStart = true) {
+// A UI element of kind T on its own object with a canvas and a canvas group.
+template <class T>
+T& MakeElement(Scene& scene, const std::string& name) {
   SceneObject& object = scene.CreateObject(name);
   Canvas& canvas = object.AddComponent<Canvas>();
   CanvasGroup& group = object.AddComponent<CanvasGroup>();
-  CountingPanel& panel = object.AddComponent<CountingPanel>();
-  panel.canvas = &canvas;
-  panel.group = &group;
+  T& element = object.AddComponent<T>();
+  element.canvas = &canvas;
+  element.group = &group;
+  return element;
+}
+
+// A counting panel on its own object with a canvas and a canvas group.
+inline CountingPanel& MakePanel(Scene& scene, const std::string& name, bool hideOnStart = true) {
+  CountingPanel& panel = MakeElement<CountingPanel>(scene, name);
   panel.hideOnStart = hideOnStart;
   return panel;
 }

@@ -1,17 +1,17 @@
 #pragma once
-// Pieces of the tutorial tests: a hand cursor on its own object (canvas group, rest scale) and
-// hint elements with their canvas and group, in a scene on null devices at 60 frames a second.
+// Pieces of the tutorial tests: a hand cursor on its own object (canvas group, rest scale),
+// rectangles and curves for the hints, in a scene on null devices at 60 frames a second.
 #include <memory>
 #include <string>
 
 #include "engine/core/scene.h"
 #include "engine/math/curve.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/tutorial/ui_hint_draw.h"
 #include "game/tutorial/ui_hint_hold.h"
 #include "game/tutorial/ui_tutorial_cursor.h"
+#include "tests/game/base/ui_test_scene.h"
 
 namespace dabble::testing {
 
@@ -24,18 +24,6 @@ inline UITutorialCursor& MakeCursor(Scene& scene, SceneObject* parent = nullptr,
   object.GetTransform().SetLocalScale(restScale);
   object.AddComponent<CanvasGroup>();
   return object.AddComponent<UITutorialCursor>();
-}
-
-// A UI element of kind T on its own object with a canvas and a group.
-template <class T>
-T& MakeHint(Scene& scene, const std::string& name) {
-  SceneObject& object = scene.CreateObject(name);
-  Canvas& canvas = object.AddComponent<Canvas>();
-  CanvasGroup& group = object.AddComponent<CanvasGroup>();
-  T& hint = object.AddComponent<T>();
-  hint.canvas = &canvas;
-  hint.group = &group;
-  return hint;
 }
 
 // A rectangle of the given size under `parent`.

@@ -15,7 +15,7 @@ namespace {
 
 using testing::Line;
 using testing::MakeCursor;
-using testing::MakeHint;
+using testing::MakeElement;
 using testing::MakeRect;
 
 // A path hint over a 400 x 200 rectangle whose pass of 2 s runs x from 0 to 1 (half the width)
@@ -27,7 +27,7 @@ class UIHintDrawTest : public ::testing::Test {
     {
       // The hint takes the rectangle's size at creation.
       Scene::CreationBatch batch(scene);
-      hint = &MakeHint<UIHintDraw>(scene, "Draw");
+      hint = &MakeElement<UIHintDraw>(scene, "Draw");
       cursor = &MakeCursor(scene, &hint->Owner());
       hint->rect = &MakeRect(scene, hint->Owner(), Vec2(400.0f, 200.0f));
       hint->cursor = cursor;
@@ -125,7 +125,7 @@ class UIHintHoldTest : public ::testing::Test {
   float Scale() const { return hint.target->GetTransform().LocalScale().x; }
 
   Scene scene;
-  UIHintHold& hint = MakeHint<UIHintHold>(scene, "Hold");
+  UIHintHold& hint = MakeElement<UIHintHold>(scene, "Hold");
 };
 
 TEST_F(UIHintHoldTest, PulsesBackAndForthWithoutEnd) {
