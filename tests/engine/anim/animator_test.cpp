@@ -5,9 +5,12 @@
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
 #include "engine/math/rotation.h"
+#include "tests/support/vec_near.h"
 
 namespace dabble::test {
 namespace {
+
+constexpr float kVecTolerance = 1e-4f;
 
 std::shared_ptr<AnimationClip> Clip(std::string name, float length, bool loop,
                                     std::vector<BoneCurves> bones) {
@@ -93,12 +96,6 @@ class AnimatorTest : public ::testing::Test {
   Animator* animator = nullptr;
 };
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
-
 TEST_F(AnimatorTest, CrossFadeWeightRisesOverTheNormalisedDuration) {
   ASSERT_TRUE(animator->CrossFade("Pose", 0.5f, 0));  // 0.5 of a 2 s state: 1 s
   EXPECT_TRUE(animator->IsInTransition(0));
@@ -110,15 +107,16 @@ TEST_F(AnimatorTest, CrossFadeWeightRisesOverTheNormalisedDuration) {
     ASSERT_NEAR(animator->TransitionWeight(0), w, 1e-5f) << frame;
     // Idle at y = t, Pose at x = t (both started at 0), mixed by the weight.
     const float t = frame / 60.0f;
-    ExpectNear(Arm(), (1 - w) * Vec3(0, t, 0) + w * Vec3(t, 0, 0));
+    EXPECT_TRUE(test::VecNear(Arm(), (1 - w) * Vec3(0, t, 0) + w * Vec3(t, 0, 0), kVecTolerance));
   }
   scene.Tick();
   EXPECT_FALSE(animator->IsInTransition(0));
   EXPECT_NEAR(animator->StateTime(0), 1.0f, 1e-5f);
   EXPECT_NEAR(animator->NormalizedTime(0), 0.5f, 1e-5f);
-  ExpectNear(Arm(), Vec3(1, 0, 0));
+  EXPECT_TRUE(test::VecNear(Arm(), Vec3(1, 0, 0), kVecTolerance));
   scene.Tick(120);
-  ExpectNear(Arm(), Vec3(2, 0, 0));  // a clip that does not loop holds its end
+  EXPECT_TRUE(test::VecNear(Arm(), Vec3(2, 0, 0),
+                            kVecTolerance));  // a clip that does not loop holds its end
 }
 
 TEST_F(AnimatorTest, TargetStartsAtItsBeginningUnlessAlreadyPlaying) {
@@ -160,7 +158,7 @@ TEST_F(AnimatorTest, RequestsDuringAFade) {
   EXPECT_EQ(animator->FadingState(0), "Pose");
   EXPECT_EQ(animator->TransitionWeight(0), 0.0f);
   scene.Tick(30);
-  ExpectNear(Arm(), 0.5f * Vec3(1, 0, 0) + 0.5f * Vec3(10, 0, 0));
+  EXPECT_TRUE(test::VecNear(Arm(), 0.5f * Vec3(1, 0, 0) + 0.5f * Vec3(10, 0, 0), kVecTolerance));
   // Play of the target of a fade switches at once and keeps its time.
   animator->Play("Shot");
   EXPECT_FALSE(animator->IsInTransition(0));
@@ -174,17 +172,19 @@ TEST_F(AnimatorTest, LayerMinusOneFindsTheLayerAndLayersBlendByWeight) {
   EXPECT_EQ(animator->CurrentState(1), "Wave");
   scene.Tick();
   const float y = 16 / 60.0f;
-  ExpectNear(Arm(), 0.5f * Vec3(0, y, 0) + 0.5f * Vec3(0, 0, 4));
-  ExpectNear(headBone->LocalScale(), Vec3(1.5f));
-  ExpectNear(headBone->LocalPosition(), Vec3(0, 7, 0));  // not animated: left alone
+  EXPECT_TRUE(test::VecNear(Arm(), 0.5f * Vec3(0, y, 0) + 0.5f * Vec3(0, 0, 4), kVecTolerance));
+  EXPECT_TRUE(test::VecNear(headBone->LocalScale(), Vec3(1.5f), kVecTolerance));
+  EXPECT_TRUE(test::VecNear(headBone->LocalPosition(), Vec3(0, 7, 0),
+                            kVecTolerance));  // not animated: left alone
 
   animator->SetLayerWeight(1, 1.0f);
   scene.Tick();
-  ExpectNear(Arm(), Vec3(0, 0, 4));
+  EXPECT_TRUE(test::VecNear(Arm(), Vec3(0, 0, 4), kVecTolerance));
   animator->SetLayerWeight(1, 0.0f);
   scene.Tick();
-  ExpectNear(Arm(), Vec3(0, 18 / 60.0f, 0));
-  ExpectNear(headBone->LocalScale(), Vec3(1.0f));  // back at the rest pose
+  EXPECT_TRUE(test::VecNear(Arm(), Vec3(0, 18 / 60.0f, 0), kVecTolerance));
+  EXPECT_TRUE(
+      test::VecNear(headBone->LocalScale(), Vec3(1.0f), kVecTolerance));  // back at the rest pose
 }
 
 TEST_F(AnimatorTest, UnknownStatesAreRefusedWithAWarning) {

@@ -4,15 +4,12 @@
 
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "tests/support/vec_near.h"
 
 namespace dabble::test {
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-5f);
-  EXPECT_NEAR(a.y, b.y, 1e-5f);
-  EXPECT_NEAR(a.z, b.z, 1e-5f);
-}
+constexpr float kVecTolerance = 1e-5f;
 
 TEST(TransformTest, WorldPlacementThroughParentChain) {
   Scene scene;
@@ -23,12 +20,14 @@ TEST(TransformTest, WorldPlacementThroughParentChain) {
   parent.GetTransform().SetLocalScale({2, 2, 2});
   child.GetTransform().SetLocalPosition({0, 0, 1});
   // +90 degrees about +Y turns +Z toward +X.
-  ExpectNear(child.GetTransform().Position(), {3, 0, 0});
-  ExpectNear(child.GetTransform().Forward(), {1, 0, 0});
-  ExpectNear(parent.GetTransform().InverseTransformPoint({3, 0, 0}), {0, 0, 1});
-  ExpectNear(parent.GetTransform().TransformDirection({0, 0, 1}), {1, 0, 0});
+  EXPECT_TRUE(test::VecNear(child.GetTransform().Position(), {3, 0, 0}, kVecTolerance));
+  EXPECT_TRUE(test::VecNear(child.GetTransform().Forward(), {1, 0, 0}, kVecTolerance));
+  EXPECT_TRUE(test::VecNear(parent.GetTransform().InverseTransformPoint({3, 0, 0}), {0, 0, 1},
+                            kVecTolerance));
+  EXPECT_TRUE(
+      test::VecNear(parent.GetTransform().TransformDirection({0, 0, 1}), {1, 0, 0}, kVecTolerance));
   child.GetTransform().SetPosition({1, 5, 0});
-  ExpectNear(child.GetTransform().Position(), {1, 5, 0});
+  EXPECT_TRUE(test::VecNear(child.GetTransform().Position(), {1, 5, 0}, kVecTolerance));
 }
 
 TEST(TransformTest, SetParentKeepsWorldPlacementOrLocalValues) {
@@ -39,10 +38,10 @@ TEST(TransformTest, SetParentKeepsWorldPlacementOrLocalValues) {
   b.GetTransform().SetLocalPosition({5, 0, 0});
   c.GetTransform().SetLocalPosition({1, 1, 1});
   c.GetTransform().SetParent(&b.GetTransform(), true);
-  ExpectNear(c.GetTransform().Position(), {1, 1, 1});
-  ExpectNear(c.GetTransform().LocalPosition(), {-4, 1, 1});
+  EXPECT_TRUE(test::VecNear(c.GetTransform().Position(), {1, 1, 1}, kVecTolerance));
+  EXPECT_TRUE(test::VecNear(c.GetTransform().LocalPosition(), {-4, 1, 1}, kVecTolerance));
   c.GetTransform().SetParent(&a.GetTransform(), false);
-  ExpectNear(c.GetTransform().LocalPosition(), {-4, 1, 1});
+  EXPECT_TRUE(test::VecNear(c.GetTransform().LocalPosition(), {-4, 1, 1}, kVecTolerance));
   EXPECT_EQ(c.Parent(), &a);
   EXPECT_EQ(b.ChildCount(), 0u);
   EXPECT_EQ(scene.RootCount(), 2u);

@@ -1,4 +1,5 @@
 #include "engine/math/rotation.h"
+#include "tests/support/vec_near.h"
 
 #include <cmath>
 
@@ -9,12 +10,6 @@ namespace {
 
 constexpr float kTol = 1e-5f;
 const float kH = std::sqrt(0.5f);  // sin 45 = cos 45
-
-void ExpectNear(Vec3 a, Vec3 b, const char* what) {
-  EXPECT_NEAR(a.x, b.x, kTol) << what;
-  EXPECT_NEAR(a.y, b.y, kTol) << what;
-  EXPECT_NEAR(a.z, b.z, kTol) << what;
-}
 
 // Same rotation: q and -q are equal as rotations.
 void ExpectSameRotation(const Quat& a, const Quat& b, const char* what) {
@@ -40,7 +35,7 @@ TEST(Rotation, LeftHandedTurnsOfVectors) {
       {"euler z then x", Euler(90, 0, 90), {1, 0, 0}, {0, 0, 1}},
       {"euler y alone", Euler(Vec3(0, -90, 0)), {0, 0, 1}, {-1, 0, 0}},
   };
-  for (const auto& c : cases) ExpectNear(Rotate(c.q, c.in), c.out, c.name);
+  for (const auto& c : cases) EXPECT_TRUE(test::VecNear(Rotate(c.q, c.in), c.out, kTol)) << c.name;
   const Quat q = AngleAxis(90, {0, 1, 0});
   EXPECT_NEAR(q.y, kH, kTol);
   EXPECT_NEAR(q.w, kH, kTol);
@@ -69,15 +64,19 @@ TEST(Rotation, LookRotation) {
     const Quat q = LookRotation(c.forward, c.up);
     ExpectSameRotation(q, c.expect, c.name);
     EXPECT_NEAR(Dot(q, q), 1.0f, kTol) << c.name;
-    if (SqrMagnitude(c.forward) > 0)
-      ExpectNear(Rotate(q, {0, 0, 1}), c.forward / std::sqrt(SqrMagnitude(c.forward)), c.name);
+    if (SqrMagnitude(c.forward) > 0) {
+      const Vec3 forward = c.forward / std::sqrt(SqrMagnitude(c.forward));
+      EXPECT_TRUE(test::VecNear(Rotate(q, {0, 0, 1}), forward, kTol)) << c.name;
+    }
   }
 }
 
 TEST(Rotation, FromToRotation) {
   ExpectSameRotation(FromToRotation({0, 0, 1}, {1, 0, 0}), AngleAxis(90, {0, 1, 0}), "z to x");
   ExpectSameRotation(FromToRotation({0, 0, 1}, {0, 0, -1}), AngleAxis(180, {0, 1, 0}), "z flip");
-  ExpectNear(Rotate(FromToRotation({1, 0, 0}, {-2, 0, 0}), {1, 0, 0}), {-1, 0, 0}, "x flip");
+  EXPECT_TRUE(
+      test::VecNear(Rotate(FromToRotation({1, 0, 0}, {-2, 0, 0}), {1, 0, 0}), {-1, 0, 0}, kTol))
+      << "x flip";
   ExpectSameRotation(FromToRotation({1, 0, 0}, {0, 0, 0}), IdentityRotation(), "zero");
 }
 

@@ -8,15 +8,12 @@
 #include "engine/render/camera.h"
 #include "engine/rig/virtual_camera.h"
 #include "engine/rig/virtual_camera_brain.h"
+#include "tests/support/vec_near.h"
 
 namespace dabble::test {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+constexpr float kVecTolerance = 1e-4f;
 
 // Moves its object along +Y every frame, before the late handlers.
 class Lift : public Component {
@@ -71,12 +68,13 @@ TEST_F(BrainTest, BlendEasesToTheLiveCameraOverTheBlendTime) {
   scene.Tick();
   EXPECT_EQ(brain->LiveCamera(), b);
   EXPECT_TRUE(brain->IsBlending());
-  ExpectNear(Real().Position(), Vec3(0));  // the blend starts where the camera is
+  EXPECT_TRUE(test::VecNear(Real().Position(), Vec3(0),
+                            kVecTolerance));  // the blend starts where the camera is
   for (int frame = 1; frame < 60; ++frame) {
     scene.Tick();
     ASSERT_TRUE(brain->IsBlending()) << frame;
     const float t = EaseValue(brain->blendEase, frame / 60.0f);
-    ExpectNear(Real().Position(), Vec3(10 * t, 0, 0));
+    EXPECT_TRUE(test::VecNear(Real().Position(), Vec3(10 * t, 0, 0), kVecTolerance));
     EXPECT_NEAR(Angle(Real().Rotation(), Euler(0, 90 * t, 0)), 0.0f, 0.05f);
     EXPECT_NEAR(brain->FieldOfView(), 60 - 20 * t, 1e-3f);
     EXPECT_EQ(camera->fieldOfView, brain->FieldOfView());
@@ -120,14 +118,14 @@ TEST_F(BrainTest, ZeroBlendTimeCuts) {
 TEST_F(BrainTest, SwitchDuringABlendStartsFromTheBlendedPlacement) {
   b->SetPriority(2);
   scene.Tick(31);  // halfway: x = 5
-  ExpectNear(Real().Position(), Vec3(5, 0, 0));
+  EXPECT_TRUE(test::VecNear(Real().Position(), Vec3(5, 0, 0), kVecTolerance));
   a->SetPriority(3);
   scene.Tick();
   EXPECT_EQ(brain->LiveCamera(), a);
   EXPECT_EQ(brain->BlendProgress(), 0.0f);
-  ExpectNear(Real().Position(), Vec3(5, 0, 0));
+  EXPECT_TRUE(test::VecNear(Real().Position(), Vec3(5, 0, 0), kVecTolerance));
   scene.Tick(30);
-  ExpectNear(Real().Position(), Vec3(2.5f, 0, 0));
+  EXPECT_TRUE(test::VecNear(Real().Position(), Vec3(2.5f, 0, 0), kVecTolerance));
   EXPECT_NEAR(brain->FieldOfView(), 55.0f, 1e-3f);  // from the blended 50 toward 60
 }
 

@@ -7,17 +7,14 @@
 
 #include "engine/core/validation_report.h"
 #include "tests/game/casting/cast_test_rig.h"
+#include "tests/support/vec_near.h"
 
 namespace dabble::test {
 namespace {
 
-using S = ControllerState;
+constexpr float kVecTolerance = 1e-5f;
 
-void ExpectVec(Vec3 actual, Vec3 expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using S = ControllerState;
 
 class ControllerCastTest : public CastRig {
  protected:
@@ -49,8 +46,8 @@ class ControllerCastTest : public CastRig {
 
 TEST_F(ControllerCastTest, PathStepStartsAtThePathStartTowardTheViewer) {
   RecordingCast& step = PathStep();
-  ExpectVec(step.rayCastPosition, Vec3(-2, 0, -0.01f), 0);
-  ExpectVec(step.StartCastPosition(), Vec3(-2, 0, -0.01f), 0);
+  EXPECT_TRUE(test::VecNear(step.rayCastPosition, Vec3(-2, 0, -0.01f), 0));
+  EXPECT_TRUE(test::VecNear(step.StartCastPosition(), Vec3(-2, 0, -0.01f), 0));
   EXPECT_TRUE(step.shots.empty());  // no finger, no ray
 }
 
@@ -75,7 +72,7 @@ TEST_F(ControllerCastTest, HeldFingerCastsOneRayPerFrameAlongThePath) {
     EXPECT_EQ(shot.hit.collider.Get(), collider);
     EXPECT_NEAR(shot.hit.distance, 0.01f, 1e-6f);
   }
-  ExpectVec(step.shots.front().ray.origin, Vec3(-2, 0, -0.01f), 0);
+  EXPECT_TRUE(test::VecNear(step.shots.front().ray.origin, Vec3(-2, 0, -0.01f), 0));
   EXPECT_NEAR(step.shots.front().hit.textureCoord.x, 0.3f, 1e-6f);
   // 25 physics steps in these frames; the first came before the first move request (the
   // press's second call, late in the first frame).
@@ -171,9 +168,10 @@ TEST_F(ControllerCastTest, CameraFollowsTheCastPointAndGlidesBackOnRestart) {
   Press(step, Vec2(300, 300));
   scene.Tick(40);
   // Placed at the frame's ray origin plus the offset fixed in Appear.
-  ExpectVec(Place(0), step.shots.back().ray.origin + offset, 0);
+  EXPECT_TRUE(test::VecNear(Place(0), step.shots.back().ray.origin + offset, 0));
   EXPECT_GT(Place(0).x, start.x + 1.0f);
-  ExpectVec(ViewPosition(), Place(0), 0);  // the real camera follows its live camera
+  EXPECT_TRUE(
+      test::VecNear(ViewPosition(), Place(0), 0));  // the real camera follows its live camera
 
   Release(step);
   step.Restart();
@@ -219,14 +217,16 @@ TEST_F(ControllerCastTest, DragModeShiftsTheCastPointInTheViewsOrientation) {
   scene.Tick();
   EXPECT_EQ(step.rayCastPosition, Vec3(0));
   ASSERT_EQ(step.shots.size(), 1u);
-  ExpectVec(step.shots[0].ray.origin, ViewPosition(), 0);
+  EXPECT_TRUE(test::VecNear(step.shots[0].ray.origin, ViewPosition(), 0));
 
   Drag(from + Vec2(screen.width * 0.5f, 0));
   scene.Tick();
   const Vec3 right = brain->GetTransform().Right();
-  ExpectVec(step.rayCastPosition, right * 1.125f);  // 0.5 x 2.25 x 1
+  EXPECT_TRUE(
+      test::VecNear(step.rayCastPosition, right * 1.125f, kVecTolerance));  // 0.5 x 2.25 x 1
   scene.Tick();
-  ExpectVec(step.shots.back().ray.origin, ViewPosition() + right * 1.125f);
+  EXPECT_TRUE(
+      test::VecNear(step.shots.back().ray.origin, ViewPosition() + right * 1.125f, kVecTolerance));
   EXPECT_TRUE(step.shots.back().hitSomething);
   const Vec3 shifted = step.rayCastPosition;
   Release(step);
@@ -243,7 +243,8 @@ TEST_F(ControllerCastTest, TouchModeStartsUnderTheFingerAndLagsByLazySpeed) {
   const Vec3 under = camera->ScreenToWorldPoint(Vec3(finger, 0.3f)) - Vec3(0, 0, 0.3f);
   EXPECT_EQ(step.rayCastPosition, under);
   EXPECT_EQ(step.LazyTouch(), under);
-  ExpectVec(under, Place(0));  // the screen's centre, pulled back onto the view
+  EXPECT_TRUE(test::VecNear(under, Place(0),
+                            kVecTolerance));  // the screen's centre, pulled back onto the view
   scene.Tick();
   ASSERT_EQ(step.shots.size(), 1u);
   EXPECT_EQ(step.shots[0].ray.origin, under);
@@ -287,8 +288,9 @@ TEST_F(ControllerCastTest, HitsAndMissesAreReported) {
     if (c.hits) {
       EXPECT_EQ(shot.hit.collider.Get(), collider);
       EXPECT_FLOAT_EQ(shot.hit.distance, 10.0f);
-      ExpectVec(shot.hit.point, Vec3(0, 0, 0));
-      ExpectVec(Vec3(shot.hit.textureCoord, 0), Vec3(0.5f, 0.5f, 0));
+      EXPECT_TRUE(test::VecNear(shot.hit.point, Vec3(0, 0, 0), kVecTolerance));
+      EXPECT_TRUE(
+          test::VecNear(Vec3(shot.hit.textureCoord, 0), Vec3(0.5f, 0.5f, 0), kVecTolerance));
     } else {
       EXPECT_EQ(shot.hit.point, origin);
       EXPECT_EQ(shot.hit.normal, Vec3(0, 0, -1));

@@ -8,15 +8,12 @@
 #include "engine/core/validation_report.h"
 #include "game/casting/bezier.h"
 #include "tests/game/casting/cast_test_rig.h"
+#include "tests/support/vec_near.h"
 
 namespace dabble::test {
 namespace {
 
-void ExpectVec(Vec3 actual, Vec3 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-6f) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-6f) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-6f) << what;
-}
+constexpr float kVecTolerance = 1e-6f;
 
 class PointPathTest : public ::testing::Test {
  protected:
@@ -59,11 +56,11 @@ TEST_F(PointPathTest, EvaluateByControlPolygonLength) {
     PointPath& path = MakePath(scene, c.points, c.name);
     EXPECT_EQ(path.Length(), c.length) << c.name;
     EXPECT_EQ(path.PathScale(), 1.0f / c.length) << c.name;
-    ExpectVec(path.First(), c.points.front(), c.name);
-    ExpectVec(path.Last(), c.points.back(), c.name);
+    EXPECT_TRUE(test::VecNear(path.First(), c.points.front(), kVecTolerance)) << c.name;
+    EXPECT_TRUE(test::VecNear(path.Last(), c.points.back(), kVecTolerance)) << c.name;
     for (const Sample& s : c.samples) {
-      ExpectVec(path.Evaluate(s.percent), s.expected,
-                std::string(c.name).append(" at ").append(std::to_string(s.percent)));
+      EXPECT_TRUE(test::VecNear(path.Evaluate(s.percent), s.expected, kVecTolerance))
+          << std::string(c.name).append(" at ").append(std::to_string(s.percent));
     }
   }
 }
@@ -84,16 +81,18 @@ TEST_F(PointPathTest, LengthsAreFixedAtCreationWhilePositionsAreLive) {
   control.SetPosition(Vec3(1, 4, 0));
   EXPECT_EQ(path.Length(), 2.0f);
   EXPECT_EQ(path.Segments()[0].Distance(), 2.0f);
-  ExpectVec(path.Evaluate(0.5f), Vec3(1, 2, 0), "moved control point");
+  EXPECT_TRUE(test::VecNear(path.Evaluate(0.5f), Vec3(1, 2, 0), kVecTolerance))
+      << "moved control point";
   path.Owner().GetTransform().SetPosition(Vec3(0, 0, 5));
-  ExpectVec(path.Evaluate(0.0f), Vec3(0, 0, 5), "moved path");
+  EXPECT_TRUE(test::VecNear(path.Evaluate(0.0f), Vec3(0, 0, 5), kVecTolerance)) << "moved path";
 }
 
 TEST_F(PointPathTest, ZeroLengthPathGivesItsEndEverywhere) {
   PointPath& path = MakePath(scene, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
   EXPECT_EQ(path.Length(), 0.0f);
   EXPECT_TRUE(std::isinf(path.PathScale()));
-  for (float p : {-1.0f, 0.0f, 0.5f, 2.0f}) ExpectVec(path.Evaluate(p), Vec3(1, 1, 1), "zero");
+  for (float p : {-1.0f, 0.0f, 0.5f, 2.0f})
+    EXPECT_TRUE(test::VecNear(path.Evaluate(p), Vec3(1, 1, 1), kVecTolerance)) << "zero";
 }
 
 TEST_F(PointPathTest, GetPointsTakesTheChildrenAndNamesThem) {
@@ -135,7 +134,7 @@ TEST_F(PointPathTest, BadPointCountsAreReportedAndNeverReadPastThePoints) {
     // Beyond the end: the last complete segment's end, or the last point without one.
     const Vec3 end =
         c.segments ? Vec3(2.0f * c.segments, 0, 0) : (c.count ? positions.back() : Vec3(0.0f));
-    ExpectVec(path.Evaluate(2.0f), end, "end");
+    EXPECT_TRUE(test::VecNear(path.Evaluate(2.0f), end, kVecTolerance)) << "end";
     const ValidationReport report = ValidateScene(local);
     EXPECT_EQ(report.HasErrors(), c.error) << report.Text();
     if (c.error) {

@@ -8,15 +8,12 @@
 #include "engine/core/scene.h"
 #include "engine/core/validation_report.h"
 #include "engine/physics/box_collider.h"
+#include "tests/support/vec_near.h"
 
 namespace dabble {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(actual[i], expected[i], 1e-5f) << what << " [" << i << "]";
-  }
-}
+constexpr float kVecTolerance = 1e-5f;
 
 // A holder whose spots are children of "Spots" at the given world positions, with a hint and a
 // decoration template and a collider, on the null devices.
@@ -135,8 +132,9 @@ TEST_F(HolderDecorTest, ADecorationSitsOnItsSpotFacingAlongTheSurfaceNormal) {
     EXPECT_EQ(decor->Parent(), &record.Point()->Owner());
     EXPECT_EQ(decor->Name(), "Bow");
     // On the spot, not at the hit.
-    ExpectNear(decor->GetTransform().Position(), {0.3f, 0.2f, 0.1f}, "position");
-    ExpectNear(decor->GetTransform().Forward(), n, "forward");
+    EXPECT_TRUE(test::VecNear(decor->GetTransform().Position(), {0.3f, 0.2f, 0.1f}, kVecTolerance))
+        << "position";
+    EXPECT_TRUE(test::VecNear(decor->GetTransform().Forward(), n, kVecTolerance)) << "forward";
     EXPECT_NEAR(decor->GetTransform().Right().y, 0.0f, 1e-5f);  // upright: up in the normal's plane
     EXPECT_FALSE(record.Hint()->ActiveSelf());
   }
@@ -198,8 +196,10 @@ TEST_F(HolderDecorTest, SpotsMoveUnderTheHeadBoneKeepingTheirWorldPlacement) {
   bone.GetTransform().SetPosition({1, 2, 3});
   bone.GetTransform().SetRotation(Quat(0.6f, 0.8f, 0.0f, 0.0f));
   holder->SetHeadBone(&bone.GetTransform());
-  ExpectNear(holder->points[0]->Position(), {0.3f, 0.2f, 0.1f}, "spot 0");
-  ExpectNear(holder->points[1]->Position(), {-0.4f, 0.5f, 0}, "spot 1");
+  EXPECT_TRUE(test::VecNear(holder->points[0]->Position(), {0.3f, 0.2f, 0.1f}, kVecTolerance))
+      << "spot 0";
+  EXPECT_TRUE(test::VecNear(holder->points[1]->Position(), {-0.4f, 0.5f, 0}, kVecTolerance))
+      << "spot 1";
   const Quat r = holder->points[1]->Rotation();
   EXPECT_NEAR(std::abs(r.w * 0.8f + r.y * 0.6f), 1.0f, 1e-5f);
   for (const Ref<Transform>& spot : holder->points) EXPECT_EQ(spot->Parent(), &bone.GetTransform());
