@@ -23,4 +23,13 @@ inline void ResetGameServices() {
   SoundHolder::ResetDefault();
 }
 
+// Resets the services when made and when gone: a fixture's first base or member (before its
+// scene), so that no test sees another's registrations.
+struct GameServicesReset {
+  GameServicesReset() { ResetGameServices(); }
+  ~GameServicesReset() { ResetGameServices(); }
+  GameServicesReset(const GameServicesReset&) = delete;
+  GameServicesReset& operator=(const GameServicesReset&) = delete;
+};
+
 }  // namespace dabble

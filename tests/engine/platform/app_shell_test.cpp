@@ -234,41 +234,28 @@ TEST_F(AppShellTest, AReportThatCannotBeWrittenFailsAtOnceWithTheReason) {
   EXPECT_NE(run.err.find("it is a folder"), std::string::npos) << run.err;
 }
 
-// Asked to stop by a signal, a run ends between frames, marks its report and says so in its
-// exit code, so a script can tell a cut-short run from a finished one.
-class RaiseAtFrame : public Component {
+// Does `action` in frame `frame` of the run.
+class AtFrame : public Component {
  public:
-  int signal = 0;
   int64_t frame = 0;
+  std::function<void(Scene&)> action;
 
  protected:
   void OnFrame() override {
-    if (GetScene().GetTime().frameCount == frame) ::raise(signal);
+    if (GetScene().GetTime().frameCount == frame) action(GetScene());
   }
 };
 
 // Content may end the run (a bot that has played its levels); the null renderer needs no surface.
-class QuitAtFrame : public Component {
- public:
-  int64_t frame = 0;
-  int code = 0;
-
- protected:
-  void OnFrame() override {
-    if (GetScene().GetTime().frameCount == frame)
-      GetScene().Service<AppControl>().RequestQuit(code);
-  }
-};
-
 TEST_F(AppShellTest, ContentMayEndTheRunAndTheNullRendererDrawsNothing) {
   for (const int code : {0, 3}) {
     AppOptions options = Reported(100);
     options.nullRender = true;
     const int result = AppShell(options).Run([&](Scene& scene) {
       scene.GetLog().ClearSinks();
-      auto& quit = scene.CreateObject("quit").AddComponent<QuitAtFrame>();
+      auto& quit = scene.CreateObject("quit").AddComponent<AtFrame>();
       quit.frame = 5;
-      quit.code = code;
+      quit.action = [code](Scene& s) { s.Service<AppControl>().RequestQuit(code); };
       return true;
     });
     EXPECT_EQ(result, code);
@@ -325,16 +312,9 @@ TEST_F(AppShellTest, TheReportSamplesTheRenderDevicesTexturesAndBuffers) {
       << report;
 }
 
-// Sleeps in its first frame, so that frame's end comes measurably after the scene was built.
-class SlowFirstFrame : public Component {
- protected:
-  void OnFrame() override {
-    if (GetScene().GetTime().frameCount == 1) std::this_thread::sleep_for(kSlow);
-  }
-
- public:
-  static constexpr std::chrono::milliseconds kSlow{30};
-};
+// How long the start-up test sleeps while building and in the first frame, so that each comes
+// measurably after the one before.
+constexpr std::chrono::milliseconds kSlow{30};
 
 // The value after `key` in the report's start-up section, or -1 when it is null or missing.
 double StartUpMs(const std::string& report, const std::string& key) {
@@ -355,15 +335,17 @@ TEST_F(AppShellTest, TheReportTimesTheStartUpToTheFirstFrame) {
     options.nullRender = true;
     ASSERT_EQ(AppShell(options).Run([&](Scene& scene) {
       scene.GetLog().ClearSinks();
-      std::this_thread::sleep_for(SlowFirstFrame::kSlow);
-      scene.CreateObject("slow").AddComponent<SlowFirstFrame>();
+      std::this_thread::sleep_for(kSlow);
+      auto& slow = scene.CreateObject("slow").AddComponent<AtFrame>();
+      slow.frame = 1;
+      slow.action = [](Scene&) { std::this_thread::sleep_for(kSlow); };
       return true;
     }),
               AppShell::kExitOk);
     const std::string report = Report();
     const double built = StartUpMs(report, "sceneBuiltMs");
     const double first = StartUpMs(report, "firstFrameMs");
-    const double slowMs = SlowFirstFrame::kSlow.count();
+    const double slowMs = kSlow.count();
     // The process started before the scene was built, so the building's sleep is inside.
     EXPECT_GE(built, slowMs) << report;
     if (frames == 0) {
@@ -374,15 +356,17 @@ TEST_F(AppShellTest, TheReportTimesTheStartUpToTheFirstFrame) {
   }
 }
 
+// Asked to stop by a signal, a run ends between frames, marks its report and says so in its
+// exit code, so a script can tell a cut-short run from a finished one.
 TEST_F(AppShellTest, AStopSignalEndsTheRunMarkedInterruptedWithANonZeroCode) {
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
     const AppOptions options = Reported(50);
     const int code = AppShell(options).Run([&](Scene& scene) {
       scene.GetLog().ClearSinks();
-      auto& raiser = scene.CreateObject("raiser").AddComponent<RaiseAtFrame>();
-      raiser.signal = signal;
+      auto& raiser = scene.CreateObject("raiser").AddComponent<AtFrame>();
       raiser.frame = 3;
+      raiser.action = [signal](Scene&) { ::raise(signal); };
       return true;
     });
     EXPECT_EQ(code, 128 + signal);

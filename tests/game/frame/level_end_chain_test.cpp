@@ -52,7 +52,7 @@ class LevelEndChainTest : public ::testing::Test {
   }
   ~LevelEndChainTest() override { CameraSystem::ResetDefault(); }
 
-  test::DefaultsReset defaults;
+  GameServicesReset defaults;
   testing::UIRig rig;
   Scene& scene = rig.scene;
   UIManager& ui = *rig.ui;

@@ -19,6 +19,7 @@
 #include "game/frame/level_master.h"
 #include "game/steps/controller_state_machine.h"
 #include "tests/game/steps/test_steps.h"
+#include "tests/support/game_services.h"
 
 namespace dabble::test {
 
@@ -40,16 +41,6 @@ inline std::shared_ptr<const AnimatorController> CharacterController() {
   controller->layers = {base, upper};
   return controller;
 }
-
-class DefaultsReset {
- public:
-  DefaultsReset() { ResetAll(); }
-  ~DefaultsReset() { ResetAll(); }
-  static void ResetAll() {
-    LevelManager::ResetDefault();
-    GameData::ResetDefault();
-  }
-};
 
 class LevelFixture : public ::testing::Test {
  protected:
@@ -120,7 +111,7 @@ class LevelFixture : public ::testing::Test {
     return out;
   }
 
-  DefaultsReset defaults;  // outlives the scene: reset again after it is gone
+  GameServicesReset defaults;  // outlives the scene: reset again after it is gone
   Scene scene;
   std::vector<LevelTemplate> templates;
 };

@@ -113,7 +113,7 @@ TEST_F(LevelManagerTest, SingleLevelRepeatsOnceCompleted) {
 TEST(LevelManagerRelaunchTest, AllCompletedPicksRandomlyAvoidingTheAuthoredIndex) {
   std::set<int> seen;
   for (uint64_t seed = 0; seed < 40; ++seed) {
-    DefaultsReset defaults;
+    GameServicesReset defaults;
     Scene scene;
     scene.GetLog().ClearSinks();
     scene.GetRandom().Seed(seed);

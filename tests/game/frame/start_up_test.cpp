@@ -56,7 +56,7 @@ class StartUpTest : public ::testing::Test {
     scene.SetService<PublisherKit>(std::make_unique<JournalKit>(journal));
   }
   Journal journal;
-  DefaultsReset defaults;
+  GameServicesReset defaults;
   Scene scene;
 };
 
@@ -162,7 +162,7 @@ TEST(GameDataTest, FreshAssetCarriesTheDefaults) {
 }
 
 TEST(GameDataTest, InitRegistersTheSharedAssetAndResetForgetsIt) {
-  DefaultsReset defaults;
+  GameServicesReset defaults;
   auto data = std::make_shared<GameData>();
   data->Init();
   EXPECT_EQ(GameData::Default(), data.get());

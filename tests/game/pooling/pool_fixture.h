@@ -11,19 +11,9 @@
 #include "game/frame/level_manager.h"
 #include "game/pooling/effect_dynamic.h"
 #include "game/pooling/pool_manager.h"
+#include "tests/support/game_services.h"
 
 namespace dabble::test {
-
-class PoolDefaultsReset {
- public:
-  PoolDefaultsReset() { ResetAll(); }
-  ~PoolDefaultsReset() { ResetAll(); }
-  static void ResetAll() {
-    PoolManager::ResetDefault();
-    LevelManager::ResetDefault();
-    CameraBrain::ResetDefault();
-  }
-};
 
 class PoolFixture : public ::testing::Test {
  protected:
@@ -48,7 +38,7 @@ class PoolFixture : public ::testing::Test {
 
   PoolManager::Pool* PoolOf(const std::string& key) { return manager->FindPool(key); }
 
-  PoolDefaultsReset defaults;  // outlives the scene
+  GameServicesReset defaults;  // outlives the scene
   Scene scene;
   PoolManager* manager = nullptr;
 };

@@ -28,20 +28,10 @@
 #include "game/base/ui_manager.h"
 #include "game/base/ui_transition.h"
 #include "tests/game/base/ui_test_scene.h"
+#include "tests/support/game_services.h"
 #include "tests/support/step_driver.h"
 
 namespace dabble::test {
-
-class CameraDefaultsReset {
- public:
-  CameraDefaultsReset() { ResetAll(); }
-  ~CameraDefaultsReset() { ResetAll(); }
-  static void ResetAll() {
-    CameraBrain::ResetDefault();
-    CameraSystem::ResetDefault();
-    UIManager::ResetDefault();
-  }
-};
 
 class CameraRig : public ::testing::Test {
  protected:
@@ -118,7 +108,7 @@ class CameraRig : public ::testing::Test {
   Vec3 Place(int i) const { return cams[i]->GetTransform().Position(); }
   VirtualCamera* Live() const { return vbrain->LiveCamera(); }
 
-  CameraDefaultsReset defaults;  // outlives the scene
+  GameServicesReset defaults;  // outlives the scene
   Scene scene;
   Camera* camera = nullptr;
   VirtualCameraBrain* vbrain = nullptr;

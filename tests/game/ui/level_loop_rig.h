@@ -57,6 +57,7 @@
 #include "game/ui/ui_target_image.h"
 #include "tests/game/base/ui_transition_rig.h"
 #include "tests/game/steps/step_view.h"
+#include "tests/support/game_services.h"
 #include "tests/support/paintable_figure.h"
 #include "game/tutorial/ui_hint_draw.h"
 #include "game/tutorial/ui_hint_hold.h"
@@ -64,23 +65,10 @@
 
 namespace dabble::testing {
 
-struct LoopDefaultsReset {
-  LoopDefaultsReset() { ResetAll(); }
-  ~LoopDefaultsReset() { ResetAll(); }
-  static void ResetAll() {
-    LevelManager::ResetDefault();
-    UIManager::ResetDefault();
-    CameraSystem::ResetDefault();
-    CameraBrain::ResetDefault();
-    GameData::ResetDefault();
-    SoundHolder::ResetDefault();
-  }
-};
-
 // Frame time of the level-loop scenes (other rigs in this test program have their own).
 inline constexpr float kLoopFrame = 1.0f / 60.0f;
 
-struct LevelLoopRig : LoopDefaultsReset, TransitionRig {
+struct LevelLoopRig : GameServicesReset, TransitionRig {
   static constexpr int kLayer = 8;
   static constexpr int kCanvasSize = 64;
   static constexpr Vec2 kScreen{1080.0f, 1920.0f};

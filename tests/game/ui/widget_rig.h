@@ -24,21 +24,11 @@
 #include "game/steps/camera_system.h"
 #include "game/ui/ui_button.h"
 #include "tests/game/base/ui_rig.h"
+#include "tests/support/game_services.h"
 
 namespace dabble::testing {
 
 inline constexpr double kFrame = 0.05;
-
-struct WidgetDefaultsReset {
-  WidgetDefaultsReset() { ResetAll(); }
-  ~WidgetDefaultsReset() { ResetAll(); }
-  static void ResetAll() {
-    LevelManager::ResetDefault();
-    CameraSystem::ResetDefault();
-    GameData::ResetDefault();
-    SoundHolder::ResetDefault();
-  }
-};
 
 inline PointerEvent Down(Vec2 p) { return {PointerAction::Down, 0, p}; }
 inline PointerEvent Move(Vec2 p) { return {PointerAction::Move, 0, p}; }
@@ -51,7 +41,7 @@ inline std::shared_ptr<Sprite> SolidSprite(Rgba32 color, int size = 4) {
   return Sprite::Create(texture);
 }
 
-struct WidgetRig : WidgetDefaultsReset, UIRig {
+struct WidgetRig : GameServicesReset, UIRig {
   WidgetRig() {
     scene.SetClock(std::make_unique<FixedClock>(kFrame));
     canvasObject = &scene.CreateObject("Canvas");
