@@ -2,46 +2,25 @@
 // as templates (the content check, where no handler runs). Bad content comes back as problems,
 // never as a crash; content without problems writes back to text that loads without problems and
 // writes back to the same text.
-#include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_writer.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_folder.h"
 
 namespace {
 
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "dabble-scene-fuzz-XXXXXX").string();
-    DABBLE_FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
-}
-
-struct FolderRemover {
-  ~FolderRemover() {
-    std::error_code ec;
-    std::filesystem::remove_all(Folder(), ec);
-  }
-};
-
-void WriteSceneFile(const std::filesystem::path& folder, const char* data, size_t size) {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    std::filesystem::remove_all(entry.path(), ec);
-  }
-  std::ofstream out(folder / "scene.json", std::ios::binary);
+void WriteSceneFile(const dabble::fuzz::FuzzFolder& folder, const char* data, size_t size) {
+  folder.Empty();
+  std::ofstream out(folder.Path() / "scene.json", std::ios::binary);
   out.write(data, static_cast<std::streamsize>(size));
   DABBLE_FUZZ_CHECK(out.good());
 }
@@ -68,17 +47,16 @@ std::string LoadAndWrite(const dabble::SceneTypes& types, const std::filesystem:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace dabble;
   static const SceneTypes types = SceneTypes::WithEngineTypes();
-  static FolderRemover remover;
-  const std::filesystem::path& folder = Folder();
+  static const fuzz::FuzzFolder folder("dabble-scene-fuzz");
 
   WriteSceneFile(folder, reinterpret_cast<const char*>(data), size);
   bool clean = false;
-  const std::string written = LoadAndWrite(types, folder, clean);
+  const std::string written = LoadAndWrite(types, folder.Path(), clean);
   if (!clean) return 0;
 
   WriteSceneFile(folder, written.data(), written.size());
   bool cleanAgain = false;
-  const std::string rewritten = LoadAndWrite(types, folder, cleanAgain);
+  const std::string rewritten = LoadAndWrite(types, folder.Path(), cleanAgain);
   DABBLE_FUZZ_CHECK(cleanAgain);
   DABBLE_FUZZ_CHECK(rewritten == written);
   return 0;

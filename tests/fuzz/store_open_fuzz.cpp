@@ -2,7 +2,6 @@
 // (a file that is not a usable store is set aside). Whatever the bytes, the store opens; a value
 // written then is read back after closing and opening again, and every other entry the file held
 // survives both.
-#include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,47 +9,17 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "engine/store/sqlite_store.h"
 #include "tests/fuzz/fuzz_check.h"
-
-namespace {
-
-// One folder for the whole run, emptied before every input.
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "dabble-store-fuzz-XXXXXX").string();
-    DABBLE_FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
-}
-
-void Empty(const std::filesystem::path& folder) {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    std::filesystem::remove_all(entry.path(), ec);
-  }
-}
-
-// Removes the folder when the process ends normally (the replay test, a -runs= run).
-struct FolderRemover {
-  ~FolderRemover() {
-    std::error_code ec;
-    std::filesystem::remove_all(Folder(), ec);
-  }
-};
-
-}  // namespace
+#include "tests/fuzz/fuzz_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace dabble;
-  static FolderRemover remover;
-  const std::filesystem::path folder = Folder();
-  Empty(folder);
+  static const fuzz::FuzzFolder scratch("dabble-store-fuzz");
+  scratch.Empty();
+  const std::filesystem::path& folder = scratch.Path();
   const std::filesystem::path file = folder / "store.db";
   {
     std::ofstream out(file, std::ios::binary);
