@@ -9,52 +9,55 @@
 namespace dabble {
 namespace {
 
-using test::Json;
-
-std::vector<Json> LoadVectors() {
+std::vector<JsonValue> LoadVectors() {
   return test::LoadJsonLines(DABBLE_TEST_DATA "/canvas_vectors.jsonl");
 }
 
-std::vector<Rgba32> OptionalPixels(const Json& v) {
-  return v.IsNull() ? std::vector<Rgba32>{} : test::HexPixels(v.text);
+std::vector<Rgba32> OptionalPixels(const JsonValue& v) {
+  return v.kind == JsonValue::Kind::Null ? std::vector<Rgba32>{} : test::HexPixels(v.text);
 }
 
 // Runs one case's operations on either canvas form; `pixels` reads its current bytes and
 // `bake` shows an overlay with baking and starts a paint step.
 template <class Canvas, class PixelsOf, class Bake>
-void Replay(const Json& c, Canvas& canvas, PixelsOf pixels, Bake bake) {
+void Replay(const JsonValue& c, Canvas& canvas, PixelsOf pixels, Bake bake) {
   SpillingRings rings;
   int n = 0;
-  for (const Json& op : c["ops"].items) {
-    SCOPED_TRACE("op " + std::to_string(n++) + " " + op["op"].text);
-    const std::string& kind = op["op"].text;
+  for (const JsonValue& op : test::Field(c, "ops").items) {
+    SCOPED_TRACE("op " + std::to_string(n++) + " " + test::Field(op, "op").text);
+    const std::string& kind = test::Field(op, "op").text;
     if (kind == "pixel") {
-      canvas.SetCanvasPixel(op["x"].Int(), op["y"].Int(), test::FloatBits(op["alpha"].text));
+      canvas.SetCanvasPixel(test::IntField(op, "x"), test::IntField(op, "y"),
+                            test::FloatBits(test::Field(op, "alpha").text));
     } else if (kind == "soft") {
-      const bool ok = canvas.CanPaint(op["x"].Int(), op["y"].Int());
-      if (ok) canvas.PaintSoftDisc(op["x"].Int(), op["y"].Int(), op["w"].Int());
-      EXPECT_EQ(ok, op["result"].boolean);
+      const bool ok = canvas.CanPaint(test::IntField(op, "x"), test::IntField(op, "y"));
+      if (ok)
+        canvas.PaintSoftDisc(test::IntField(op, "x"), test::IntField(op, "y"),
+                             test::IntField(op, "w"));
+      EXPECT_EQ(ok, test::Field(op, "result").boolean);
     } else if (kind == "spill") {
-      const auto stamp = rings.Paint(canvas, op["x"].Int(), op["y"].Int(), op["w"].Int(),
-                                     test::FloatBits(op["overRadiusScale"].text),
-                                     test::FloatBits(op["spillingSpeedScale"].text),
-                                     test::FloatBits(op["dt"].text));
-      EXPECT_EQ(stamp != SpillingRings::Stamp::Refused, op["result"].boolean);
+      const auto stamp = rings.Paint(canvas, test::IntField(op, "x"), test::IntField(op, "y"),
+                                     test::IntField(op, "w"),
+                                     test::FloatBits(test::Field(op, "overRadiusScale").text),
+                                     test::FloatBits(test::Field(op, "spillingSpeedScale").text),
+                                     test::FloatBits(test::Field(op, "dt").text));
+      EXPECT_EQ(stamp != SpillingRings::Stamp::Refused, test::Field(op, "result").boolean);
     } else if (kind == "frames") {
-      for (int f = 0; f < op["count"].Int(); ++f)
-        rings.Update(canvas, test::FloatBits(op["dt"].text));
-      EXPECT_EQ(static_cast<int>(rings.Count()), op["ringsLeft"].Int());
+      for (int f = 0; f < test::IntField(op, "count"); ++f)
+        rings.Update(canvas, test::FloatBits(test::Field(op, "dt").text));
+      EXPECT_EQ(static_cast<int>(rings.Count()), test::IntField(op, "ringsLeft"));
     } else if (kind == "canpaint") {
-      EXPECT_EQ(canvas.CanPaint(op["x"].Int(), op["y"].Int()), op["result"].boolean);
+      EXPECT_EQ(canvas.CanPaint(test::IntField(op, "x"), test::IntField(op, "y")),
+                test::Field(op, "result").boolean);
     } else if (kind == "fill") {
       canvas.SetAllCanvasPixels();
     } else if (kind == "bake") {
-      bake(test::HexPixels(op["over"].text));
+      bake(test::HexPixels(test::Field(op, "over").text));
     } else {
       FAIL() << "unknown op " << kind;
     }
   }
-  EXPECT_EQ(test::PixelsHex(pixels()), c["expect"].text);
+  EXPECT_EQ(test::PixelsHex(pixels()), test::Field(c, "expect").text);
 }
 
 class CanvasVectors : public ::testing::Test {
@@ -63,19 +66,20 @@ class CanvasVectors : public ::testing::Test {
     cases = LoadVectors();
     ASSERT_FALSE(cases.empty()) << "no vectors in " DABBLE_TEST_DATA "/canvas_vectors.jsonl";
   }
-  void Load(const Json& c) {
-    test::LoadBoth(fast, ref, c["size"].Int(), test::HexPixels(c["color"].text)[0],
-                   test::HexPixels(c["pixels"].text), OptionalPixels(c["pattern"]),
-                   OptionalPixels(c["stencil"]));
+  void Load(const JsonValue& c) {
+    test::LoadBoth(
+        fast, ref, test::IntField(c, "size"), test::HexPixels(test::Field(c, "color").text)[0],
+        test::HexPixels(test::Field(c, "pixels").text), OptionalPixels(test::Field(c, "pattern")),
+        OptionalPixels(test::Field(c, "stencil")));
   }
-  std::vector<Json> cases;
+  std::vector<JsonValue> cases;
   CanvasPixels fast;
   CanvasReference ref;
 };
 
 TEST_F(CanvasVectors, OptimisedKernelsMatchEveryCase) {
-  for (const Json& c : cases) {
-    SCOPED_TRACE("case " + std::to_string(c["case"].Int()));
+  for (const JsonValue& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(test::IntField(c, "case")));
     Load(c);
     Replay(
         c, fast, [&] { return test::Copy(fast.Pixels()); },
@@ -86,8 +90,8 @@ TEST_F(CanvasVectors, OptimisedKernelsMatchEveryCase) {
 }
 
 TEST_F(CanvasVectors, ReferenceMatchesEveryCase) {
-  for (const Json& c : cases) {
-    SCOPED_TRACE("case " + std::to_string(c["case"].Int()));
+  for (const JsonValue& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(test::IntField(c, "case")));
     Load(c);
     Replay(
         c, ref, [&] { return ref.canvasPixels; },

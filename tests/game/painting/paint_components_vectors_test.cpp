@@ -9,9 +9,7 @@
 namespace dabble {
 namespace {
 
-using test::Json;
-
-std::vector<Json> LoadVectors() {
+std::vector<JsonValue> LoadVectors() {
   return test::LoadJsonLines(DABBLE_TEST_DATA "/canvas_vectors.jsonl");
 }
 
@@ -24,43 +22,47 @@ void FrameWithoutRings(test::PaintScene& s, double dt) {
   s.spilling->SetEnabled(enabled);
 }
 
-void ReplayCase(const Json& c) {
-  const int size = c["size"].Int();
-  test::PaintScene s(size, test::TextureOf(size, test::HexPixels(c["pixels"].text)));
+void ReplayCase(const JsonValue& c) {
+  const int size = test::IntField(c, "size");
+  test::PaintScene s(size, test::TextureOf(size, test::HexPixels(test::Field(c, "pixels").text)));
   s.scene.Tick();  // start-up takes the authored texture
   s.canvas->Init();
-  s.canvas->SetColor(test::HexPixels(c["color"].text)[0]);
-  if (!c["pattern"].IsNull())
-    s.canvas->SetPattern(test::TextureOf(size, test::HexPixels(c["pattern"].text)));
-  if (!c["stencil"].IsNull())
-    s.canvas->SetStencil(test::TextureOf(size, test::HexPixels(c["stencil"].text)));
+  s.canvas->SetColor(test::HexPixels(test::Field(c, "color").text)[0]);
+  if (test::Field(c, "pattern").kind != JsonValue::Kind::Null)
+    s.canvas->SetPattern(test::TextureOf(size, test::HexPixels(test::Field(c, "pattern").text)));
+  if (test::Field(c, "stencil").kind != JsonValue::Kind::Null)
+    s.canvas->SetStencil(test::TextureOf(size, test::HexPixels(test::Field(c, "stencil").text)));
 
   int n = 0;
-  for (const Json& op : c["ops"].items) {
-    SCOPED_TRACE("op " + std::to_string(n++) + " " + op["op"].text);
-    const std::string& kind = op["op"].text;
-    const auto x = [&] { return op["x"].Int(); };
-    const auto y = [&] { return op["y"].Int(); };
+  for (const JsonValue& op : test::Field(c, "ops").items) {
+    SCOPED_TRACE("op " + std::to_string(n++) + " " + test::Field(op, "op").text);
+    const std::string& kind = test::Field(op, "op").text;
+    const auto x = [&] { return test::IntField(op, "x"); };
+    const auto y = [&] { return test::IntField(op, "y"); };
     if (kind == "pixel") {
-      s.canvas->SetCanvasPixel(x(), y(), test::FloatBits(op["alpha"].text));
+      s.canvas->SetCanvasPixel(x(), y(), test::FloatBits(test::Field(op, "alpha").text));
     } else if (kind == "soft") {
-      EXPECT_EQ(s.soft->Paint(x(), y(), op["w"].Int(), op["w"].Int()), op["result"].boolean);
+      EXPECT_EQ(s.soft->Paint(x(), y(), test::IntField(op, "w"), test::IntField(op, "w")),
+                test::Field(op, "result").boolean);
     } else if (kind == "spill") {
-      s.spilling->overRadiusScale = test::FloatBits(op["overRadiusScale"].text);
-      s.spilling->spillingSpeedScale = test::FloatBits(op["spillingSpeedScale"].text);
-      FrameWithoutRings(s, test::FloatBits(op["dt"].text));
-      EXPECT_EQ(s.spilling->Paint(x(), y(), op["w"].Int(), op["w"].Int()), op["result"].boolean);
+      s.spilling->overRadiusScale = test::FloatBits(test::Field(op, "overRadiusScale").text);
+      s.spilling->spillingSpeedScale = test::FloatBits(test::Field(op, "spillingSpeedScale").text);
+      FrameWithoutRings(s, test::FloatBits(test::Field(op, "dt").text));
+      EXPECT_EQ(s.spilling->Paint(x(), y(), test::IntField(op, "w"), test::IntField(op, "w")),
+                test::Field(op, "result").boolean);
     } else if (kind == "frames") {
-      for (int f = 0; f < op["count"].Int(); ++f) s.scene.TickWith(test::FloatBits(op["dt"].text));
-      EXPECT_EQ(static_cast<int>(s.spilling->Spillings().size()), op["ringsLeft"].Int());
+      for (int f = 0; f < test::IntField(op, "count"); ++f)
+        s.scene.TickWith(test::FloatBits(test::Field(op, "dt").text));
+      EXPECT_EQ(static_cast<int>(s.spilling->Spillings().size()), test::IntField(op, "ringsLeft"));
     } else if (kind == "canpaint") {
-      EXPECT_EQ(s.canvas->CanPaint(x(), y()), op["result"].boolean);
+      EXPECT_EQ(s.canvas->CanPaint(x(), y()), test::Field(op, "result").boolean);
     } else if (kind == "fill") {
       s.canvas->SetAllCanvasPixels();
     } else if (kind == "bake") {
       // Init starts from the texture, so what was written must be uploaded first.
       FrameWithoutRings(s, s.scene.GetTime().deltaTime);
-      s.canvas->ShowOver(test::TextureOf(size, test::HexPixels(op["over"].text)), true);
+      s.canvas->ShowOver(test::TextureOf(size, test::HexPixels(test::Field(op, "over").text)),
+                         true);
       s.canvas->Init();
       EXPECT_EQ(test::PixelsHex(test::Copy(s.canvas->Pixels().Backup())),
                 test::PixelsHex(s.Working()));
@@ -68,16 +70,17 @@ void ReplayCase(const Json& c) {
       FAIL() << "unknown op " << kind;
     }
   }
-  EXPECT_EQ(test::PixelsHex(s.Working()), c["expect"].text);
+  EXPECT_EQ(test::PixelsHex(s.Working()), test::Field(c, "expect").text);
   FrameWithoutRings(s, s.scene.GetTime().deltaTime);
-  EXPECT_EQ(test::PixelsHex(s.InTexture()), c["expect"].text) << "the texture after the upload";
+  EXPECT_EQ(test::PixelsHex(s.InTexture()), test::Field(c, "expect").text)
+      << "the texture after the upload";
 }
 
 TEST(PaintComponentVectors, EveryCaseThroughCanvasAndActions) {
-  const std::vector<Json> cases = LoadVectors();
+  const std::vector<JsonValue> cases = LoadVectors();
   ASSERT_FALSE(cases.empty()) << "no vectors in " DABBLE_TEST_DATA "/canvas_vectors.jsonl";
-  for (const Json& c : cases) {
-    SCOPED_TRACE("case " + std::to_string(c["case"].Int()));
+  for (const JsonValue& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(test::IntField(c, "case")));
     ReplayCase(c);
     if (::testing::Test::HasFailure()) break;
   }
