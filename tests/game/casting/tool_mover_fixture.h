@@ -99,8 +99,16 @@ class ToolStepFixture : public ::testing::Test {
     scene.Tick();
     step->Init(*level);
     ASSERT_TRUE(step->Appear());
-    for (int i = 0; i < 600 && step->State() != ControllerState::inProcess; ++i) scene.Tick();
+    TickUntil(ControllerState::inProcess);
     ASSERT_EQ(step->State(), ControllerState::inProcess);
+  }
+
+  // Runs frames while the step stays in `state` (or until it reaches it), at most `limit`.
+  void TickWhile(ControllerState state, int limit = 600) {
+    for (int i = 0; i < limit && step->State() == state; ++i) scene.Tick();
+  }
+  void TickUntil(ControllerState state, int limit = 600) {
+    for (int i = 0; i < limit && step->State() != state; ++i) scene.Tick();
   }
 
   // The surface's events reach the step through the relay.

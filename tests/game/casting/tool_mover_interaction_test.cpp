@@ -94,7 +94,7 @@ TEST_F(ToolMoverInteractionTest, RestAndHidePositionsFollowAMovingView) {
     StepCamera().SetRotation(glm::slerp(Quat(1, 0, 0, 0), turn, i / 5.0f));
     scene.Tick();
   }
-  for (int i = 0; i < 600 && step->State() == ControllerState::inAppear; ++i) scene.Tick();
+  TickWhile(ControllerState::inAppear);
   ASSERT_EQ(step->State(), ControllerState::inProcess);
   EXPECT_TRUE(ToolAtRest());
   EXPECT_GT(SqrMagnitude(step->ToolViewPos() - restBefore), 0.5f);
@@ -107,7 +107,7 @@ TEST_F(ToolMoverInteractionTest, RestAndHidePositionsFollowAMovingView) {
     StepCamera().SetPosition(StepCamera().Position() + Vec3(0.1f, 0, 0));
     scene.Tick();
   }
-  for (int i = 0; i < 600 && step->State() == ControllerState::inHide; ++i) scene.Tick();
+  TickWhile(ControllerState::inHide);
   ASSERT_EQ(step->State(), ControllerState::finished);
   EXPECT_LT(SqrMagnitude(ToolTransform().Position() - step->ToolHidePos()),
             Tool::kArrivalSqrDistance);
@@ -132,7 +132,7 @@ TEST_P(ToolMoverRestTest, PathModeRestsOnTheSurfaceOrElseAtThePathStart) {
   step->Init(*level);
   ASSERT_TRUE(step->Appear());
   EXPECT_EQ(step->ToolViewPos(), c.rest);
-  for (int i = 0; i < 600 && step->State() == ControllerState::inAppear; ++i) scene.Tick();
+  TickWhile(ControllerState::inAppear);
   EXPECT_EQ(step->State(), ControllerState::inProcess);
 }
 
@@ -166,7 +166,7 @@ TEST_F(ToolMoverInteractionTest, TouchDuringCompletionSelectsAndOnlyTheHideDesel
   Release();
   EXPECT_EQ(deselects, 1);
   EXPECT_TRUE(tool->IsActive());
-  for (int i = 0; i < 600 && step->State() == ControllerState::inProcess; ++i) scene.Tick();
+  TickWhile(ControllerState::inProcess);
   ASSERT_EQ(step->State(), ControllerState::inHide);
   EXPECT_EQ(deselects, 2);
   EXPECT_FALSE(tool->IsActive());

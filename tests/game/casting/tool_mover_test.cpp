@@ -29,7 +29,7 @@ TEST_F(ToolMoverTest, AppearJumpsToTheHidePositionThenGlidesToTheRestPosition) {
   EXPECT_EQ(step->ToolViewPos(), Vec3(0.5f, -0.5f, -3));
   scene.Tick();
   EXPECT_EQ(step->State(), ControllerState::inAppear);
-  for (int i = 0; i < 300 && step->State() == ControllerState::inAppear; ++i) scene.Tick();
+  TickWhile(ControllerState::inAppear, 300);
   EXPECT_EQ(step->State(), ControllerState::inProcess);
   EXPECT_LT(SqrMagnitude(T().Position() - step->ToolViewPos()), Tool::kArrivalSqrDistance);
 }
@@ -109,7 +109,7 @@ TEST_F(ToolMoverTest, HideDeselectsAndFinishesOnlyAfterTheToolIsOutOfSight) {
   // The hide delay (0.1 s) passes long before the tool arrives at its hide position.
   scene.Tick(12);
   EXPECT_EQ(step->State(), ControllerState::inHide);
-  for (int i = 0; i < 300 && step->State() == ControllerState::inHide; ++i) scene.Tick();
+  TickWhile(ControllerState::inHide, 300);
   EXPECT_EQ(step->State(), ControllerState::finished);
   EXPECT_LT(SqrMagnitude(T().Position() - step->ToolHidePos()), Tool::kArrivalSqrDistance);
 }

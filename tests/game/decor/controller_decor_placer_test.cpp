@@ -133,7 +133,7 @@ TEST_F(ControllerDecorPlacerTest, RestartClearsTheSpotsAndLetsThePlayerDecorateA
     EXPECT_EQ(holder->points[i]->Parent(), &head->GetTransform());
   }
 
-  for (int i = 0; i < 600 && step->State() != ControllerState::inProcess; ++i) scene.Tick();
+  TickUntil(ControllerState::inProcess);
   ASSERT_EQ(step->State(), ControllerState::inProcess);
   const int actionsBefore = actions;
   Press({540, 960});
@@ -159,7 +159,7 @@ TEST_P(ControllerDecorPlacerEndTest, FreeModeHidesTheRemainingHintsPathModeLeave
   if (pathMode) {
     for (int i = 0; i < 600 && follower->Percent() <= 0.9f; ++i) HeldFrame();
     Release();  // near the end: the follower completes the path by itself
-    for (int i = 0; i < 600 && step->State() == ControllerState::inProcess; ++i) scene.Tick();
+    TickWhile(ControllerState::inProcess);
   } else {
     HeldFrame();
     Release();

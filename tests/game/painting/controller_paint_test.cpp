@@ -182,7 +182,7 @@ TEST_F(ControllerPaintPathTest, APathEndLeavesTheCanvasActiveWithItsOverlayAndCo
   Press({10, 10});
   for (int i = 0; i < 600 && follower->Percent() <= 0.9f; ++i) HeldFrame();
   Release();  // within the last 15 %: the follower completes the path by itself
-  for (int i = 0; i < 600 && step->State() == ControllerState::inProcess; ++i) scene.Tick();
+  TickWhile(ControllerState::inProcess);
   ASSERT_EQ(step->State(), ControllerState::inHide);
   scene.Tick(30);
   EXPECT_EQ(canvas->GetMaterial()->GetFloat("_OverAlpha"), 0.7f);

@@ -31,7 +31,7 @@ class PaintInteractionTest : public test::ToolStepFixture<ControllerPaint> {
     Press({10, 10});
     for (int i = 0; i < 600 && follower->Percent() <= 0.9f; ++i) HeldFrame();
     Release();
-    for (int i = 0; i < 600 && step->State() == ControllerState::inProcess; ++i) scene.Tick();
+    TickWhile(ControllerState::inProcess);
     ASSERT_EQ(step->State(), ControllerState::inHide);
   }
 
@@ -159,7 +159,7 @@ TEST_P(PaintOutcomeTest, LastPaintStepDecidesTheOutcome) {
   scene.Tick();
   machine.Init(*level);
   machine.Execute();
-  for (int i = 0; i < 600 && step->State() != ControllerState::inProcess; ++i) scene.Tick();
+  TickUntil(ControllerState::inProcess);
   ASSERT_EQ(step->State(), ControllerState::inProcess);
   if (pathMode) {
     StrokeToTheEnd();
