@@ -9,7 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
-#include "tests/engine/physics/test_meshes.h"
+#include "tests/support/test_meshes.h"
 
 namespace dabble {
 namespace {

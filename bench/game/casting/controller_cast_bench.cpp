@@ -18,7 +18,7 @@
 #include "game/base/camera_brain.h"
 #include "game/steps/camera_object.h"
 #include "game/base/ui_drag.h"
-#include "tests/engine/physics/test_meshes.h"
+#include "tests/support/test_meshes.h"
 #include "tests/game/casting/held_touch_delivery.h"
 
 namespace dabble {

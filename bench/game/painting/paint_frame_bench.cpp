@@ -28,6 +28,7 @@
 #include "tests/game/casting/held_touch_delivery.h"
 #include "tests/game/steps/step_view.h"
 #include "tests/support/canvas_reference.h"
+#include "tests/support/coloured_brush.h"
 #include "tests/support/paintable_figure.h"
 #include "tests/support/step_defaults.h"
 #include "tests/support/step_driver.h"

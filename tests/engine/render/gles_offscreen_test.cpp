@@ -18,6 +18,7 @@
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/support/gles_device.h"
+#include "tests/support/test_meshes.h"
 
 namespace dabble {
 namespace {
@@ -25,11 +26,7 @@ namespace {
 constexpr int kSize = 256;
 
 std::shared_ptr<Mesh> Quad(bool skinned) {
-  auto mesh = std::make_shared<Mesh>();
-  mesh->positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-  mesh->normals.assign(4, {0, 0, -1});
-  mesh->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  mesh->indices = {0, 1, 2, 0, 2, 3};
+  auto mesh = test::MakeUvQuad();
   if (skinned) {
     mesh->boneIndices.assign(4, {0, 0, 0, 0});
     mesh->boneWeights.assign(4, {1, 0, 0, 0});

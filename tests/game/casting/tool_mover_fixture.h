@@ -24,9 +24,11 @@
 #include "game/painting/paint_canvas.h"
 #include "tests/game/casting/held_touch_delivery.h"
 #include "tests/game/steps/step_view.h"
+#include "tests/support/coloured_brush.h"
 #include "tests/support/paintable_figure.h"
 #include "tests/support/step_defaults.h"
 #include "tests/support/step_driver.h"
+#include "tests/support/test_meshes.h"
 
 namespace dabble::test {
 
@@ -47,7 +49,7 @@ class ToolStepFixture : public ::testing::Test {
     CameraObject& cameraObject = *stepView.stepCamera;
 
     const PaintableFigure figure =
-        AddPaintableFigure(scene, nullptr, FacingQuad(), kLayer, kCanvasSize, {255, 255, 255, 255});
+        AddPaintableFigure(scene, nullptr, MakeUvQuad(), kLayer, kCanvasSize, {255, 255, 255, 255});
     collider = figure.collider;
     canvas = figure.canvas;
     canvas->color = {200, 30, 40, 255};

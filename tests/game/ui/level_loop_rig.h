@@ -59,6 +59,7 @@
 #include "tests/game/steps/step_view.h"
 #include "tests/support/game_services.h"
 #include "tests/support/paintable_figure.h"
+#include "tests/support/test_meshes.h"
 #include "game/tutorial/ui_hint_draw.h"
 #include "game/tutorial/ui_hint_hold.h"
 #include "game/tutorial/ui_tutorial_cursor.h"
@@ -293,7 +294,7 @@ struct LevelLoopRig : GameServicesReset, TransitionRig {
   LevelParts AddCharacterAndMachine(SceneObject& root, LevelMaster& level) {
     LevelParts parts;
     parts.root = &root;
-    parts.character = test::AddPaintableFigure(scene, &root, test::FacingQuad(), kLayer,
+    parts.character = test::AddPaintableFigure(scene, &root, test::MakeUvQuad(), kLayer,
                                                kCanvasSize, {255, 255, 255, 255})
                           .character;
     level.character = *parts.character;

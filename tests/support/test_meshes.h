@@ -1,5 +1,5 @@
 #pragma once
-// Small UV-mapped meshes for the physics tests and benchmarks.
+// Small UV-mapped meshes for the tests and benchmarks that cast rays at or draw a body.
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -16,6 +16,7 @@ inline std::shared_ptr<Mesh> MakeUvQuad() {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "quad";
   mesh->positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+  mesh->normals.assign(4, Vec3(0, 0, -1));
   mesh->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   mesh->indices = {0, 1, 2, 0, 2, 3};
   return mesh;
