@@ -9,6 +9,9 @@
 namespace dabble {
 namespace {
 
+using test::Field;
+using test::IntField;
+
 std::vector<JsonValue> LoadVectors() {
   return test::LoadJsonLines(DABBLE_TEST_DATA "/canvas_vectors.jsonl");
 }
@@ -23,41 +26,40 @@ template <class Canvas, class PixelsOf, class Bake>
 void Replay(const JsonValue& c, Canvas& canvas, PixelsOf pixels, Bake bake) {
   SpillingRings rings;
   int n = 0;
-  for (const JsonValue& op : test::Field(c, "ops").items) {
-    SCOPED_TRACE("op " + std::to_string(n++) + " " + test::Field(op, "op").text);
-    const std::string& kind = test::Field(op, "op").text;
+  for (const JsonValue& op : Field(c, "ops").items) {
+    SCOPED_TRACE("op " + std::to_string(n++) + " " + Field(op, "op").text);
+    const std::string& kind = Field(op, "op").text;
     if (kind == "pixel") {
-      canvas.SetCanvasPixel(test::IntField(op, "x"), test::IntField(op, "y"),
-                            test::FloatBits(test::Field(op, "alpha").text));
+      canvas.SetCanvasPixel(IntField(op, "x"), IntField(op, "y"),
+                            test::FloatBits(Field(op, "alpha").text));
     } else if (kind == "soft") {
-      const bool ok = canvas.CanPaint(test::IntField(op, "x"), test::IntField(op, "y"));
-      if (ok)
-        canvas.PaintSoftDisc(test::IntField(op, "x"), test::IntField(op, "y"),
-                             test::IntField(op, "w"));
-      EXPECT_EQ(ok, test::Field(op, "result").boolean);
+      const bool ok = canvas.CanPaint(IntField(op, "x"), IntField(op, "y"));
+      if (ok) {
+        canvas.PaintSoftDisc(IntField(op, "x"), IntField(op, "y"), IntField(op, "w"));
+      }
+      EXPECT_EQ(ok, Field(op, "result").boolean);
     } else if (kind == "spill") {
-      const auto stamp = rings.Paint(canvas, test::IntField(op, "x"), test::IntField(op, "y"),
-                                     test::IntField(op, "w"),
-                                     test::FloatBits(test::Field(op, "overRadiusScale").text),
-                                     test::FloatBits(test::Field(op, "spillingSpeedScale").text),
-                                     test::FloatBits(test::Field(op, "dt").text));
-      EXPECT_EQ(stamp != SpillingRings::Stamp::Refused, test::Field(op, "result").boolean);
+      const auto stamp =
+          rings.Paint(canvas, IntField(op, "x"), IntField(op, "y"), IntField(op, "w"),
+                      test::FloatBits(Field(op, "overRadiusScale").text),
+                      test::FloatBits(Field(op, "spillingSpeedScale").text),
+                      test::FloatBits(Field(op, "dt").text));
+      EXPECT_EQ(stamp != SpillingRings::Stamp::Refused, Field(op, "result").boolean);
     } else if (kind == "frames") {
-      for (int f = 0; f < test::IntField(op, "count"); ++f)
-        rings.Update(canvas, test::FloatBits(test::Field(op, "dt").text));
-      EXPECT_EQ(static_cast<int>(rings.Count()), test::IntField(op, "ringsLeft"));
+      for (int f = 0; f < IntField(op, "count"); ++f)
+        rings.Update(canvas, test::FloatBits(Field(op, "dt").text));
+      EXPECT_EQ(static_cast<int>(rings.Count()), IntField(op, "ringsLeft"));
     } else if (kind == "canpaint") {
-      EXPECT_EQ(canvas.CanPaint(test::IntField(op, "x"), test::IntField(op, "y")),
-                test::Field(op, "result").boolean);
+      EXPECT_EQ(canvas.CanPaint(IntField(op, "x"), IntField(op, "y")), Field(op, "result").boolean);
     } else if (kind == "fill") {
       canvas.SetAllCanvasPixels();
     } else if (kind == "bake") {
-      bake(test::HexPixels(test::Field(op, "over").text));
+      bake(test::HexPixels(Field(op, "over").text));
     } else {
       FAIL() << "unknown op " << kind;
     }
   }
-  EXPECT_EQ(test::PixelsHex(pixels()), test::Field(c, "expect").text);
+  EXPECT_EQ(test::PixelsHex(pixels()), Field(c, "expect").text);
 }
 
 class CanvasVectors : public ::testing::Test {
@@ -67,10 +69,9 @@ class CanvasVectors : public ::testing::Test {
     ASSERT_FALSE(cases.empty()) << "no vectors in " DABBLE_TEST_DATA "/canvas_vectors.jsonl";
   }
   void Load(const JsonValue& c) {
-    test::LoadBoth(
-        fast, ref, test::IntField(c, "size"), test::HexPixels(test::Field(c, "color").text)[0],
-        test::HexPixels(test::Field(c, "pixels").text), OptionalPixels(test::Field(c, "pattern")),
-        OptionalPixels(test::Field(c, "stencil")));
+    test::LoadBoth(fast, ref, IntField(c, "size"), test::HexPixels(Field(c, "color").text)[0],
+                   test::HexPixels(Field(c, "pixels").text), OptionalPixels(Field(c, "pattern")),
+                   OptionalPixels(Field(c, "stencil")));
   }
   std::vector<JsonValue> cases;
   CanvasPixels fast;
@@ -79,7 +80,7 @@ class CanvasVectors : public ::testing::Test {
 
 TEST_F(CanvasVectors, OptimisedKernelsMatchEveryCase) {
   for (const JsonValue& c : cases) {
-    SCOPED_TRACE("case " + std::to_string(test::IntField(c, "case")));
+    SCOPED_TRACE("case " + std::to_string(IntField(c, "case")));
     Load(c);
     Replay(
         c, fast, [&] { return test::Copy(fast.Pixels()); },
@@ -91,7 +92,7 @@ TEST_F(CanvasVectors, OptimisedKernelsMatchEveryCase) {
 
 TEST_F(CanvasVectors, ReferenceMatchesEveryCase) {
   for (const JsonValue& c : cases) {
-    SCOPED_TRACE("case " + std::to_string(test::IntField(c, "case")));
+    SCOPED_TRACE("case " + std::to_string(IntField(c, "case")));
     Load(c);
     Replay(
         c, ref, [&] { return ref.canvasPixels; },
