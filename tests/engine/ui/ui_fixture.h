@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/support/placed_rect.h"
 
 namespace dabble {
 
@@ -53,10 +54,7 @@ class UiTest : public ::testing::Test {
   // An image of `size` reference pixels centred at `centre` (canvas-local, origin bottom-left).
   Image& AddImage(const std::string& name, Vec2 centre, Vec2 size, SceneObject* parent = nullptr) {
     SceneObject& o = scene.CreateObject(name, parent ? parent : canvasObject);
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = Vec2(0.0f);
-    rt.sizeDelta = size;
-    rt.SetAnchoredPosition(centre);
+    test::PlaceRect(o, centre, size);
     return o.AddComponent<Image>();
   }
   PointerRecorder& AddRecorder(SceneObject& o) {

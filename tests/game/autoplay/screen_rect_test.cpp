@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/autoplay/screen_rect.h"
 #include "game/ui/ui_button.h"
+#include "tests/support/placed_rect.h"
 
 namespace dabble {
 namespace {
@@ -41,10 +42,7 @@ struct ButtonScene {
     holderRect.sizeDelta = Vec2(0.0f);
     inner = &holder.AddComponent<CanvasGroup>();
     SceneObject& o = scene.CreateObject("Button", &holder);
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = Vec2(0.0f);
-    rt.sizeDelta = {200, 100};
-    rt.SetAnchoredPosition({300, 400});
+    test::PlaceRect(o, {300, 400}, {200, 100});
     o.AddComponent<Image>();
     toolkit = &o.AddComponent<Button>();
     button = &o.AddComponent<UIButton>();

@@ -12,10 +12,6 @@ namespace {
 using test::Field;
 using test::IntField;
 
-std::vector<JsonValue> LoadVectors() {
-  return test::LoadJsonLines(DABBLE_TEST_DATA "/canvas_vectors.jsonl");
-}
-
 std::vector<Rgba32> OptionalPixels(const JsonValue& v) {
   return v.kind == JsonValue::Kind::Null ? std::vector<Rgba32>{} : test::HexPixels(v.text);
 }
@@ -65,7 +61,7 @@ void Replay(const JsonValue& c, Canvas& canvas, PixelsOf pixels, Bake bake) {
 class CanvasVectors : public ::testing::Test {
  protected:
   void SetUp() override {
-    cases = LoadVectors();
+    cases = test::LoadCanvasVectors();
     ASSERT_FALSE(cases.empty()) << "no vectors in " DABBLE_TEST_DATA "/canvas_vectors.jsonl";
   }
   void Load(const JsonValue& c) {

@@ -41,4 +41,9 @@ inline std::vector<JsonValue> LoadJsonLines(const std::string& path) {
   return cases;
 }
 
+// The byte-exact canvas vectors, which the kernel and the component replays both read.
+inline std::vector<JsonValue> LoadCanvasVectors() {
+  return LoadJsonLines(DABBLE_TEST_DATA "/canvas_vectors.jsonl");
+}
+
 }  // namespace dabble::test

@@ -12,10 +12,6 @@ namespace {
 using test::Field;
 using test::IntField;
 
-std::vector<JsonValue> LoadVectors() {
-  return test::LoadJsonLines(DABBLE_TEST_DATA "/canvas_vectors.jsonl");
-}
-
 // A frame of `dt` in which the spilling action's own update does not run: it sets the frame
 // time a stamp reads, and uploads the pixels written so far.
 void FrameWithoutRings(test::PaintScene& s, double dt) {
@@ -79,7 +75,7 @@ void ReplayCase(const JsonValue& c) {
 }
 
 TEST(PaintComponentVectors, EveryCaseThroughCanvasAndActions) {
-  const std::vector<JsonValue> cases = LoadVectors();
+  const std::vector<JsonValue> cases = test::LoadCanvasVectors();
   ASSERT_FALSE(cases.empty()) << "no vectors in " DABBLE_TEST_DATA "/canvas_vectors.jsonl";
   for (const JsonValue& c : cases) {
     SCOPED_TRACE("case " + std::to_string(IntField(c, "case")));

@@ -59,6 +59,7 @@
 #include "tests/game/steps/step_view.h"
 #include "tests/support/game_services.h"
 #include "tests/support/paintable_figure.h"
+#include "tests/support/placed_rect.h"
 #include "tests/support/test_meshes.h"
 #include "game/tutorial/ui_hint_draw.h"
 #include "game/tutorial/ui_hint_hold.h"
@@ -99,10 +100,7 @@ struct LevelLoopRig : GameServicesReset, TransitionRig {
 
   SceneObject& AddRect(const std::string& name, SceneObject& parent, Vec2 centre, Vec2 size) {
     SceneObject& o = scene.CreateObject(name, &parent);
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = Vec2(0.0f);
-    rt.sizeDelta = size;
-    rt.SetAnchoredPosition(centre);
+    test::PlaceRect(o, centre, size);
     return o;
   }
   SceneObject& AddStretched(const std::string& name, SceneObject* parent) {

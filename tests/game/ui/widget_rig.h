@@ -25,6 +25,7 @@
 #include "game/ui/ui_button.h"
 #include "tests/game/base/ui_rig.h"
 #include "tests/support/game_services.h"
+#include "tests/support/placed_rect.h"
 
 namespace dabble::testing {
 
@@ -53,10 +54,7 @@ struct WidgetRig : GameServicesReset, UIRig {
   SceneObject& AddRect(const std::string& name, Vec2 centre, Vec2 size,
                        SceneObject* parent = nullptr) {
     SceneObject& o = scene.CreateObject(name, parent ? parent : canvasObject);
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = Vec2(0.0f);
-    rt.sizeDelta = size;
-    rt.SetAnchoredPosition(centre);
+    test::PlaceRect(o, centre, size);
     return o;
   }
 
