@@ -8,9 +8,6 @@
 #include "engine/core/scene.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
-#include "engine/rig/virtual_camera.h"
-#include "engine/rig/virtual_camera_brain.h"
 #include "engine/ui/pointer_event_data.h"
 #include "game/casting/controller_cast.h"
 #include "game/casting/path_follower.h"
@@ -20,6 +17,7 @@
 #include "game/base/ui_drag.h"
 #include "tests/support/test_meshes.h"
 #include "tests/game/casting/held_touch_delivery.h"
+#include "tests/game/steps/step_view.h"
 
 namespace dabble {
 namespace {
@@ -44,15 +42,7 @@ struct CastScene {
     CameraBrain::ResetDefault();
     {
       Scene::CreationBatch batch(scene);
-      SceneObject& view = scene.CreateObject("Main Camera");
-      view.GetTransform().SetPosition(Vec3(0, 0, -3));
-      CameraBrain& brain = view.AddComponent<CameraBrain>();
-      brain.cam = &view.AddComponent<Camera>();
-      brain.brain = &view.AddComponent<VirtualCameraBrain>();
-      SceneObject& shot = scene.CreateObject("Shot");
-      shot.GetTransform().SetPosition(Vec3(0, 0, -3));
-      CameraObject& camera = shot.AddComponent<CameraObject>();
-      camera.cam = &shot.AddComponent<VirtualCamera>();
+      CameraObject& camera = *test::BuildStepView(scene, {0, 0, -3}).stepCamera;
 
       SceneObject& character = scene.CreateObject("Character");
       character.SetLayer(3);
@@ -65,12 +55,8 @@ struct CastScene {
       step->cam = &camera;
       step->targetLayer = 1u << 3;
       step->touchMove = true;
-      SceneObject& touchObject = scene.CreateObject("Touch");
-      touch = &touchObject.AddComponent<UIDrag>();
       // The press reaches the step through the game's relay, as in play.
-      auto& delivery = touchObject.AddComponent<test::HeldTouchDelivery>();
-      delivery.step = *step;
-      delivery.Attach(*touch);
+      touch = test::AddHeldTouch(scene, *step).surface;
       level = &scene.CreateObject("Level").AddComponent<LevelMaster>();
     }
     step->Init(*level);

@@ -104,12 +104,8 @@ struct PaintFrame {
       step->action = *action;
       step->localViewToolPos = {0.5f, -0.5f, 2.0f};
       levelObject.AddComponent<test::StepDriver>().step = *step;
-      SceneObject& touchObject = scene.CreateObject("Touch");
-      touch = &touchObject.AddComponent<UIDrag>();
       // The finger reaches the step through the game's relay, as in play.
-      auto& delivery = touchObject.AddComponent<test::HeldTouchDelivery>();
-      delivery.step = *step;
-      delivery.Attach(*touch);
+      touch = test::AddHeldTouch(scene, *step).surface;
     }
     scene.Tick();
     step->Init(*level);

@@ -86,11 +86,9 @@ class ToolStepFixture : public ::testing::Test {
     ConfigureStep(*step);
     levelObject.AddComponent<StepDriver>().step = *step;
 
-    SceneObject& touchObject = scene.CreateObject("Touch");
-    touch = &touchObject.AddComponent<UIDrag>();
-    delivery = &touchObject.AddComponent<HeldTouchDelivery>();
-    delivery->step = *step;
-    delivery->Attach(*touch);
+    const HeldTouch held = AddHeldTouch(scene, *step);
+    touch = held.surface;
+    delivery = held.delivery;
   }
 
   virtual void ConfigureStep(Step&) {}
