@@ -58,6 +58,16 @@ void WriteFullStore(const fs::path& path) {
     ASSERT_TRUE(opened.store->SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26)));
 }
 
+// A full store whose bytes `damage` then changes in place.
+std::function<void(const fs::path&)> DamagedFullStore(std::function<void(std::string&)> damage) {
+  return [damage](const fs::path& p) {
+    WriteFullStore(p);
+    std::string bytes = ReadBytes(p);
+    damage(bytes);
+    WriteBytes(p, bytes);
+  };
+}
+
 void WriteForeignDatabase(const fs::path& path) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -75,35 +85,16 @@ struct DamageCase {
 const DamageCase kDamage[] = {
     {"text file", [](const fs::path& p) { WriteBytes(p, std::string(5000, 'x') + "not a db"); }},
     {"wrong header",
-     [](const fs::path& p) {
-       WriteFullStore(p);
-       std::string bytes = ReadBytes(p);
-       bytes.replace(0, 16, "NOT SQLITE FILE\0"s);
-       WriteBytes(p, bytes);
-     }},
-    {"page overwritten",
-     [](const fs::path& p) {
-       WriteFullStore(p);
-       std::string bytes = ReadBytes(p);
+     DamagedFullStore([](std::string& bytes) { bytes.replace(0, 16, "NOT SQLITE FILE\0"s); })},
+    {"page overwritten", DamagedFullStore([](std::string& bytes) {
        ASSERT_GT(bytes.size(), 4u * 4096u);
        for (size_t i = 4096 + 8; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(i * 37);
-       WriteBytes(p, bytes);
-     }},
+     })},
     {"truncated",
-     [](const fs::path& p) {
-       WriteFullStore(p);
-       std::string bytes = ReadBytes(p);
-       bytes.resize(bytes.size() / 2 + 100);
-       WriteBytes(p, bytes);
-     }},
+     DamagedFullStore([](std::string& bytes) { bytes.resize(bytes.size() / 2 + 100); })},
     {"another program's database", WriteForeignDatabase},
     {"unknown schema format in the header",
-     [](const fs::path& p) {
-       WriteFullStore(p);
-       std::string bytes = ReadBytes(p);
-       bytes.replace(44, 4, "\0\0\0\x0e"s);
-       WriteBytes(p, bytes);
-     }},
+     DamagedFullStore([](std::string& bytes) { bytes.replace(44, 4, "\0\0\0\x0e"s); })},
 };
 
 TEST_F(SqliteStoreTest, DamagedFileIsSetAsideAndAFreshStoreStarts) {
