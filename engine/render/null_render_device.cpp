@@ -8,6 +8,7 @@ int NullRenderDevice::TargetHeight() const { return scene_.GetScreen().height; }
 void NullRenderDevice::SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
                                    uint32_t& handle) {
   if (!handle) handle = nextHandle_++;
+  if (uploads_.size() == kKeptUploads) uploads_.pop_front();
   uploads_.push_back({texture.name, rect, static_cast<size_t>(rect.Area()) * sizeof(Rgba32), full});
 }
 

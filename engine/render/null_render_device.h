@@ -1,6 +1,7 @@
 #pragma once
-// NullRenderDevice: no GL. Keeps what each frame would draw and every texture rectangle it would
-// upload, for tests and headless logic runs.
+// NullRenderDevice: no GL. Keeps what the last frame would draw and the most recent texture
+// rectangles it would upload, for tests and headless logic runs.
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,11 @@ class NullRenderDevice final : public RenderDevice {
   bool ReadFrame(std::vector<Rgba32>&, int&, int&) override { return false; }
   void Present() override {}
 
-  // Every upload since the last ClearUploads, in order.
-  const std::vector<Upload>& Uploads() const { return uploads_; }
+  // The uploads since the last ClearUploads, oldest first, but only the most recent
+  // kKeptUploads of them, so that a session of any length keeps the same memory. Stats() counts
+  // every upload.
+  static constexpr size_t kKeptUploads = 256;
+  const std::deque<Upload>& Uploads() const { return uploads_; }
   void ClearUploads() { uploads_.clear(); }
   const Frame& LastFrame() const { return last_; }
 
@@ -55,7 +59,7 @@ class NullRenderDevice final : public RenderDevice {
   void Record(const DrawItem& item);
 
   Scene& scene_;
-  std::vector<Upload> uploads_;
+  std::deque<Upload> uploads_;
   Frame last_;
   uint32_t nextHandle_ = 1;
 };

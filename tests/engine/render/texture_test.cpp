@@ -117,5 +117,21 @@ TEST_F(UploadTest, AReplacedTextureIsSentWhole) {
   EXPECT_EQ(Device().Uploads()[0].bytes, 32u * 32u * 4u);
 }
 
+TEST_F(UploadTest, KeepsOnlyTheMostRecentUploadsButCountsThemAll) {
+  scene.Tick();  // the whole canvas, once
+  const size_t sent = NullRenderDevice::kKeptUploads + 40;
+  for (size_t i = 0; i < sent; ++i) {
+    canvas->MarkDirty({static_cast<int>(i), 7, 1, 1});
+    canvas->Upload();
+    Device().SyncTexture(canvas);
+  }
+  const auto& kept = Device().Uploads();
+  ASSERT_EQ(kept.size(), NullRenderDevice::kKeptUploads);
+  EXPECT_EQ(kept.front().rect, (RectInt{40, 7, 1, 1})) << "the oldest ones go first";
+  EXPECT_EQ(kept.back().rect, (RectInt{static_cast<int>(sent - 1), 7, 1, 1}));
+  EXPECT_EQ(Device().Stats().textureUploads, sent + 1);
+  EXPECT_EQ(Device().Stats().uploadedBytes, 1024u * 1024u * 4u + sent * 4u);
+}
+
 }  // namespace
 }  // namespace dabble
