@@ -12,6 +12,10 @@ Log::Log() {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+  if (lines_.size() == kKeptLines) {
+    lines_.pop_front();
+    ++dropped_;
+  }
   lines_.push_back({level, std::string(text)});
   const LogLine& line = lines_.back();
   for (const Sink& sink : sinks_) sink(line);

@@ -1,7 +1,10 @@
 #pragma once
-// The engine's log. Every line is kept in memory (the run report lists them) and passed to the
-// sinks; the default sink prints info and above to stderr. Tests add their own sink or read
-// Lines().
+// The engine's log. Every line is passed to the sinks; the default sink prints info and above to
+// stderr. The most recent lines are kept in memory too (the run report lists them): at most
+// kKeptLines, so that a session of any length keeps the same memory. Tests add their own sink
+// or read Lines().
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,13 +30,18 @@ class Log {
   void Warn(std::string_view text) { Write(LogLevel::Warning, text); }
   void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-  const std::vector<LogLine>& Lines() const { return lines_; }
+  static constexpr size_t kKeptLines = 10000;
+  // The kept lines, oldest first.
+  const std::deque<LogLine>& Lines() const { return lines_; }
+  // How many lines were written before the kept ones.
+  uint64_t DroppedLines() const { return dropped_; }
   void AddSink(Sink sink) { sinks_.push_back(std::move(sink)); }
   // Drops every sink, the stderr one included (tests keep their output quiet this way).
   void ClearSinks() { sinks_.clear(); }
 
  private:
-  std::vector<LogLine> lines_;
+  std::deque<LogLine> lines_;
+  uint64_t dropped_ = 0;
   std::vector<Sink> sinks_;
 };
 

@@ -22,6 +22,7 @@
 #include "engine/platform/output_guard.h"
 #include "engine/platform/pointer_mapper.h"
 #include "engine/platform/pointer_script.h"
+#include "engine/platform/render_samples.h"
 #include "engine/platform/run_report.h"
 #include "engine/platform/shell_report_sections.h"
 #include "engine/render/gl_surface.h"
@@ -43,8 +44,10 @@ constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
 // Frame time kept by hand when the driver ignores the vsync request.
 constexpr Uint32 kFallbackFrameMs = 16;
-// The run report samples what the render device keeps once every this many frames.
+// The run report samples what the render device keeps once every this many frames at first, and
+// keeps at most this many samples (about three hours of frames before they thin out).
 constexpr int64_t kRenderSampleFrames = 600;
+constexpr size_t kRenderSamplesKept = 1024;
 
 // Taken while the program's statics are made, before main runs: the start of the process as
 // near as the shell sees it (the dynamic loader's work before it is not counted).
@@ -393,15 +396,19 @@ class ShellRun {
     report.AddSection("store",
                       [&s](std::string& out) { AppendStoreJson(out, s.Service<Store>()); });
     report.AddSection("log", [&s](std::string& out) { AppendLogJson(out, s.GetLog()); });
-    // What the render device keeps, at the end and every kRenderSampleFrames frames:
+    // The lines written before the ones "log" lists (the log keeps only the most recent).
+    report.AddSection("logDropped",
+                      [&s](std::string& out) { out += std::to_string(s.GetLog().DroppedLines()); });
+    // What the render device keeps, at the end and over the run (RenderSamples):
     // {"textures", "buffers", "samples": [[frame, textures, buffers], ...]}.
     report.AddSection("render", [this](std::string& out) {
       const RenderDevice* device = scene_->FindService<RenderDevice>();
       out += "{\"textures\":" + std::to_string(device ? device->TextureCount() : 0) +
              ",\"buffers\":" + std::to_string(device ? device->BufferCount() : 0) +
              ",\"samples\":[";
-      for (size_t i = 0; i < renderSamples_.size(); ++i) {
-        const RenderSample& r = renderSamples_[i];
+      const std::vector<RenderSamples::Sample>& samples = renderSamples_.Samples();
+      for (size_t i = 0; i < samples.size(); ++i) {
+        const RenderSamples::Sample& r = samples[i];
         out += (i ? ",[" : "[") + std::to_string(r.frame) + "," + std::to_string(r.textures) + "," +
                std::to_string(r.buffers) + "]";
       }
@@ -459,10 +466,10 @@ class ShellRun {
     LogWebPointers(framesRun_, scene_->GetInput().FramePointerEvents());
 #endif
     ++framesRun_;
-    if (framesRun_ % kRenderSampleFrames == 0) {
+    if (renderSamples_.Due(framesRun_)) {
       // No device yet (nothing was drawn): it keeps nothing.
       const RenderDevice* device = scene_->FindService<RenderDevice>();
-      renderSamples_.push_back(
+      renderSamples_.Add(
           {framesRun_, device ? device->TextureCount() : 0, device ? device->BufferCount() : 0});
     }
     if (const AppControl* control = scene_->FindService<AppControl>()) {
@@ -515,12 +522,7 @@ class ShellRun {
   double sceneBuiltMs_ = 0;
   double firstFrameMs_ = 0;
   std::optional<int> quitCode_;  // the content asked to end the run
-  struct RenderSample {
-    int64_t frame;
-    size_t textures;
-    size_t buffers;
-  };
-  std::vector<RenderSample> renderSamples_;
+  RenderSamples renderSamples_{kRenderSampleFrames, kRenderSamplesKept};
 };
 
 }  // namespace

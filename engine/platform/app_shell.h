@@ -12,9 +12,9 @@
 //      the store's message when it cannot be opened);
 //   6. the OpenAL audio device (capturing to a WAV file with --audio-capture), or the null one
 //      with one log line;
-//   7. the RunReport sections "frames", "store" and "log", then `build(scene)`; a builder
-//      that returns false (content that cannot run, already reported in the log) ends the run
-//      before the first frame (exit 1).
+//   7. the RunReport sections "frames", "store", "log" and "logDropped", then `build(scene)`; a
+//      builder that returns false (content that cannot run, already reported in the log) ends
+//      the run before the first frame (exit 1).
 // Each frame: window events become pointer events (PointerMapper) and key presses, the script's
 // events of the frame are queued after them, a screenshot is requested when due, then the scene
 // ticks (rendering and presenting in its Render phase). At the end the report is written.

@@ -15,7 +15,8 @@
 // the end of the run. A section registered with an owner object is left out once that object has
 // been destroyed, so a component's writer never runs after its component is gone. Registering a
 // name again replaces the earlier writer. The shell registers "frames" (frames run), "store"
-// (every stored entry) and "log" (every log line, with its level).
+// (every stored entry), "log" (the log lines it keeps, with their level) and "logDropped" (how
+// many earlier lines it no longer keeps).
 #include <functional>
 #include <memory>
 #include <string>
