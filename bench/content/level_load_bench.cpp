@@ -3,13 +3,18 @@
 // character built by the level's spawner, the level's Init), beside a 60 fps frame of 16.7 ms.
 //
 // Counters per level (numbered in play order, with the template's name), medians of kRounds:
-//   <n>_<name>_load_ms     the load coming from another level, as the game moves on (the
-//                          character cache holds another character, so this one is built)
-//   <n>_<name>_frame_ms    the frame after that load (the new level's first-frame handlers, the
-//                          canvases' and the character's first render build)
+//   <n>_<name>_load_ms     the load coming from the previous level in list order, as the game
+//                          moves on while levels go in order: the previous level had its
+//                          character prepared on the worker, and time to finish it (as a level
+//                          played for a while has), so this one is built from that preparation
+//   <n>_<name>_cold_ms     the same load once levels are drawn at random: nothing was prepared
+//                          ahead, so the character is prepared and built during the load
+//   <n>_<name>_frame_ms    the frame after the load (the new level's first-frame handlers, the
+//                          canvases' and the character's first render build, the next prefetch
+//                          started)
 //   <n>_<name>_restart_ms  the same level loaded again (a restart: the cached character copied)
-// and worst_load_ms, the slowest level's median load. Compare within one run; the machine is
-// shared.
+// and worst_load_ms, worst_cold_ms and worst_restart_ms, the slowest level's medians. Compare
+// within one run; the machine is shared.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,27 +66,39 @@ void BM_LevelLoads(benchmark::State& state) {
     }
     const LevelCharacterCache& cache = scene->Service<LevelCharacterCache>();
     const size_t count = manager->levels.size();
-    std::vector<std::vector<double>> loads(count), frames(count), restarts(count);
+    std::vector<std::vector<double>> loads(count), colds(count), frames(count), restarts(count);
+    // Loads `index` coming from the previous level in list order, while levels go in list order
+    // (none completed) or are drawn at random (all completed); the load's milliseconds, or a
+    // negative number when it did not go as it should.
+    auto load = [&](int index, bool inOrder) {
+      manager->SetCurrentLevelCount(inOrder ? 0 : static_cast<int>(count));
+      if (count > 1) {
+        manager->SelectLevel(static_cast<int>((static_cast<size_t>(index) + count - 1) % count),
+                             false);
+        scene->Tick();
+      }
+      cache.WaitForPrefetch();
+      const int builds = cache.Builds(), prefetched = cache.PrefetchedBuilds();
+      const auto start = std::chrono::steady_clock::now();
+      manager->SelectLevel(index, false);
+      const double ms = MsSince(start);
+      if (!manager->CurrentLevel() || manager->currentLevelIndex != index) return -1.0;
+      if (count > 1 && cache.Builds() != builds + 1) return -1.0;
+      if (count > 1 && cache.PrefetchedBuilds() != prefetched + (inOrder ? 1 : 0)) return -1.0;
+      return ms;
+    };
     for (int round = 0; round < kRounds; ++round) {
       for (size_t i = 0; i < count; ++i) {
-        // Come from another level (the previous one, or the last when there is one level).
         const int index = static_cast<int>(i);
-        const int other = static_cast<int>((i + count - 1) % count);
-        if (count > 1) {
-          manager->SelectLevel(other, false);
-          scene->Tick();
+        const double cold = load(index, false);
+        scene->Tick();
+        const double prefetched = load(index, true);
+        if (cold < 0 || prefetched < 0) {
+          return state.SkipWithError("a load went wrong: no level, or no character built");
         }
-        const int builds = cache.Builds();
+        colds[i].push_back(cold);
+        loads[i].push_back(prefetched);
         auto start = std::chrono::steady_clock::now();
-        manager->SelectLevel(index, false);
-        loads[i].push_back(MsSince(start));
-        if (count > 1 && cache.Builds() != builds + 1) {
-          return state.SkipWithError("a load from another level did not build its character");
-        }
-        if (!manager->CurrentLevel() || manager->currentLevelIndex != index) {
-          return state.SkipWithError("the level did not load");
-        }
-        start = std::chrono::steady_clock::now();
         scene->Tick();
         frames[i].push_back(MsSince(start));
 
@@ -91,17 +108,23 @@ void BM_LevelLoads(benchmark::State& state) {
         scene->Tick();
       }
     }
-    double worst = 0;
+    double worst = 0, worstCold = 0, worstRestart = 0;
     for (size_t i = 0; i < count; ++i) {
       const LevelMaster* level = manager->levels[i].Get();
       const std::string name = level ? level->Owner().Name() : "level";
-      const double load = Median(loads[i]);
+      const double load = Median(loads[i]), cold = Median(colds[i]);
+      const double restart = Median(restarts[i]);
       worst = std::max(worst, load);
+      worstCold = std::max(worstCold, cold);
+      worstRestart = std::max(worstRestart, restart);
       state.counters[CounterName(i, name, "load_ms")] = load;
+      state.counters[CounterName(i, name, "cold_ms")] = cold;
       state.counters[CounterName(i, name, "frame_ms")] = Median(frames[i]);
-      state.counters[CounterName(i, name, "restart_ms")] = Median(restarts[i]);
+      state.counters[CounterName(i, name, "restart_ms")] = restart;
     }
     state.counters["worst_load_ms"] = worst;
+    state.counters["worst_cold_ms"] = worstCold;
+    state.counters["worst_restart_ms"] = worstRestart;
     state.counters["budget_ms"] = kFrameBudgetMs;
     state.SetLabel(std::to_string(count) + " levels, median of " + std::to_string(kRounds) +
                    " loads each, null devices");

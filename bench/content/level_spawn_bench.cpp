@@ -66,25 +66,27 @@ void BM_LevelReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelReplay)->Unit(benchmark::kMillisecond);
 
-// The two parts of a first load: building the character and making its paint textures.
+// The two parts of a first load: preparing the cat (meshes, collision tree, skin and level
+// textures, the part that may run ahead on a worker) and building its objects from that.
+void BM_PrepareCat(benchmark::State& state) {
+  for (auto _ : state) {
+    PreparedCharacter prepared = PrepareCat(CharacterSettings{});
+    benchmark::DoNotOptimize(prepared);
+  }
+}
+BENCHMARK(BM_PrepareCat)->Unit(benchmark::kMillisecond);
+
 void BM_BuildCatCharacter(benchmark::State& state) {
   Scene scene;
   scene.GetLog().ClearSinks();
+  const PreparedCharacter prepared = PrepareCat(CharacterSettings{});
   for (auto _ : state) {
     SceneObject& holder = scene.CreateTemplate("Holder");
-    BuildCat(scene, &holder, CharacterSettings{});
+    BuildCat(scene, &holder, CharacterSettings{}, prepared);
     scene.DestroyNow(&holder);
   }
 }
 BENCHMARK(BM_BuildCatCharacter)->Unit(benchmark::kMillisecond);
-
-void BM_MakeCatPaint(benchmark::State& state) {
-  for (auto _ : state) {
-    CharacterPaintAssets paint = MakeCatPaint(1024);
-    benchmark::DoNotOptimize(paint);
-  }
-}
-BENCHMARK(BM_MakeCatPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dabble

@@ -5,45 +5,61 @@
 
 namespace dabble {
 
-namespace {
-
-bool SameSettings(const CharacterSettings& a, const CharacterSettings& b) {
-  return a.canvasSize == b.canvasSize && a.layer == b.layer && a.brushColor == b.brushColor;
-}
-
-}  // namespace
+LevelCharacterCache::~LevelCharacterCache() { DropPending(); }
 
 void LevelCharacterCache::Forget() {
   if (holder_) scene_.DestroyNow(holder_);
   holder_ = nullptr;
   name_.clear();
-  paintSize_ = 0;
-  paint_ = {};
+  prepared_ = {};
+}
+
+bool LevelCharacterCache::Pending(const CharacterEntry& entry,
+                                  const CharacterSettings& settings) const {
+  return pending_.valid() && pendingName_ == entry.name && pendingSettings_ == settings;
+}
+
+void LevelCharacterCache::DropPending() {
+  if (pending_.valid()) pending_.wait();
+  pending_ = {};
+  pendingName_.clear();
 }
 
 Character& LevelCharacterCache::Spawn(const CharacterEntry& entry, SceneObject& parent,
                                       const CharacterSettings& settings) {
-  if (!holder_ || name_ != entry.name || !SameSettings(settings_, settings)) {
+  if (!holder_ || name_ != entry.name || settings_ != settings) {
     Forget();
+    PreparedCharacter prepared;
+    if (Pending(entry, settings)) {
+      prepared = pending_.get();
+      pendingName_.clear();
+      ++prefetchedBuilds_;
+    } else {
+      // A prefetch of another character goes on: its level may still come next.
+      prepared = entry.prepare(settings);
+    }
     holder_ = &scene_.CreateTemplate(std::string("Cached ") + entry.name);
-    entry.build(scene_, holder_, settings);
+    entry.build(scene_, holder_, settings, prepared);
     name_ = entry.name;
     settings_ = settings;
+    prepared_ = std::move(prepared);
     ++builds_;
   }
   SceneObject* copy = scene_.Copy(&holder_->Child(0), &parent);
   return *copy->GetComponent<Character>();
 }
 
-const CharacterPaintAssets& LevelCharacterCache::Paint(const CharacterEntry& entry,
-                                                       int canvasSize) {
-  if (name_ != entry.name) Forget();
-  if (paintSize_ != canvasSize) {
-    paint_ = entry.paint(canvasSize);
-    paint_.canvas.reset();  // the body brings its own; only the level's layers are kept
-    paintSize_ = canvasSize;
-  }
-  return paint_;
+void LevelCharacterCache::Prefetch(const CharacterEntry& entry, const CharacterSettings& settings) {
+  if (holder_ && name_ == entry.name && settings_ == settings) return;
+  if (Pending(entry, settings)) return;
+  DropPending();
+  pendingName_ = entry.name;
+  pendingSettings_ = settings;
+  pending_ = std::async(std::launch::async, entry.prepare, settings);
+}
+
+void LevelCharacterCache::WaitForPrefetch() const {
+  if (pending_.valid()) pending_.wait();
 }
 
 }  // namespace dabble

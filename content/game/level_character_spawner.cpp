@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/validation_report.h"
 #include "game/frame/character.h"
+#include "game/frame/level_manager.h"
 #include "game/frame/level_master.h"
 #include "game/painting/controller_selector.h"
 #include "game/painting/paint_tool.h"
@@ -25,6 +26,26 @@ std::shared_ptr<Texture2D> Layer(const CharacterPaintAssets& paint, LevelPaintLa
     case LevelPaintLayer::none: break;
   }
   return nullptr;
+}
+
+unsigned LayerBit(LevelPaintLayer layer) {
+  switch (layer) {
+    case LevelPaintLayer::pattern: return kPatternLayer;
+    case LevelPaintLayer::pattern2: return kPattern2Layer;
+    case LevelPaintLayer::stencil: return kStencilLayer;
+    case LevelPaintLayer::overlay: return kOverlayLayer;
+    case LevelPaintLayer::none: break;
+  }
+  return 0;
+}
+
+// The spawner of the level that moving on from the level at `index` loads, when it is known:
+// while fewer levels than the list holds have been completed, the next in list order.
+const LevelCharacterSpawner* NextSpawner(const LevelManager& manager, int index) {
+  const int count = static_cast<int>(manager.levels.size());
+  if (manager.editorMode || count < 2 || manager.CurrentLevelCount() + 1 >= count) return nullptr;
+  const LevelMaster* next = manager.levels[static_cast<size_t>((index + 1) % count)].Get();
+  return next ? next->Owner().GetComponentInChildren<LevelCharacterSpawner>(true) : nullptr;
 }
 
 }  // namespace
@@ -66,19 +87,29 @@ const CharacterEntry* LevelCharacterSpawner::FindCharacter(const std::string& na
   return nullptr;
 }
 
+CharacterSettings LevelCharacterSpawner::Settings() const {
+  CharacterSettings settings;
+  settings.canvasSize = canvasSize;
+  settings.layer = layer;
+  settings.paintLayers = 0;
+  for (const LevelSelectorPaint& binding : selectors) {
+    settings.paintLayers |= LayerBit(binding.stencil) | LayerBit(binding.over);
+    for (const LevelPaintLayer pattern : binding.patterns)
+      settings.paintLayers |= LayerBit(pattern);
+  }
+  return settings;
+}
+
 void LevelCharacterSpawner::OnCreate() {
   const CharacterEntry* entry = FindCharacter(character);
   LevelMaster* master = level.Get();
   if (!entry || !master) return;
-  CharacterSettings settings;
-  settings.canvasSize = canvasSize;
-  settings.layer = layer;
   auto& cache = GetScene().Service<LevelCharacterCache>();
-  Character& built = cache.Spawn(*entry, Owner(), settings);
+  Character& built = cache.Spawn(*entry, Owner(), Settings());
   spawned = &built;
   master->character = &built;
   if (selectors.empty()) return;
-  const CharacterPaintAssets& paint = cache.Paint(*entry, canvasSize);
+  const CharacterPaintAssets& paint = cache.Paint();
   for (const LevelSelectorPaint& binding : selectors) {
     ControllerSelector* selector = binding.selector.Get();
     if (!selector) continue;
@@ -92,6 +123,15 @@ void LevelCharacterSpawner::OnCreate() {
       selector->paints[i] = std::move(brush);
     }
   }
+}
+
+void LevelCharacterSpawner::OnFirstFrame() {
+  // Only the level the manager has just loaded looks ahead (not a copy made some other way).
+  const LevelManager* manager = LevelManager::Default();
+  if (!spawned || !manager || manager->CurrentLevel() != level.Get()) return;
+  const LevelCharacterSpawner* next = NextSpawner(*manager, manager->currentLevelIndex);
+  const CharacterEntry* entry = next ? FindCharacter(next->character) : nullptr;
+  if (entry) GetScene().Service<LevelCharacterCache>().Prefetch(*entry, next->Settings());
 }
 
 }  // namespace dabble

@@ -3,7 +3,10 @@
 // game starts, so that start-up does not grow with the number of levels. Its creation handler
 // (run in the level's running copy only) copies the character from the scene's
 // LevelCharacterCache under this object, makes it the level's character, and hands the
-// character's level textures (patterns, stencil, overlay) to the level's selector steps.
+// character's level textures (patterns, stencil, overlay) to the level's selector steps. Its
+// first-frame handler asks the cache to prepare, ahead, the character of the level that moving
+// on will load while levels still go in list order; once they are drawn at random the next
+// level cannot be known, and nothing is prepared ahead.
 //
 // In the template the level names a stand-in character (characters/stand_in.json) so that
 // its required references hold; the running copy never uses it.
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "content/game/characters/character_settings.h"
+#include "content/game/characters/characters.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -19,7 +23,6 @@ namespace dabble {
 class Character;
 class ControllerSelector;
 class LevelMaster;
-struct CharacterEntry;
 
 // One of the character's level textures.
 enum class LevelPaintLayer { none = 0, pattern = 1, pattern2 = 2, stencil = 3, overlay = 4 };
@@ -52,9 +55,13 @@ class LevelCharacterSpawner final : public Component {
 
   // The entry named `name`, or nullptr.
   static const CharacterEntry* FindCharacter(const std::string& name);
+  // What the character is built with: the canvas size, the body's layer and the level textures
+  // the selectors use.
+  CharacterSettings Settings() const;
 
  protected:
   void OnCreate() override;
+  void OnFirstFrame() override;
 
  private:
   Ref<dabble::Character> spawned;

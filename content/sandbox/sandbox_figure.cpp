@@ -87,22 +87,41 @@ void AddLimbs(Scene& scene, SceneObject& figure) {
 
 }  // namespace
 
+SandboxFigureBody PrepareSandboxFigureBody(int canvasSize) {
+  SandboxFigureBody body;
+  body.mesh = MakeFigureBodyMesh();
+  std::string problem;  // the figure's mesh is well formed; a collider would log any problem
+  body.geometry = MeshGeometry::Of(body.mesh, problem);
+  body.canvas = MakeBodyCanvasTexture(canvasSize);
+  return body;
+}
+
 Character& BuildSandboxFigure(Scene& scene, SceneObject* parent,
                               const SandboxFigureSettings& settings) {
+  return BuildSandboxFigure(scene, parent, settings, PrepareSandboxFigureBody(settings.canvasSize));
+}
+
+Character& BuildSandboxFigure(Scene& scene, SceneObject* parent,
+                              const SandboxFigureSettings& settings,
+                              const SandboxFigureBody& prepared) {
   SceneObject& figure = scene.CreateObject("Figure", parent);
 
   SceneObject& body = scene.CreateObject("Body", &figure);
   body.SetLayer(settings.layer);
-  const auto mesh = MakeFigureBodyMesh();
+  const std::shared_ptr<Mesh>& mesh = prepared.mesh;
   auto material = std::make_shared<Material>(Shader::Character, "SandboxBodyMaterial");
-  material->SetTexture("_MainTex", MakeBodyCanvasTexture(settings.canvasSize));
+  material->SetTexture("_MainTex", prepared.canvas);
   material->SetFloat("_OverAlpha", 0.0f);
   material->SetFloat("_ShowOnlyMain", 0.0f);
   auto& renderer = body.AddComponent<MeshRenderer>();
   renderer.mesh = mesh;
   renderer.sharedMaterials.push_back(std::move(material));
   auto& collider = body.AddComponent<MeshCollider>();
-  collider.SetSharedMesh(mesh);
+  if (prepared.geometry) {
+    collider.SetSharedGeometry(prepared.geometry);
+  } else {
+    collider.SetSharedMesh(mesh);
+  }
 
   auto& canvas = body.AddComponent<PaintCanvas>();
   canvas.targetRenderer = renderer;

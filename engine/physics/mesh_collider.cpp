@@ -8,20 +8,12 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/validation_report.h"
+#include "engine/physics/mesh_geometry_cache.h"
 #include "engine/physics/mesh_skinning.h"
 #include "engine/physics/mesh_winding.h"
 #include "engine/physics/ray_triangle.h"
 
 namespace dabble {
-
-struct MeshCollider::Geometry {
-  std::shared_ptr<const Mesh> mesh;  // indices and UVs
-  std::vector<Vec3> positions;       // local space; Bullet reads them in place
-  Vec3 min{0.0f};
-  Vec3 max{0.0f};
-  std::unique_ptr<btTriangleIndexVertexArray> vertices;
-  std::unique_ptr<btBvhTriangleMeshShape> shape;
-};
 
 struct MeshCollider::Nearest {
   bool found = false;
@@ -71,11 +63,15 @@ std::string MeshCollider::MeshProblem(const Mesh& mesh) {
 
 void MeshCollider::SetSharedMesh(std::shared_ptr<const Mesh> mesh) {
   sharedMesh_ = std::move(mesh);
-  if (sharedMesh_) {
-    Install(sharedMesh_, sharedMesh_->positions);
-  } else {
-    Install(nullptr, {});
-  }
+  std::shared_ptr<const MeshGeometry> geometry = Build(sharedMesh_);
+  GetScene().Service<MeshGeometryCache>().Add(geometry);
+  Install(std::move(geometry));
+}
+
+void MeshCollider::SetSharedGeometry(std::shared_ptr<const MeshGeometry> geometry) {
+  sharedMesh_ = geometry ? geometry->SharedMesh() : nullptr;
+  GetScene().Service<MeshGeometryCache>().Add(geometry);
+  Install(std::move(geometry));
 }
 
 bool MeshCollider::Bake(std::shared_ptr<const Mesh> mesh,
@@ -97,71 +93,58 @@ bool MeshCollider::Bake(std::shared_ptr<const Mesh> mesh,
     return false;
   }
   sharedMesh_ = mesh;
-  Install(std::move(mesh), std::move(posed));
+  Install(MeshGeometry::Posed(std::move(mesh), std::move(posed)));
   return true;
 }
 
 const std::vector<Vec3>& MeshCollider::Positions() const {
   static const std::vector<Vec3> kNone;
-  return geometry_ ? geometry_->positions : kNone;
+  return geometry_ ? geometry_->Positions() : kNone;
 }
 
 void MeshCollider::PrepareGeometry() {
   // A copy receives the shared mesh as a setting, without SetSharedMesh.
-  if (sharedMesh_ && (!geometry_ || geometry_->mesh != sharedMesh_)) {
-    Install(sharedMesh_, sharedMesh_->positions);
+  if (!sharedMesh_ || (geometry_ && geometry_->SharedMesh() == sharedMesh_)) return;
+  MeshGeometryCache& cache = GetScene().Service<MeshGeometryCache>();
+  std::shared_ptr<const MeshGeometry> geometry = cache.Find(*sharedMesh_);
+  if (!geometry) {
+    geometry = Build(sharedMesh_);
+    cache.Add(geometry);
   }
+  Install(std::move(geometry));
 }
 
-void MeshCollider::Install(std::shared_ptr<const Mesh> mesh, std::vector<Vec3> positions) {
+std::shared_ptr<const MeshGeometry> MeshCollider::Build(std::shared_ptr<const Mesh> mesh) {
+  if (!mesh) return nullptr;
+  const std::string name = mesh->name;
+  std::string problem;
+  std::shared_ptr<const MeshGeometry> geometry = MeshGeometry::Of(std::move(mesh), problem);
+  if (!problem.empty()) {
+    GetScene().GetLog().Error(Owner().Path() + ": MeshCollider mesh '" + name + "': " + problem);
+  }
+  return geometry;
+}
+
+void MeshCollider::Install(std::shared_ptr<const MeshGeometry> geometry) {
   // The old geometry stays alive until the world holds the new shape.
   auto old = std::move(geometry_);
-  if (mesh && mesh->TriangleCount() > 0) {
-    const std::string problem = MeshProblem(*mesh);
-    if (!problem.empty()) {
-      GetScene().GetLog().Error(Owner().Path() + ": MeshCollider mesh '" + mesh->name +
-                                "': " + problem);
-    } else {
-      auto geometry = std::make_unique<Geometry>();
-      geometry->mesh = std::move(mesh);
-      geometry->positions = std::move(positions);
-      geometry->min = geometry->max = geometry->positions[geometry->mesh->indices[0]];
-      for (uint32_t index : geometry->mesh->indices) {
-        geometry->min = glm::min(geometry->min, geometry->positions[index]);
-        geometry->max = glm::max(geometry->max, geometry->positions[index]);
-      }
-      btIndexedMesh part;
-      part.m_numTriangles = static_cast<int>(geometry->mesh->TriangleCount());
-      part.m_triangleIndexBase =
-          reinterpret_cast<const unsigned char*>(geometry->mesh->indices.data());
-      part.m_triangleIndexStride = 3 * sizeof(uint32_t);
-      part.m_numVertices = static_cast<int>(geometry->positions.size());
-      part.m_vertexBase = reinterpret_cast<const unsigned char*>(geometry->positions.data());
-      part.m_vertexStride = sizeof(Vec3);
-      part.m_indexType = PHY_INTEGER;
-      part.m_vertexType = PHY_FLOAT;
-      geometry->vertices = std::make_unique<btTriangleIndexVertexArray>();
-      geometry->vertices->addIndexedMesh(part, PHY_INTEGER);
-      geometry->shape = std::make_unique<btBvhTriangleMeshShape>(geometry->vertices.get(), true);
-      geometry_ = std::move(geometry);
-    }
-  }
+  geometry_ = std::move(geometry);
   GeometryChanged();
 }
 
-btCollisionShape* MeshCollider::Shape() { return geometry_ ? geometry_->shape.get() : nullptr; }
+btCollisionShape* MeshCollider::Shape() { return geometry_ ? geometry_->Shape() : nullptr; }
 
 bool MeshCollider::LocalBounds(Vec3& min, Vec3& max) const {
   if (!geometry_) return false;
-  min = geometry_->min;
-  max = geometry_->max;
+  min = geometry_->Min();
+  max = geometry_->Max();
   return true;
 }
 
 void MeshCollider::TestTriangle(const Vec3& origin, const Vec3& direction, float maxDistance,
                                 uint32_t triangle, Nearest& nearest) const {
-  const uint32_t* corner = geometry_->mesh->indices.data() + 3 * static_cast<size_t>(triangle);
-  const std::vector<Vec3>& p = geometry_->positions;
+  const uint32_t* corner = geometry_->GetMesh().indices.data() + 3 * static_cast<size_t>(triangle);
+  const std::vector<Vec3>& p = geometry_->Positions();
   TriangleHit hit;
   if (!IntersectRayTriangle(origin, direction, p[corner[0]], p[corner[1]], p[corner[2]],
                             maxDistance, hit, twoSided)) {
@@ -177,9 +160,9 @@ void MeshCollider::TestTriangle(const Vec3& origin, const Vec3& direction, float
 }
 
 LocalRayHit MeshCollider::Describe(const Nearest& nearest) const {
-  const Mesh& mesh = *geometry_->mesh;
+  const Mesh& mesh = geometry_->GetMesh();
   const uint32_t* corner = mesh.indices.data() + 3 * static_cast<size_t>(nearest.triangle);
-  const std::vector<Vec3>& p = geometry_->positions;
+  const std::vector<Vec3>& p = geometry_->Positions();
   LocalRayHit out;
   out.distance = nearest.hit.distance;
   out.normal = glm::cross(p[corner[2]] - p[corner[0]], p[corner[1]] - p[corner[0]]);
@@ -236,10 +219,10 @@ std::optional<LocalRayHit> MeshCollider::CastLocal(const Vec3& origin, const Vec
   // nearest hit. Nodes are stored depth first: a node's left child follows it, and its right
   // child follows the left child's subtree. Node boxes are widened a little against rounding
   // in the box test; a box entered beyond the nearest hit so far holds nothing nearer.
-  btOptimizedBvh& bvh = *geometry_->shape->getOptimizedBvh();
+  btOptimizedBvh& bvh = *geometry_->Shape()->getOptimizedBvh();
   const QuantizedNodeArray& nodes = bvh.getQuantizedNodeArray();
   const BoxRay ray(origin, direction);
-  const Vec3 pad = (geometry_->max - geometry_->min) * 1e-5f + Vec3(1e-6f);
+  const Vec3 pad = (geometry_->Max() - geometry_->Min()) * 1e-5f + Vec3(1e-6f);
   auto enters = [&](int node, float limit, float& enter) {
     const btVector3 min = bvh.unQuantize(nodes[node].m_quantizedAabbMin);
     const btVector3 max = bvh.unQuantize(nodes[node].m_quantizedAabbMax);
@@ -303,7 +286,7 @@ std::optional<LocalRayHit> MeshCollider::CastLocalPlain(const Vec3& origin, cons
                                                         float maxDistance) const {
   if (!geometry_) return std::nullopt;
   Nearest nearest;
-  const uint32_t count = static_cast<uint32_t>(geometry_->mesh->TriangleCount());
+  const uint32_t count = static_cast<uint32_t>(geometry_->GetMesh().TriangleCount());
   for (uint32_t triangle = 0; triangle < count; ++triangle) {
     TestTriangle(origin, direction, maxDistance, triangle, nearest);
   }

@@ -11,6 +11,10 @@
 // A skinned mesh collides in its bind pose until Bake poses it: Bake skins the positions with
 // the bones' current local-to-world matrices (see SkinPositions) into this object's local space
 // and rebuilds the tree; call it again whenever the pose that should be hit changes.
+//
+// The tree of a mesh as it is (see MeshGeometry) may be built ahead, on any thread, and handed
+// over with SetSharedGeometry. Colliders of one mesh share it: a copy of a collider takes the
+// scene's geometry of its mesh (MeshGeometryCache) when one at the mesh's revision is alive.
 #include <memory>
 #include <optional>
 #include <span>
@@ -20,6 +24,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/mesh_geometry.h"
 #include "engine/render/mesh.h"
 
 namespace dabble {
@@ -36,6 +41,8 @@ class MeshCollider final : public Collider {
   // Collides with `mesh` as it is; null clears the geometry. A malformed mesh is logged as an
   // error and collides with nothing.
   void SetSharedMesh(std::shared_ptr<const Mesh> mesh);
+  // Collides with `geometry`'s mesh through `geometry` itself (null clears the geometry).
+  void SetSharedGeometry(std::shared_ptr<const MeshGeometry> geometry);
   // Makes `mesh` the shared mesh, posed by `boneLocalToWorld` (one matrix per bind pose, in
   // bind-pose order). False, with an error logged and the geometry unchanged, when the mesh or
   // the bones are malformed.
@@ -63,17 +70,18 @@ class MeshCollider final : public Collider {
   btCollisionShape* Shape() override;
 
  private:
-  struct Geometry;
   struct Nearest;
 
-  void Install(std::shared_ptr<const Mesh> mesh, std::vector<Vec3> positions);
+  // Builds the geometry of `mesh` as it is, or logs why it cannot be hit.
+  std::shared_ptr<const MeshGeometry> Build(std::shared_ptr<const Mesh> mesh);
+  void Install(std::shared_ptr<const MeshGeometry> geometry);
   void TestTriangle(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t triangle,
                     Nearest& nearest) const;
   // The hit's record; its normal is the triangle's outward normal, of any length.
   LocalRayHit Describe(const Nearest& nearest) const;
 
   std::shared_ptr<const Mesh> sharedMesh_;
-  std::unique_ptr<Geometry> geometry_;  // null while there is nothing to hit
+  std::shared_ptr<const MeshGeometry> geometry_;  // null while there is nothing to hit
 };
 
 }  // namespace dabble

@@ -43,7 +43,7 @@ void AddSky(Scene& scene) {
   AddTriangle(*mesh, 0, 3, 2);
   auto material = std::make_shared<Material>(Shader::Unlit, "SkyMaterial");
   // The camera sees the middle third of the quad's height: the gradient spans that.
-  material->SetTexture("_MainTex", ShadeTexture("SkyGradient", 64, [](Vec2 uv) {
+  material->SetTexture("_MainTex", ShadeTexture("SkyGradient", 64, [](Vec2 uv, size_t) {
                          return Mix(Hex(0xE9F6FD), Hex(0xBFE3F7), SmoothStep(0.38f, 0.62f, uv.y));
                        }));
   SceneObject& sky = scene.CreateObject("Sky");
@@ -77,13 +77,14 @@ class CharacterPreviewTest : public ::testing::Test {
 
 // The canvas as a level might leave it: the brush colour through the first pattern wherever
 // the stencil lets paint land.
-std::shared_ptr<Texture2D> PaintedCanvas(const CharacterPaintAssets& assets, RgbaF brush) {
-  const int size = assets.canvas->Width();
+std::shared_ptr<Texture2D> PaintedCanvas(const PreparedCharacter& prepared, RgbaF brush) {
+  const CharacterPaintAssets& assets = prepared.paint;
+  const int size = prepared.canvas->Width();
   auto out = std::make_shared<Texture2D>(size, size);
   out->name = "PreviewPainted";
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const RgbaF base = ToRgbaF(assets.canvas->GetPixel(x, y));
+      const RgbaF base = ToRgbaF(prepared.canvas->GetPixel(x, y));
       const float level = ToRgbaF(assets.pattern->GetPixel(x, y)).r;
       const float keep = ToRgbaF(assets.stencil->GetPixel(x, y)).r;
       const RgbaF paint{brush.r * level, brush.g * level, brush.b * level, 1};
@@ -96,7 +97,7 @@ std::shared_ptr<Texture2D> PaintedCanvas(const CharacterPaintAssets& assets, Rgb
 class CharacterPreviewRender {
  public:
   CharacterPreviewRender(GlSurface& surface, const CharacterEntry& entry,
-                         const CharacterPaintAssets* paint) {
+                         const PreparedCharacter* paint) {
     scene.GetScreen() = Screen{surface.Width(), surface.Height()};
     std::string error;
     auto device = GlesRenderDevice::Create(scene, surface.Window(), &error);
@@ -118,11 +119,11 @@ class CharacterPreviewRender {
     AddSky(scene);
     AddGround(scene);
     CharacterSettings settings;
-    character = &entry.build(scene, nullptr, settings);
+    character = &BuildCharacter(entry, scene, nullptr, settings);
     if (paint) {
       const auto material = character->PaintCanvas()->targetRenderer.Get()->sharedMaterials[0];
       material->SetTexture("_MainTex", PaintedCanvas(*paint, Hex(0x9B5DE5)));
-      material->SetTexture("_OverTexture", paint->overlay);
+      material->SetTexture("_OverTexture", paint->paint.overlay);
       material->SetFloat("_OverAlpha", 1.0f);
     }
     for (int i = 0; i < 40; ++i) scene.TickWith(1.0 / 60.0);
@@ -163,7 +164,7 @@ TEST_F(CharacterPreviewTest, RendersEveryCharacterInItsIdlePose) {
 TEST_F(CharacterPreviewTest, RendersEveryCharacterWithItsLevelPaint) {
   for (const CharacterEntry& entry : GameCharacters()) {
     SCOPED_TRACE(entry.name);
-    const CharacterPaintAssets assets = entry.paint(CharacterSettings{}.canvasSize);
+    const PreparedCharacter assets = entry.prepare(CharacterSettings{});
     CharacterPreviewRender painted(*surface, entry, &assets);
     ASSERT_TRUE(painted.ok);
     const std::string dir = PreviewDir();

@@ -38,7 +38,7 @@ std::unique_ptr<Built> Build(const CharacterEntry& entry) {
   auto built = std::make_unique<Built>();
   CharacterSettings settings;
   settings.canvasSize = kCanvas;
-  built->character = &entry.build(built->scene, nullptr, settings);
+  built->character = &BuildCharacter(entry, built->scene, nullptr, settings);
   built->scene.TickWith(1.0 / 60.0);
   built->collider = dynamic_cast<MeshCollider*>(built->character->Collider());
   if (built->collider) built->mesh = built->collider->SharedMesh().get();
@@ -132,15 +132,18 @@ TEST_P(CharacterSurfaceTest, RaysFromOutsideMeetFrontFacesAndDistinctTexels) {
 
 TEST_P(CharacterSurfaceTest, PaintAssetsAreCanvasSizedAndTheSameEachTime) {
   constexpr int kSize = 128;
-  const CharacterPaintAssets a = GetParam().paint(kSize);
-  const CharacterPaintAssets b = GetParam().paint(kSize);
-  const std::shared_ptr<Texture2D> CharacterPaintAssets::*fields[] = {
-      &CharacterPaintAssets::canvas, &CharacterPaintAssets::pattern,
-      &CharacterPaintAssets::pattern2, &CharacterPaintAssets::stencil,
-      &CharacterPaintAssets::overlay};
-  for (const auto field : fields) {
-    const auto& ta = a.*field;
-    const auto& tb = b.*field;
+  CharacterSettings settings;
+  settings.canvasSize = kSize;
+  const PreparedCharacter a = GetParam().prepare(settings);
+  const PreparedCharacter b = GetParam().prepare(settings);
+  auto textures = [](const PreparedCharacter& p) {
+    return std::vector<std::shared_ptr<Texture2D>>{p.canvas, p.paint.pattern, p.paint.pattern2,
+                                                   p.paint.stencil, p.paint.overlay};
+  };
+  const auto all = textures(a), again = textures(b);
+  for (size_t i = 0; i < all.size(); ++i) {
+    const auto& ta = all[i];
+    const auto& tb = again[i];
     ASSERT_TRUE(ta && tb);
     SCOPED_TRACE(ta->name);
     EXPECT_EQ(ta->Width(), kSize);
@@ -157,9 +160,9 @@ TEST_P(CharacterSurfaceTest, PaintAssetsAreCanvasSizedAndTheSameEachTime) {
       if (p.r != first.r) return true;
     return false;
   };
-  EXPECT_TRUE(varies(*a.pattern));
-  EXPECT_TRUE(varies(*a.pattern2));
-  EXPECT_TRUE(varies(*a.stencil));
+  EXPECT_TRUE(varies(*a.paint.pattern));
+  EXPECT_TRUE(varies(*a.paint.pattern2));
+  EXPECT_TRUE(varies(*a.paint.stencil));
 }
 
 TEST_P(CharacterSurfaceTest, BodyMeshIsTheSameEachTime) {

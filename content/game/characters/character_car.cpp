@@ -54,9 +54,9 @@ float WindowAt(Vec3 p) {
   return 1.0f - SmoothStep(-0.006f, 0.006f, d);
 }
 
-std::shared_ptr<Texture2D> CarCanvas(int size) {
-  return ShadeTexture("CarCanvas", size, [](Vec2 uv) {
-    const Vec3 p = CarPoint(uv);
+std::shared_ptr<Texture2D> CarCanvas(int size, const std::vector<Vec3>& points) {
+  return ShadeTexture("CarCanvas", size, [&points](Vec2, size_t texel) {
+    const Vec3& p = points[texel];
     const RgbaF paint = Mix(Hex(0xF4F1EA), Hex(0xFFFFFF), SmoothStep(0.3f, 1.1f, p.y));
     const RgbaF glass = Mix(Hex(0x9FD8F5), Hex(0xD7F1FF), SmoothStep(0.92f, 1.1f, p.y));
     return Mix(paint, glass, WindowAt(p));
@@ -77,14 +77,14 @@ std::shared_ptr<Mesh> TireMesh() {
 
 }  // namespace
 
-Character& BuildCar(Scene& scene, SceneObject* parent, const CharacterSettings& settings) {
+Character& BuildCar(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                    const PreparedCharacter& prepared) {
   SceneObject& root = scene.CreateObject("Car", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
   SceneObject& chassis =
       AddPart(scene, rig, "Chassis", nullptr, nullptr, Vec3(0.0f), Euler(0.0f, -32.0f, 0.0f));
-  const auto mesh = BuildSurfaceMesh("CarBody", &CarPoint, 128, 128);
-  const PaintBody body =
-      AddPaintBody(scene, chassis, "Body", mesh, CarCanvas(settings.canvasSize), settings);
+  const std::shared_ptr<Mesh>& mesh = prepared.body;
+  const PaintBody body = AddPaintBody(scene, chassis, "Body", prepared, settings);
   SceneObject& head = scene.CreateObject("Head", &chassis);
   head.GetTransform().SetLocalPosition({-0.1f, 1.0f, 0.0f});
 
@@ -146,39 +146,48 @@ Character& BuildCar(Scene& scene, SceneObject* parent, const CharacterSettings& 
   return FinishCharacter(root, body, head.GetTransform(), animation);
 }
 
-CharacterPaintAssets MakeCarPaint(int size) {
-  CharacterPaintAssets assets;
-  assets.canvas = CarCanvas(size);
+PreparedCharacter PrepareCar(const CharacterSettings& settings) {
+  PreparedCharacter prepared;
+  PrepareBody(prepared, BuildSurfaceMesh("CarBody", &CarPoint, 128, 128));
+  const int size = settings.canvasSize;
+  const std::vector<Vec3> points = TexelPoints(size, &CarPoint);
+  prepared.canvas = CarCanvas(size, points);
+  CharacterPaintAssets& assets = prepared.paint;
   // Twin racing stripes over the roof and bonnet, bumper to bumper.
-  assets.pattern = ShadeTexture("CarRacingStripes", size, [](Vec2 uv) {
-    const Vec3 p = CarPoint(uv);
-    const float z = std::fabs(p.z);
-    const bool top = p.y > 0.62f;
-    const float stripe =
-        top ? (1.0f - SmoothStep(0.0f, 0.01f, std::fabs(z - 0.12f) - 0.06f)) : 0.0f;
-    return Grey(1.0f - 0.55f * stripe * (1.0f - WindowAt(p)));
-  });
-  assets.pattern2 = ShadeTexture("CarFlames", size, [](Vec2 uv) {
-    const Vec3 p = CarPoint(uv);
-    const float flame = 0.48f + 0.08f * std::sin(p.x * 22.0f) - (p.x + 1.0f) * 0.08f;
-    return Grey(p.y < flame && p.x < 0.3f ? 0.6f : 1.0f);
-  });
+  if (settings.Wants(kPatternLayer))
+    assets.pattern = ShadeTexture("CarRacingStripes", size, [&points](Vec2, size_t texel) {
+      const Vec3& p = points[texel];
+      const float z = std::fabs(p.z);
+      const bool top = p.y > 0.62f;
+      const float stripe =
+          top ? (1.0f - SmoothStep(0.0f, 0.01f, std::fabs(z - 0.12f) - 0.06f)) : 0.0f;
+      return Grey(1.0f - 0.55f * stripe * (1.0f - WindowAt(p)));
+    });
+  if (settings.Wants(kPattern2Layer))
+    assets.pattern2 = ShadeTexture("CarFlames", size, [&points](Vec2, size_t texel) {
+      const Vec3& p = points[texel];
+      const float flame = 0.48f + 0.08f * std::sin(p.x * 22.0f) - (p.x + 1.0f) * 0.08f;
+      return Grey(p.y < flame && p.x < 0.3f ? 0.6f : 1.0f);
+    });
   // Keeps paint off the glass.
-  assets.stencil = ShadeTexture("CarWindowStencil", size,
-                                [](Vec2 uv) { return Mask(1.0f - WindowAt(CarPoint(uv))); });
+  if (settings.Wants(kStencilLayer))
+    assets.stencil = ShadeTexture("CarWindowStencil", size, [&points](Vec2, size_t texel) {
+      return Mask(1.0f - WindowAt(points[texel]));
+    });
   // The number roundel on the doors.
-  assets.overlay = ShadeTexture("CarRoundel", size, [](Vec2 uv) {
-    const Vec3 p = CarPoint(uv);
-    const float d = std::hypot(p.x - 0.08f, p.y - 0.55f);
-    RgbaF c = Mix(Hex(0xFFFFFF), Hex(0x2B2D42), SmoothStep(0.1f, 0.11f, d));
-    const bool seven =
-        (std::fabs(p.y - 0.62f) < 0.022f && std::fabs(p.x - 0.08f) < 0.06f) ||
-        (std::fabs((p.x - 0.08f) - (p.y - 0.52f) * 0.45f) < 0.022f && p.y < 0.62f && p.y > 0.47f);
-    if (seven && d < 0.1f) c = Hex(0xE63946);
-    c.a = std::fabs(p.z) > 0.3f ? 1.0f - SmoothStep(0.13f, 0.14f, d) : 0.0f;
-    return c;
-  });
-  return assets;
+  if (settings.Wants(kOverlayLayer))
+    assets.overlay = ShadeTexture("CarRoundel", size, [&points](Vec2, size_t texel) {
+      const Vec3& p = points[texel];
+      const float d = std::hypot(p.x - 0.08f, p.y - 0.55f);
+      RgbaF c = Mix(Hex(0xFFFFFF), Hex(0x2B2D42), SmoothStep(0.1f, 0.11f, d));
+      const bool seven =
+          (std::fabs(p.y - 0.62f) < 0.022f && std::fabs(p.x - 0.08f) < 0.06f) ||
+          (std::fabs((p.x - 0.08f) - (p.y - 0.52f) * 0.45f) < 0.022f && p.y < 0.62f && p.y > 0.47f);
+      if (seven && d < 0.1f) c = Hex(0xE63946);
+      c.a = std::fabs(p.z) > 0.3f ? 1.0f - SmoothStep(0.13f, 0.14f, d) : 0.0f;
+      return c;
+    });
+  return prepared;
 }
 
 }  // namespace dabble

@@ -54,9 +54,9 @@ float TabbyAt(Vec3 p) {
   return back * SmoothStep(0.55f, 0.9f, band);
 }
 
-std::shared_ptr<Texture2D> CatCanvas(int size) {
-  return ShadeTexture("CatCanvas", size, [](Vec2 uv) {
-    const Vec3 p = CatPoint(uv);
+std::shared_ptr<Texture2D> CatCanvas(int size, const std::vector<Vec3>& points) {
+  return ShadeTexture("CatCanvas", size, [&points](Vec2, size_t texel) {
+    const Vec3& p = points[texel];
     RgbaF c = Mix(Hex(0xF7B267), Hex(0xE8964A), 0.6f * TabbyAt(p));
     return Mix(c, Hex(0xFFF1DC), CreamAt(p));
   });
@@ -86,12 +86,12 @@ std::shared_ptr<Mesh> TailMesh() {
 
 }  // namespace
 
-Character& BuildCat(Scene& scene, SceneObject* parent, const CharacterSettings& settings) {
+Character& BuildCat(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                    const PreparedCharacter& prepared) {
   SceneObject& root = scene.CreateObject("Cat", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
-  const auto mesh = BuildSurfaceMesh("CatBody", &CatPoint, 96, 128);
-  const PaintBody body =
-      AddPaintBody(scene, rig, "Body", mesh, CatCanvas(settings.canvasSize), settings);
+  const std::shared_ptr<Mesh>& mesh = prepared.body;
+  const PaintBody body = AddPaintBody(scene, rig, "Body", prepared, settings);
 
   SceneObject& head = scene.CreateObject("Head", &rig);
   head.GetTransform().SetLocalPosition({0.0f, 1.5f, 0.0f});
@@ -159,41 +159,51 @@ Character& BuildCat(Scene& scene, SceneObject* parent, const CharacterSettings& 
   return FinishCharacter(root, body, head.GetTransform(), animation);
 }
 
-CharacterPaintAssets MakeCatPaint(int size) {
-  CharacterPaintAssets assets;
-  assets.canvas = CatCanvas(size);
+PreparedCharacter PrepareCat(const CharacterSettings& settings) {
+  PreparedCharacter prepared;
+  PrepareBody(prepared, BuildSurfaceMesh("CatBody", &CatPoint, 96, 128));
+  const int size = settings.canvasSize;
+  const std::vector<Vec3> points = TexelPoints(size, &CatPoint);
+  prepared.canvas = CatCanvas(size, points);
+  CharacterPaintAssets& assets = prepared.paint;
   // Tiger stripes: wavy bands around the body.
-  assets.pattern = ShadeTexture("CatStripes", size, [](Vec2 uv) {
-    const Vec3 p = CatPoint(uv);
-    const float wave = p.y * 11.0f + 0.6f * std::sin(std::atan2(p.x, -p.z) * 3.0f);
-    return Grey(1.0f - 0.42f * SmoothStep(0.3f, 0.6f, 0.5f + 0.5f * std::cos(wave * 3.14159f)));
-  });
+  if (settings.Wants(kPatternLayer))
+    assets.pattern = ShadeTexture("CatStripes", size, [&points](Vec2, size_t texel) {
+      const Vec3& p = points[texel];
+      const float wave = p.y * 11.0f + 0.6f * std::sin(std::atan2(p.x, -p.z) * 3.0f);
+      return Grey(1.0f - 0.42f * SmoothStep(0.3f, 0.6f, 0.5f + 0.5f * std::cos(wave * 3.14159f)));
+    });
   // Paw prints scattered over the body.
-  assets.pattern2 = ShadeTexture("CatPaws", size, [](Vec2 uv) {
-    const Vec3 p = CatPoint(uv);
-    const float around = std::atan2(p.x, -p.z) * 0.55f;
-    const float cell = 0.3f;
-    const float cx = std::round(around / cell) * cell, cy = std::round(p.y / cell) * cell;
-    const float x = around - cx, y = p.y - cy;
-    float ink = 1.0f - SmoothStep(0.05f, 0.06f, std::hypot(x, (y + 0.02f) * 1.2f));
-    for (const float tx : {-0.055f, 0.0f, 0.055f}) {
-      ink = std::fmax(ink, 1.0f - SmoothStep(0.022f, 0.03f,
-                                             std::hypot(x - tx, y - 0.07f + std::fabs(tx) * 0.4f)));
-    }
-    return Grey(1.0f - 0.45f * ink);
-  });
+  if (settings.Wants(kPattern2Layer))
+    assets.pattern2 = ShadeTexture("CatPaws", size, [&points](Vec2, size_t texel) {
+      const Vec3& p = points[texel];
+      const float around = std::atan2(p.x, -p.z) * 0.55f;
+      const float cell = 0.3f;
+      const float cx = std::round(around / cell) * cell, cy = std::round(p.y / cell) * cell;
+      const float x = around - cx, y = p.y - cy;
+      float ink = 1.0f - SmoothStep(0.05f, 0.06f, std::hypot(x, (y + 0.02f) * 1.2f));
+      for (const float tx : {-0.055f, 0.0f, 0.055f}) {
+        ink = std::fmax(
+            ink,
+            1.0f - SmoothStep(0.022f, 0.03f, std::hypot(x - tx, y - 0.07f + std::fabs(tx) * 0.4f)));
+      }
+      return Grey(1.0f - 0.45f * ink);
+    });
   // Only the cream belly and muzzle take paint.
-  assets.stencil =
-      ShadeTexture("CatBellyStencil", size, [](Vec2 uv) { return Mask(CreamAt(CatPoint(uv))); });
-  assets.overlay = ShadeTexture("CatHeartOverlay", size, [](Vec2 uv) {
-    const Vec3 p = CatPoint(uv);
-    const float x = p.x / 0.2f, y = (p.y - 0.55f) / 0.2f;
-    const float q = x * x + y * y - 1.0f;
-    RgbaF c = Hex(0xFF5C8A);
-    c.a = (p.z < 0.0f && q * q * q - x * x * y * y * y <= 0.0f) ? 1.0f : 0.0f;
-    return c;
-  });
-  return assets;
+  if (settings.Wants(kStencilLayer))
+    assets.stencil = ShadeTexture("CatBellyStencil", size, [&points](Vec2, size_t texel) {
+      return Mask(CreamAt(points[texel]));
+    });
+  if (settings.Wants(kOverlayLayer))
+    assets.overlay = ShadeTexture("CatHeartOverlay", size, [&points](Vec2, size_t texel) {
+      const Vec3& p = points[texel];
+      const float x = p.x / 0.2f, y = (p.y - 0.55f) / 0.2f;
+      const float q = x * x + y * y - 1.0f;
+      RgbaF c = Hex(0xFF5C8A);
+      c.a = (p.z < 0.0f && q * q * q - x * x * y * y * y <= 0.0f) ? 1.0f : 0.0f;
+      return c;
+    });
+  return prepared;
 }
 
 }  // namespace dabble

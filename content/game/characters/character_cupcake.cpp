@@ -51,9 +51,9 @@ Vec3 CupcakePoint(Vec2 uv) { return CupcakeShape().Point(uv); }
 
 float FrostingAt(Vec3 p) { return SmoothStep(kWrapperTop - 0.01f, kWrapperTop + 0.03f, p.y); }
 
-std::shared_ptr<Texture2D> CupcakeCanvas(int size) {
-  return ShadeTexture("CupcakeCanvas", size, [](Vec2 uv) {
-    const Vec3 p = CupcakePoint(uv);
+std::shared_ptr<Texture2D> CupcakeCanvas(int size, const std::vector<Vec3>& points) {
+  return ShadeTexture("CupcakeCanvas", size, [&points](Vec2 uv, size_t texel) {
+    const Vec3& p = points[texel];
     const float ridge = 0.5f + 0.5f * std::cos(uv.x * 6.2832f * 18.0f);
     const RgbaF wrapper = Mix(Hex(0xFFB3C6), Hex(0xFFD6E0), ridge);
     const RgbaF frosting = Mix(Hex(0xFFF3E6), Hex(0xFFFFFF), SmoothStep(0.8f, 1.6f, p.y));
@@ -62,8 +62,7 @@ std::shared_ptr<Texture2D> CupcakeCanvas(int size) {
 }
 
 // Sprinkles: short rounded sticks scattered over the frosting, at seeded angles.
-float SprinkleAt(Vec2 uv, float* hue) {
-  const Vec3 p = CupcakePoint(uv);
+float SprinkleAt(const Vec3& p, float* hue) {
   if (FrostingAt(p) < 0.5f) return 0.0f;
   const float around = std::atan2(p.x, -p.z) * 0.6f;
   const float cell = 0.12f;
@@ -84,12 +83,12 @@ float SprinkleAt(Vec2 uv, float* hue) {
 
 }  // namespace
 
-Character& BuildCupcake(Scene& scene, SceneObject* parent, const CharacterSettings& settings) {
+Character& BuildCupcake(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                        const PreparedCharacter& prepared) {
   SceneObject& root = scene.CreateObject("Cupcake", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
-  const auto mesh = BuildSurfaceMesh("CupcakeBody", &CupcakePoint, 112, 192);
-  const PaintBody body =
-      AddPaintBody(scene, rig, "Body", mesh, CupcakeCanvas(settings.canvasSize), settings);
+  const std::shared_ptr<Mesh>& mesh = prepared.body;
+  const PaintBody body = AddPaintBody(scene, rig, "Body", prepared, settings);
   SceneObject& head = scene.CreateObject("Head", &rig);
   head.GetTransform().SetLocalPosition({0.0f, 1.3f, 0.0f});
 
@@ -134,31 +133,40 @@ Character& BuildCupcake(Scene& scene, SceneObject* parent, const CharacterSettin
   return FinishCharacter(root, body, head.GetTransform(), animation);
 }
 
-CharacterPaintAssets MakeCupcakePaint(int size) {
-  CharacterPaintAssets assets;
-  assets.canvas = CupcakeCanvas(size);
-  assets.pattern = ShadeTexture("CupcakeSprinkles", size, [](Vec2 uv) {
-    return Grey(1.0f - 0.5f * SprinkleAt(uv, nullptr));
-  });
+PreparedCharacter PrepareCupcake(const CharacterSettings& settings) {
+  PreparedCharacter prepared;
+  PrepareBody(prepared, BuildSurfaceMesh("CupcakeBody", &CupcakePoint, 112, 192));
+  const int size = settings.canvasSize;
+  const std::vector<Vec3> points = TexelPoints(size, &CupcakePoint);
+  prepared.canvas = CupcakeCanvas(size, points);
+  CharacterPaintAssets& assets = prepared.paint;
+  if (settings.Wants(kPatternLayer))
+    assets.pattern = ShadeTexture("CupcakeSprinkles", size, [&points](Vec2, size_t texel) {
+      return Grey(1.0f - 0.5f * SprinkleAt(points[texel], nullptr));
+    });
   // Wrapper stripes: the pleats alternate.
-  assets.pattern2 = ShadeTexture("CupcakePleats", size, [](Vec2 uv) {
-    const float pleat = 0.5f + 0.5f * std::cos(uv.x * 6.2832f * 18.0f);
-    return Grey(1.0f - 0.35f * SmoothStep(0.4f, 0.6f, pleat));
-  });
+  if (settings.Wants(kPattern2Layer))
+    assets.pattern2 = ShadeTexture("CupcakePleats", size, [](Vec2 uv, size_t) {
+      const float pleat = 0.5f + 0.5f * std::cos(uv.x * 6.2832f * 18.0f);
+      return Grey(1.0f - 0.35f * SmoothStep(0.4f, 0.6f, pleat));
+    });
   // Frosting only: the wrapper stays as it is.
-  assets.stencil = ShadeTexture("CupcakeFrostingStencil", size,
-                                [](Vec2 uv) { return Mask(FrostingAt(CupcakePoint(uv))); });
+  if (settings.Wants(kStencilLayer))
+    assets.stencil = ShadeTexture("CupcakeFrostingStencil", size, [&points](Vec2, size_t texel) {
+      return Mask(FrostingAt(points[texel]));
+    });
   // Rainbow sprinkles over the frosting.
-  assets.overlay = ShadeTexture("CupcakeRainbowSprinkles", size, [](Vec2 uv) {
-    float hue = 0.0f;
-    const float s = SprinkleAt(uv, &hue);
-    static const RgbaF kColours[] = {Hex(0xE63946), Hex(0x1D9BF0), Hex(0xFFC300), Hex(0x2DC653),
-                                     Hex(0x9B5DE5)};
-    RgbaF c = kColours[static_cast<int>(hue * 4.999f)];
-    c.a = s;
-    return c;
-  });
-  return assets;
+  if (settings.Wants(kOverlayLayer))
+    assets.overlay = ShadeTexture("CupcakeRainbowSprinkles", size, [&points](Vec2, size_t texel) {
+      float hue = 0.0f;
+      const float s = SprinkleAt(points[texel], &hue);
+      static const RgbaF kColours[] = {Hex(0xE63946), Hex(0x1D9BF0), Hex(0xFFC300), Hex(0x2DC653),
+                                       Hex(0x9B5DE5)};
+      RgbaF c = kColours[static_cast<int>(hue * 4.999f)];
+      c.a = s;
+      return c;
+    });
+  return prepared;
 }
 
 }  // namespace dabble

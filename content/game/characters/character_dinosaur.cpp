@@ -38,41 +38,46 @@ const SweptBody& DinosaurShape() {
 
 Vec3 DinosaurPoint(Vec2 uv) { return DinosaurShape().Point(uv); }
 
-// 1 on the pale underside, 0 on the back.
-float BellyAt(Vec2 uv) {
+// Per texel, 1 on the pale underside, 0 on the back.
+std::vector<float> BellyMap(int size, const std::vector<Vec3>& points) {
   // u = 0.5 faces -Z, 0.25 and 0.75 are the top and bottom of the cut (which one depends on
   // the spine's direction): the belly is the side nearest the ground.
-  const Vec3 p = DinosaurPoint(uv);
-  const Vec3 q = DinosaurPoint({uv.x < 0.5f ? uv.x + 0.5f : uv.x - 0.5f, uv.y});
-  return SmoothStep(0.1f, 0.3f, q.y - p.y) * 1.0f;
+  const std::vector<Vec3> opposite = TexelPoints(size, [](Vec2 uv) {
+    return DinosaurPoint({uv.x < 0.5f ? uv.x + 0.5f : uv.x - 0.5f, uv.y});
+  });
+  std::vector<float> belly(points.size());
+  for (size_t i = 0; i < belly.size(); ++i) {
+    belly[i] = SmoothStep(0.1f, 0.3f, opposite[i].y - points[i].y);
+  }
+  return belly;
 }
 
-std::shared_ptr<Texture2D> DinosaurCanvas(int size) {
-  return ShadeTexture("DinosaurCanvas", size, [](Vec2 uv) {
-    const Vec3 p = DinosaurPoint(uv);
+std::shared_ptr<Texture2D> DinosaurCanvas(int size, const std::vector<Vec3>& points,
+                                          const std::vector<float>& belly) {
+  return ShadeTexture("DinosaurCanvas", size, [&](Vec2, size_t texel) {
+    const Vec3& p = points[texel];
     const RgbaF back = Mix(Hex(0x7BCB6A), Hex(0x95DB82), SmoothStep(0.4f, 1.8f, p.y));
-    return Mix(back, Hex(0xE9F7C8), BellyAt(uv));
+    return Mix(back, Hex(0xE9F7C8), belly[texel]);
   });
 }
 
-float SpotAt(Vec2 uv) {
-  const Vec3 p = DinosaurPoint(uv);
+float SpotAt(const Vec3& p, float belly) {
   const float cx = std::round(p.x / 0.2f) * 0.2f, cy = std::round(p.y / 0.2f) * 0.2f;
   const float r = 0.045f + 0.02f * std::sin(cx * 13.0f + cy * 7.0f);
   return (1.0f - SmoothStep(r - 0.006f, r + 0.006f, std::hypot(p.x - cx, p.y - cy))) *
-         (1.0f - BellyAt(uv));
+         (1.0f - belly);
 }
 
 }  // namespace
 
-Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSettings& settings) {
+Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                         const PreparedCharacter& prepared) {
   SceneObject& root = scene.CreateObject("Dinosaur", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
   SceneObject& turn =
       AddPart(scene, rig, "Turn", nullptr, nullptr, Vec3(0.0f), Euler(0.0f, -35.0f, 0.0f));
-  const auto mesh = BuildSurfaceMesh("DinosaurBody", &DinosaurPoint, 160, 96);
-  const PaintBody body =
-      AddPaintBody(scene, turn, "Body", mesh, DinosaurCanvas(settings.canvasSize), settings);
+  const std::shared_ptr<Mesh>& mesh = prepared.body;
+  const PaintBody body = AddPaintBody(scene, turn, "Body", prepared, settings);
   SceneObject& head = scene.CreateObject("Head", &turn);
   head.GetTransform().SetLocalPosition({-0.85f, 1.8f, 0.0f});
 
@@ -154,26 +159,37 @@ Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSetti
   return FinishCharacter(root, body, head.GetTransform(), animation);
 }
 
-CharacterPaintAssets MakeDinosaurPaint(int size) {
-  CharacterPaintAssets assets;
-  assets.canvas = DinosaurCanvas(size);
-  assets.pattern =
-      ShadeTexture("DinosaurSpots", size, [](Vec2 uv) { return Grey(1.0f - 0.45f * SpotAt(uv)); });
+PreparedCharacter PrepareDinosaur(const CharacterSettings& settings) {
+  PreparedCharacter prepared;
+  PrepareBody(prepared, BuildSurfaceMesh("DinosaurBody", &DinosaurPoint, 160, 96));
+  const int size = settings.canvasSize;
+  const std::vector<Vec3> points = TexelPoints(size, &DinosaurPoint);
+  const std::vector<float> belly = BellyMap(size, points);
+  prepared.canvas = DinosaurCanvas(size, points, belly);
+  CharacterPaintAssets& assets = prepared.paint;
+  if (settings.Wants(kPatternLayer))
+    assets.pattern = ShadeTexture("DinosaurSpots", size, [&](Vec2, size_t texel) {
+      return Grey(1.0f - 0.45f * SpotAt(points[texel], belly[texel]));
+    });
   // Bands across the back and tail.
-  assets.pattern2 = ShadeTexture("DinosaurBands", size, [](Vec2 uv) {
-    const float band = 0.5f + 0.5f * std::cos(uv.y * 6.2832f * 9.0f);
-    return Grey(1.0f - 0.4f * SmoothStep(0.55f, 0.7f, band) * (1.0f - BellyAt(uv)));
-  });
+  if (settings.Wants(kPattern2Layer))
+    assets.pattern2 = ShadeTexture("DinosaurBands", size, [&belly](Vec2 uv, size_t texel) {
+      const float band = 0.5f + 0.5f * std::cos(uv.y * 6.2832f * 9.0f);
+      return Grey(1.0f - 0.4f * SmoothStep(0.55f, 0.7f, band) * (1.0f - belly[texel]));
+    });
   // The belly keeps its colour.
-  assets.stencil =
-      ShadeTexture("DinosaurBackStencil", size, [](Vec2 uv) { return Mask(1.0f - BellyAt(uv)); });
+  if (settings.Wants(kStencilLayer))
+    assets.stencil = ShadeTexture("DinosaurBackStencil", size, [&belly](Vec2, size_t texel) {
+      return Mask(1.0f - belly[texel]);
+    });
   // Scales drawn over the back.
-  assets.overlay = ShadeTexture("DinosaurScales", size, [](Vec2 uv) {
-    RgbaF c = Hex(0x3F8F46);
-    c.a = 0.55f * SpotAt(uv);
-    return c;
-  });
-  return assets;
+  if (settings.Wants(kOverlayLayer))
+    assets.overlay = ShadeTexture("DinosaurScales", size, [&](Vec2, size_t texel) {
+      RgbaF c = Hex(0x3F8F46);
+      c.a = 0.55f * SpotAt(points[texel], belly[texel]);
+      return c;
+    });
+  return prepared;
 }
 
 }  // namespace dabble

@@ -36,17 +36,16 @@ Vec3 FishPoint(Vec2 uv) { return FishShape().Point(uv); }
 // 1 on the pale belly, 0 on the back.
 float BellyAt(Vec3 p) { return 1.0f - SmoothStep(kSwimHeight - 0.25f, kSwimHeight + 0.05f, p.y); }
 
-std::shared_ptr<Texture2D> FishCanvas(int size) {
-  return ShadeTexture("FishCanvas", size, [](Vec2 uv) {
-    const Vec3 p = FishPoint(uv);
+std::shared_ptr<Texture2D> FishCanvas(int size, const std::vector<Vec3>& points) {
+  return ShadeTexture("FishCanvas", size, [&points](Vec2, size_t texel) {
+    const Vec3& p = points[texel];
     RgbaF c = Mix(Hex(0x7FD3E8), Hex(0x4DB6D9), SmoothStep(kSwimHeight, kSwimHeight + 0.45f, p.y));
     return Mix(c, Hex(0xE8FAFF), BellyAt(p));
   });
 }
 
 // Overlapping scales: rows of arcs along the body, each row offset by half a scale.
-float ScaleEdge(Vec2 uv) {
-  const Vec3 p = FishPoint(uv);
+float ScaleEdge(Vec2 uv, const Vec3& p) {
   const float along = p.x / 0.22f;
   const float around = uv.x * 3.0f * 6.2832f * 0.5f / 0.22f;  // about the cut's length
   const float row = std::floor(around);
@@ -61,12 +60,12 @@ std::shared_ptr<Mesh> FinMesh(Vec3 radii) { return MakeEllipsoid("FishFin", radi
 
 }  // namespace
 
-Character& BuildFish(Scene& scene, SceneObject* parent, const CharacterSettings& settings) {
+Character& BuildFish(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                     const PreparedCharacter& prepared) {
   SceneObject& root = scene.CreateObject("Fish", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
-  const auto mesh = BuildSurfaceMesh("FishBody", &FishPoint, 96, 128);
-  const PaintBody body =
-      AddPaintBody(scene, rig, "Body", mesh, FishCanvas(settings.canvasSize), settings);
+  const std::shared_ptr<Mesh>& mesh = prepared.body;
+  const PaintBody body = AddPaintBody(scene, rig, "Body", prepared, settings);
   SceneObject& head = scene.CreateObject("Head", &rig);
   head.GetTransform().SetLocalPosition({-0.55f, kSwimHeight + 0.1f, 0.0f});
 
@@ -119,29 +118,39 @@ Character& BuildFish(Scene& scene, SceneObject* parent, const CharacterSettings&
   return FinishCharacter(root, body, head.GetTransform(), animation);
 }
 
-CharacterPaintAssets MakeFishPaint(int size) {
-  CharacterPaintAssets assets;
-  assets.canvas = FishCanvas(size);
-  assets.pattern =
-      ShadeTexture("FishScales", size, [](Vec2 uv) { return Grey(1.0f - 0.4f * ScaleEdge(uv)); });
+PreparedCharacter PrepareFish(const CharacterSettings& settings) {
+  PreparedCharacter prepared;
+  PrepareBody(prepared, BuildSurfaceMesh("FishBody", &FishPoint, 96, 128));
+  const int size = settings.canvasSize;
+  const std::vector<Vec3> points = TexelPoints(size, &FishPoint);
+  prepared.canvas = FishCanvas(size, points);
+  CharacterPaintAssets& assets = prepared.paint;
+  if (settings.Wants(kPatternLayer))
+    assets.pattern = ShadeTexture("FishScales", size, [&points](Vec2 uv, size_t texel) {
+      return Grey(1.0f - 0.4f * ScaleEdge(uv, points[texel]));
+    });
   // Soft bands around the body, clownfish style.
-  assets.pattern2 = ShadeTexture("FishBands", size, [](Vec2 uv) {
-    const float x = FishPoint(uv).x;
-    const float band = std::fmin(std::fabs(x + 0.35f), std::fabs(x - 0.35f));
-    return Grey(1.0f - 0.5f * (1.0f - SmoothStep(0.08f, 0.11f, band)));
-  });
+  if (settings.Wants(kPattern2Layer))
+    assets.pattern2 = ShadeTexture("FishBands", size, [&points](Vec2, size_t texel) {
+      const float x = points[texel].x;
+      const float band = std::fmin(std::fabs(x + 0.35f), std::fabs(x - 0.35f));
+      return Grey(1.0f - 0.5f * (1.0f - SmoothStep(0.08f, 0.11f, band)));
+    });
   // The scale stencil: paint fills the scales and leaves their rims bare.
-  assets.stencil =
-      ShadeTexture("FishScaleStencil", size, [](Vec2 uv) { return Mask(1.0f - ScaleEdge(uv)); });
-  assets.overlay = ShadeTexture("FishSpots", size, [](Vec2 uv) {
-    const Vec3 p = FishPoint(uv);
-    const float cx = std::round(p.x / 0.22f) * 0.22f, cy = std::round(p.y / 0.22f) * 0.22f;
-    RgbaF c{1, 1, 1, 0};
-    c.a = 0.85f * (1.0f - SmoothStep(0.04f, 0.05f, std::hypot(p.x - cx, p.y - cy))) *
-          (1.0f - BellyAt(p));
-    return c;
-  });
-  return assets;
+  if (settings.Wants(kStencilLayer))
+    assets.stencil = ShadeTexture("FishScaleStencil", size, [&points](Vec2 uv, size_t texel) {
+      return Mask(1.0f - ScaleEdge(uv, points[texel]));
+    });
+  if (settings.Wants(kOverlayLayer))
+    assets.overlay = ShadeTexture("FishSpots", size, [&points](Vec2, size_t texel) {
+      const Vec3& p = points[texel];
+      const float cx = std::round(p.x / 0.22f) * 0.22f, cy = std::round(p.y / 0.22f) * 0.22f;
+      RgbaF c{1, 1, 1, 0};
+      c.a = 0.85f * (1.0f - SmoothStep(0.04f, 0.05f, std::hypot(p.x - cx, p.y - cy))) *
+            (1.0f - BellyAt(p));
+      return c;
+    });
+  return prepared;
 }
 
 }  // namespace dabble

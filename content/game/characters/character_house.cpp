@@ -78,9 +78,9 @@ float DoorAt(Vec3 p) {
   return 1.0f - SmoothStep(-0.004f, 0.004f, Box({p.x, p.y}, {0.0f, 0.12f}, {0.15f, 0.27f}, 0.14f));
 }
 
-std::shared_ptr<Texture2D> HouseCanvas(int size) {
-  return ShadeTexture("HouseCanvas", size, [](Vec2 uv) {
-    const Vec3 p = HousePoint(uv);
+std::shared_ptr<Texture2D> HouseCanvas(int size, const std::vector<Vec3>& points) {
+  return ShadeTexture("HouseCanvas", size, [&points](Vec2, size_t texel) {
+    const Vec3& p = points[texel];
     const RgbaF wall = Mix(Hex(0xFFE9B8), Hex(0xFFF4D6), SmoothStep(0.0f, 1.0f, p.y));
     const float tile = 0.5f + 0.5f * std::cos(p.y * 60.0f);
     const RgbaF roof = Mix(Hex(0xF08A5D), Hex(0xE76F51), SmoothStep(0.3f, 0.7f, tile));
@@ -93,12 +93,12 @@ std::shared_ptr<Texture2D> HouseCanvas(int size) {
 
 }  // namespace
 
-Character& BuildHouse(Scene& scene, SceneObject* parent, const CharacterSettings& settings) {
+Character& BuildHouse(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                      const PreparedCharacter& prepared) {
   SceneObject& root = scene.CreateObject("House", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
-  const auto mesh = BuildSurfaceMesh("HouseBody", &HousePoint, 128, 192);
-  const PaintBody body =
-      AddPaintBody(scene, rig, "Body", mesh, HouseCanvas(settings.canvasSize), settings);
+  const std::shared_ptr<Mesh>& mesh = prepared.body;
+  const PaintBody body = AddPaintBody(scene, rig, "Body", prepared, settings);
   SceneObject& head = scene.CreateObject("Head", &rig);
   head.GetTransform().SetLocalPosition({0.0f, 1.3f, 0.0f});
 
@@ -150,43 +150,52 @@ Character& BuildHouse(Scene& scene, SceneObject* parent, const CharacterSettings
   return FinishCharacter(root, body, head.GetTransform(), animation);
 }
 
-CharacterPaintAssets MakeHousePaint(int size) {
-  CharacterPaintAssets assets;
-  assets.canvas = HouseCanvas(size);
+PreparedCharacter PrepareHouse(const CharacterSettings& settings) {
+  PreparedCharacter prepared;
+  PrepareBody(prepared, BuildSurfaceMesh("HouseBody", &HousePoint, 128, 192));
+  const int size = settings.canvasSize;
+  const std::vector<Vec3> points = TexelPoints(size, &HousePoint);
+  prepared.canvas = HouseCanvas(size, points);
+  CharacterPaintAssets& assets = prepared.paint;
   // Brick courses on the walls.
-  assets.pattern = ShadeTexture("HouseBricks", size, [](Vec2 uv) {
-    const Vec3 p = HousePoint(uv);
-    const float row = p.y / 0.09f;
-    const float along = uv.x * 40.0f + (static_cast<int>(std::floor(row)) % 2 ? 0.5f : 0.0f);
-    const float mortar = std::fmin(std::fabs(row - std::round(row)) * 0.09f,
-                                   std::fabs(along - std::round(along)) * 0.12f);
-    return Grey(RoofAt(p) > 0.5f ? 1.0f
-                                 : 1.0f - 0.35f * (1.0f - SmoothStep(0.006f, 0.01f, mortar)));
-  });
+  if (settings.Wants(kPatternLayer))
+    assets.pattern = ShadeTexture("HouseBricks", size, [&points](Vec2 uv, size_t texel) {
+      const Vec3& p = points[texel];
+      const float row = p.y / 0.09f;
+      const float along = uv.x * 40.0f + (static_cast<int>(std::floor(row)) % 2 ? 0.5f : 0.0f);
+      const float mortar = std::fmin(std::fabs(row - std::round(row)) * 0.09f,
+                                     std::fabs(along - std::round(along)) * 0.12f);
+      return Grey(RoofAt(p) > 0.5f ? 1.0f
+                                   : 1.0f - 0.35f * (1.0f - SmoothStep(0.006f, 0.01f, mortar)));
+    });
   // Roof tiles: scalloped rows.
-  assets.pattern2 = ShadeTexture("HouseTiles", size, [](Vec2 uv) {
-    const Vec3 p = HousePoint(uv);
-    const float row = p.y / 0.1f;
-    const float along = uv.x * 48.0f + (static_cast<int>(std::floor(row)) % 2 ? 0.5f : 0.0f);
-    const float arc = std::hypot(along - std::floor(along) - 0.5f, (row - std::floor(row)) * 0.8f);
-    return Grey(RoofAt(p) < 0.5f ? 1.0f : 1.0f - 0.35f * SmoothStep(0.42f, 0.5f, arc));
-  });
+  if (settings.Wants(kPattern2Layer))
+    assets.pattern2 = ShadeTexture("HouseTiles", size, [&points](Vec2 uv, size_t texel) {
+      const Vec3& p = points[texel];
+      const float row = p.y / 0.1f;
+      const float along = uv.x * 48.0f + (static_cast<int>(std::floor(row)) % 2 ? 0.5f : 0.0f);
+      const float arc =
+          std::hypot(along - std::floor(along) - 0.5f, (row - std::floor(row)) * 0.8f);
+      return Grey(RoofAt(p) < 0.5f ? 1.0f : 1.0f - 0.35f * SmoothStep(0.42f, 0.5f, arc));
+    });
   // Keeps paint off the windows (and the door).
-  assets.stencil = ShadeTexture("HouseWindowStencil", size, [](Vec2 uv) {
-    const Vec3 p = HousePoint(uv);
-    return Mask((1.0f - WindowAt(p)) * (1.0f - DoorAt(p)));
-  });
+  if (settings.Wants(kStencilLayer))
+    assets.stencil = ShadeTexture("HouseWindowStencil", size, [&points](Vec2, size_t texel) {
+      const Vec3& p = points[texel];
+      return Mask((1.0f - WindowAt(p)) * (1.0f - DoorAt(p)));
+    });
   // Flower boxes under the windows and ivy by the door.
-  assets.overlay = ShadeTexture("HouseFlowers", size, [](Vec2 uv) {
-    const Vec3 p = HousePoint(uv);
-    const float below = WindowDistance(p + Vec3(0.0f, 0.2f, 0.0f));
-    RgbaF c = Hex(0xFF8FAB);
-    const float petals = 0.5f + 0.5f * std::cos(uv.x * 6.2832f * 90.0f) * std::cos(p.y * 120.0f);
-    c = Mix(Hex(0x2DC653), c, SmoothStep(0.5f, 0.7f, petals));
-    c.a = (below < 0.0f && p.y < 0.6f && p.y > 0.5f) ? 1.0f : 0.0f;
-    return c;
-  });
-  return assets;
+  if (settings.Wants(kOverlayLayer))
+    assets.overlay = ShadeTexture("HouseFlowers", size, [&points](Vec2 uv, size_t texel) {
+      const Vec3& p = points[texel];
+      const float below = WindowDistance(p + Vec3(0.0f, 0.2f, 0.0f));
+      RgbaF c = Hex(0xFF8FAB);
+      const float petals = 0.5f + 0.5f * std::cos(uv.x * 6.2832f * 90.0f) * std::cos(p.y * 120.0f);
+      c = Mix(Hex(0x2DC653), c, SmoothStep(0.5f, 0.7f, petals));
+      c.a = (below < 0.0f && p.y < 0.6f && p.y > 0.5f) ? 1.0f : 0.0f;
+      return c;
+    });
+  return prepared;
 }
 
 }  // namespace dabble

@@ -118,23 +118,34 @@ void AddFace(Scene& scene, SceneObject& face, const Mesh& body, const FaceLayout
   }
 }
 
+void PrepareBody(PreparedCharacter& prepared, std::shared_ptr<Mesh> mesh) {
+  std::string problem;  // the builders' meshes are well formed; a collider logs any problem
+  prepared.bodyGeometry = MeshGeometry::Of(mesh, problem);
+  prepared.body = std::move(mesh);
+}
+
 PaintBody AddPaintBody(Scene& scene, SceneObject& parent, const std::string& name,
-                       std::shared_ptr<Mesh> mesh, std::shared_ptr<Texture2D> canvasTexture,
-                       const CharacterSettings& settings) {
+                       const PreparedCharacter& prepared, const CharacterSettings& settings) {
+  const std::shared_ptr<Mesh>& mesh = prepared.body;
+  const std::shared_ptr<Texture2D>& canvasTexture = prepared.canvas;
   PaintBody body;
   SceneObject& object = scene.CreateObject(name, &parent);
   object.SetLayer(settings.layer);
   auto material = std::make_shared<Material>(Shader::Character, name + "Material");
   const Rgba32 base =
       canvasTexture->GetPixel(canvasTexture->Width() / 2, canvasTexture->Height() / 2);
-  material->SetTexture("_MainTex", std::move(canvasTexture));
+  material->SetTexture("_MainTex", canvasTexture);
   material->SetFloat("_OverAlpha", 0.0f);
   material->SetFloat("_ShowOnlyMain", 0.0f);
   auto& renderer = object.AddComponent<MeshRenderer>();
   renderer.mesh = mesh;
   renderer.sharedMaterials.push_back(std::move(material));
   auto& collider = object.AddComponent<MeshCollider>();
-  collider.SetSharedMesh(mesh);
+  if (prepared.bodyGeometry) {
+    collider.SetSharedGeometry(prepared.bodyGeometry);
+  } else {
+    collider.SetSharedMesh(mesh);
+  }
   auto& canvas = object.AddComponent<PaintCanvas>();
   canvas.targetRenderer = renderer;
   canvas.targetCollider = collider;
@@ -157,21 +168,37 @@ Character& FinishCharacter(SceneObject& root, const PaintBody& body, Transform& 
   return character;
 }
 
+namespace {
+
+// Calls `visit(uv, texel)` for every texel centre of a size x size texture, row by row.
+template <class Visit>
+void ForEachTexel(int size, Visit&& visit) {
+  const float scale = 1.0f / static_cast<float>(size);
+  size_t texel = 0;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x, ++texel) {
+      visit(Vec2((static_cast<float>(x) + 0.5f) * scale, (static_cast<float>(y) + 0.5f) * scale),
+            texel);
+    }
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<Texture2D> ShadeTexture(const std::string& name, int size,
-                                        const std::function<RgbaF(Vec2 uv)>& shade) {
+                                        const std::function<RgbaF(Vec2 uv, size_t texel)>& shade) {
   auto texture = std::make_shared<Texture2D>(size, size);
   texture->name = name;
   auto pixels = texture->MutablePixels();
-  const float scale = 1.0f / static_cast<float>(size);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const Vec2 uv((static_cast<float>(x) + 0.5f) * scale, (static_cast<float>(y) + 0.5f) * scale);
-      pixels[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(size)] =
-          ToRgba32(shade(uv));
-    }
-  }
+  ForEachTexel(size, [&](Vec2 uv, size_t texel) { pixels[texel] = ToRgba32(shade(uv, texel)); });
   texture->MarkAllDirty();
   return texture;
+}
+
+std::vector<Vec3> TexelPoints(int size, const std::function<Vec3(Vec2 uv)>& surface) {
+  std::vector<Vec3> points(static_cast<size_t>(size) * static_cast<size_t>(size));
+  ForEachTexel(size, [&](Vec2 uv, size_t texel) { points[texel] = surface(uv); });
+  return points;
 }
 
 float SmoothStep(float edge0, float edge1, float x) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/game/characters/character_settings.h"
+#include "content/game/characters/characters.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/core/scene.h"
 #include "engine/math/color.h"
@@ -67,25 +68,31 @@ SurfaceSpot FrontSpot(const Mesh& mesh, Vec2 at, Quat view = Quat(1, 0, 0, 0));
 // under `face`. The eyes are named "Eye0", "Eye1", ... (BlinkEyes scales them).
 void AddFace(Scene& scene, SceneObject& face, const Mesh& body, const FaceLayout& layout);
 
-// The paintable body object: MeshRenderer with the Character material showing `canvas`,
-// MeshCollider on the same mesh and the PaintCanvas on both.
+// Sets the prepared body to `mesh`, with its collision tree.
+void PrepareBody(PreparedCharacter& prepared, std::shared_ptr<Mesh> mesh);
+
+// The paintable body object: MeshRenderer with the Character material showing the prepared
+// skin, MeshCollider on the prepared body and the PaintCanvas on both.
 struct PaintBody {
   SceneObject* object = nullptr;
   PaintCanvas* canvas = nullptr;
   MeshCollider* collider = nullptr;
 };
 PaintBody AddPaintBody(Scene& scene, SceneObject& parent, const std::string& name,
-                       std::shared_ptr<Mesh> mesh, std::shared_ptr<Texture2D> canvas,
-                       const CharacterSettings& settings);
+                       const PreparedCharacter& prepared, const CharacterSettings& settings);
 
 // The character component on `root`, tying the body, the head bone and the animation together.
 Character& FinishCharacter(SceneObject& root, const PaintBody& body, Transform& head,
                            CharacterAnimation& animation);
 
 // ---- textures in the body's texture space ----
-// A size x size texture whose texel (x, y) is `shade` at the texel centre's coordinate.
+// A size x size texture whose texel (x, y) is `shade` at the texel centre's coordinate and the
+// texel's index x + y * size (into maps such as TexelPoints').
 std::shared_ptr<Texture2D> ShadeTexture(const std::string& name, int size,
-                                        const std::function<RgbaF(Vec2 uv)>& shade);
+                                        const std::function<RgbaF(Vec2 uv, size_t texel)>& shade);
+// `surface` at every texel centre that ShadeTexture shades, by texel index: the body's points,
+// found once for the skin and all the level textures.
+std::vector<Vec3> TexelPoints(int size, const std::function<Vec3(Vec2 uv)>& surface);
 float SmoothStep(float edge0, float edge1, float x);
 RgbaF Mix(RgbaF a, RgbaF b, float t);
 RgbaF Hex(uint32_t rgb);  // 0xRRGGBB, opaque

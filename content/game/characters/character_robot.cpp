@@ -42,9 +42,9 @@ const RevolvedBody& RobotShape() {
 
 Vec3 RobotPoint(Vec2 uv) { return RobotShape().Point(uv); }
 
-std::shared_ptr<Texture2D> RobotCanvas(int size) {
-  return ShadeTexture("RobotCanvas", size, [](Vec2 uv) {
-    const Vec3 p = RobotPoint(uv);
+std::shared_ptr<Texture2D> RobotCanvas(int size, const std::vector<Vec3>& points) {
+  return ShadeTexture("RobotCanvas", size, [&points](Vec2, size_t texel) {
+    const Vec3& p = points[texel];
     RgbaF c = Mix(Hex(0xB9C6D6), Hex(0xDCE5EF), SmoothStep(kLegs, kLegs + 1.6f, p.y));
     // A soft pale screen on the chest.
     const float chest =
@@ -57,8 +57,7 @@ std::shared_ptr<Texture2D> RobotCanvas(int size) {
 }
 
 // Panel seams: bands across the torso and head and a few vertical joins, with rivets.
-float PanelLineAt(Vec2 uv) {
-  const Vec3 p = RobotPoint(uv);
+float PanelLineAt(Vec2 uv, const Vec3& p) {
   float d = 1.0f;
   for (const float y : {kLegs + 0.2f, kLegs + 0.7f, kLegs + 1.08f, kLegs + 1.5f})
     d = std::fmin(d, std::fabs(p.y - y));
@@ -70,8 +69,7 @@ float PanelLineAt(Vec2 uv) {
   return 1.0f - SmoothStep(0.006f, 0.012f, d);
 }
 
-float RivetAt(Vec2 uv) {
-  const Vec3 p = RobotPoint(uv);
+float RivetAt(Vec2 uv, const Vec3& p) {
   const float around = uv.x * 24.0f;
   const float cx = std::round(around);
   float best = 1.0f;
@@ -83,12 +81,12 @@ float RivetAt(Vec2 uv) {
 
 }  // namespace
 
-Character& BuildRobot(Scene& scene, SceneObject* parent, const CharacterSettings& settings) {
+Character& BuildRobot(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                      const PreparedCharacter& prepared) {
   SceneObject& root = scene.CreateObject("Robot", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
-  const auto mesh = BuildSurfaceMesh("RobotBody", &RobotPoint, 112, 144);
-  const PaintBody body =
-      AddPaintBody(scene, rig, "Body", mesh, RobotCanvas(settings.canvasSize), settings);
+  const std::shared_ptr<Mesh>& mesh = prepared.body;
+  const PaintBody body = AddPaintBody(scene, rig, "Body", prepared, settings);
   SceneObject& head = scene.CreateObject("Head", &rig);
   head.GetTransform().SetLocalPosition({0.0f, kLegs + 1.3f, 0.0f});
 
@@ -155,34 +153,43 @@ Character& BuildRobot(Scene& scene, SceneObject* parent, const CharacterSettings
   return FinishCharacter(root, body, head.GetTransform(), animation);
 }
 
-CharacterPaintAssets MakeRobotPaint(int size) {
-  CharacterPaintAssets assets;
-  assets.canvas = RobotCanvas(size);
+PreparedCharacter PrepareRobot(const CharacterSettings& settings) {
+  PreparedCharacter prepared;
+  PrepareBody(prepared, BuildSurfaceMesh("RobotBody", &RobotPoint, 112, 144));
+  const int size = settings.canvasSize;
+  const std::vector<Vec3> points = TexelPoints(size, &RobotPoint);
+  prepared.canvas = RobotCanvas(size, points);
+  CharacterPaintAssets& assets = prepared.paint;
   // Chevrons around the torso.
-  assets.pattern = ShadeTexture("RobotChevrons", size, [](Vec2 uv) {
-    const Vec3 p = RobotPoint(uv);
-    const float around = (uv.x - 0.5f) * 3.6f;
-    const float wave = (p.y + std::fabs(std::fmod(around + 100.0f, 0.4f) - 0.2f)) / 0.16f;
-    return Grey(wave - std::floor(wave) < 0.5f ? 1.0f : 0.62f);
-  });
-  assets.pattern2 = ShadeTexture("RobotPlates", size, [](Vec2 uv) {
-    return Grey(1.0f - 0.45f * std::fmax(PanelLineAt(uv), RivetAt(uv)));
-  });
+  if (settings.Wants(kPatternLayer))
+    assets.pattern = ShadeTexture("RobotChevrons", size, [&points](Vec2 uv, size_t texel) {
+      const Vec3& p = points[texel];
+      const float around = (uv.x - 0.5f) * 3.6f;
+      const float wave = (p.y + std::fabs(std::fmod(around + 100.0f, 0.4f) - 0.2f)) / 0.16f;
+      return Grey(wave - std::floor(wave) < 0.5f ? 1.0f : 0.62f);
+    });
+  if (settings.Wants(kPattern2Layer))
+    assets.pattern2 = ShadeTexture("RobotPlates", size, [&points](Vec2 uv, size_t texel) {
+      return Grey(1.0f -
+                  0.45f * std::fmax(PanelLineAt(uv, points[texel]), RivetAt(uv, points[texel])));
+    });
   // Paint stays off the chest screen.
-  assets.stencil = ShadeTexture("RobotScreenStencil", size, [](Vec2 uv) {
-    const Vec3 p = RobotPoint(uv);
-    const float chest = std::pow(std::pow(std::fabs(p.x) / 0.3f, 4.0f) +
-                                     std::pow(std::fabs(p.y - kLegs - 0.45f) / 0.2f, 4.0f),
-                                 0.25f);
-    return Mask(p.z < 0.0f ? SmoothStep(0.95f, 1.0f, chest) : 1.0f);
-  });
+  if (settings.Wants(kStencilLayer))
+    assets.stencil = ShadeTexture("RobotScreenStencil", size, [&points](Vec2, size_t texel) {
+      const Vec3& p = points[texel];
+      const float chest = std::pow(std::pow(std::fabs(p.x) / 0.3f, 4.0f) +
+                                       std::pow(std::fabs(p.y - kLegs - 0.45f) / 0.2f, 4.0f),
+                                   0.25f);
+      return Mask(p.z < 0.0f ? SmoothStep(0.95f, 1.0f, chest) : 1.0f);
+    });
   // The panel lines and rivets, drawn over whatever colour the robot got.
-  assets.overlay = ShadeTexture("RobotPanelLines", size, [](Vec2 uv) {
-    RgbaF c = Hex(0x4A5568);
-    c.a = 0.8f * std::fmax(PanelLineAt(uv), RivetAt(uv));
-    return c;
-  });
-  return assets;
+  if (settings.Wants(kOverlayLayer))
+    assets.overlay = ShadeTexture("RobotPanelLines", size, [&points](Vec2 uv, size_t texel) {
+      RgbaF c = Hex(0x4A5568);
+      c.a = 0.8f * std::fmax(PanelLineAt(uv, points[texel]), RivetAt(uv, points[texel]));
+      return c;
+    });
+  return prepared;
 }
 
 }  // namespace dabble

@@ -1,0 +1,57 @@
+#pragma once
+// MeshGeometry: a mesh's triangles as a MeshCollider hits them: the positions in the collider's
+// local space, their bounds and Bullet's bounding volume tree over them. The tree is the costly
+// part of a mesh collider. A geometry never changes once built, so it may be built on any thread
+// (it touches no scene) and shared by every collider of the same mesh.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/vec.h"
+#include "engine/render/mesh.h"
+
+class btBvhTriangleMeshShape;
+class btTriangleIndexVertexArray;
+
+namespace dabble {
+
+class MeshGeometry {
+ public:
+  // `mesh` as it is, or null when it has no triangles or is malformed (`problem` says how; see
+  // MeshCollider::MeshProblem).
+  static std::shared_ptr<const MeshGeometry> Of(std::shared_ptr<const Mesh> mesh,
+                                                std::string& problem);
+  // `mesh`'s triangles at `positions` (one per mesh position, checked by the caller), e.g. a
+  // skinned pose; null when there are no triangles.
+  static std::shared_ptr<const MeshGeometry> Posed(std::shared_ptr<const Mesh> mesh,
+                                                   std::vector<Vec3> positions);
+  ~MeshGeometry();
+  MeshGeometry(const MeshGeometry&) = delete;
+  MeshGeometry& operator=(const MeshGeometry&) = delete;
+
+  const Mesh& GetMesh() const { return *mesh_; }  // indices and UVs
+  const std::shared_ptr<const Mesh>& SharedMesh() const { return mesh_; }
+  const std::vector<Vec3>& Positions() const { return positions_; }
+  Vec3 Min() const { return min_; }
+  Vec3 Max() const { return max_; }
+  // Whether this is the mesh's own positions at `revision` (not a pose), so that another
+  // collider of that mesh may share it.
+  bool IsMeshAt(uint64_t revision) const { return !posed_ && revision_ == revision; }
+  // Bullet's view; Bullet takes shapes by non-const pointer but only reads this one.
+  btBvhTriangleMeshShape* Shape() const { return shape_.get(); }
+
+ private:
+  MeshGeometry(std::shared_ptr<const Mesh> mesh, std::vector<Vec3> positions, bool posed);
+
+  std::shared_ptr<const Mesh> mesh_;
+  std::vector<Vec3> positions_;  // Bullet reads them in place
+  Vec3 min_{0.0f};
+  Vec3 max_{0.0f};
+  uint64_t revision_ = 0;
+  bool posed_ = false;
+  std::unique_ptr<btTriangleIndexVertexArray> vertices_;
+  std::unique_ptr<btBvhTriangleMeshShape> shape_;
+};
+
+}  // namespace dabble
