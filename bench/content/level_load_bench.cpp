@@ -64,7 +64,7 @@ void BM_LevelLoads(benchmark::State& state) {
     if (!manager || manager->levels.empty()) {
       return state.SkipWithError("the game has no level manager or no levels");
     }
-    const LevelCharacterCache& cache = scene->Service<LevelCharacterCache>();
+    LevelCharacterCache& cache = scene->Service<LevelCharacterCache>();
     const size_t count = manager->levels.size();
     std::vector<std::vector<double>> loads(count), colds(count), frames(count), restarts(count);
     // Loads `index` coming from the previous level in list order, while levels go in list order
@@ -77,7 +77,12 @@ void BM_LevelLoads(benchmark::State& state) {
                              false);
         scene->Tick();
       }
-      cache.WaitForPrefetch();
+      // At random nothing could be prepared ahead (a preparation left from before goes).
+      if (inOrder) {
+        cache.WaitForPrefetch();
+      } else {
+        cache.DropPrefetch();
+      }
       const int builds = cache.Builds(), prefetched = cache.PrefetchedBuilds();
       const auto start = std::chrono::steady_clock::now();
       manager->SelectLevel(index, false);

@@ -5,7 +5,7 @@
 
 namespace dabble {
 
-LevelCharacterCache::~LevelCharacterCache() { DropPending(); }
+LevelCharacterCache::~LevelCharacterCache() { DropPrefetch(); }
 
 void LevelCharacterCache::Forget() {
   if (holder_) scene_.DestroyNow(holder_);
@@ -19,7 +19,7 @@ bool LevelCharacterCache::Pending(const CharacterEntry& entry,
   return pending_.valid() && pendingName_ == entry.name && pendingSettings_ == settings;
 }
 
-void LevelCharacterCache::DropPending() {
+void LevelCharacterCache::DropPrefetch() {
   if (pending_.valid()) pending_.wait();
   pending_ = {};
   pendingName_.clear();
@@ -52,7 +52,7 @@ Character& LevelCharacterCache::Spawn(const CharacterEntry& entry, SceneObject& 
 void LevelCharacterCache::Prefetch(const CharacterEntry& entry, const CharacterSettings& settings) {
   if (holder_ && name_ == entry.name && settings_ == settings) return;
   if (Pending(entry, settings)) return;
-  DropPending();
+  DropPrefetch();
   pendingName_ = entry.name;
   pendingSettings_ = settings;
   pending_ = std::async(std::launch::async, entry.prepare, settings);

@@ -39,6 +39,8 @@ class LevelCharacterCache final : public SceneService {
   void Prefetch(const CharacterEntry& entry, const CharacterSettings& settings);
   // Waits until the prefetch, if any, has finished.
   void WaitForPrefetch() const;
+  // Waits for the prefetch, if any, and drops it.
+  void DropPrefetch();
   // The name of the character being prefetched (or done and not yet used), or empty.
   const std::string& Prefetching() const { return pendingName_; }
 
@@ -50,7 +52,6 @@ class LevelCharacterCache final : public SceneService {
  private:
   void Forget();
   bool Pending(const CharacterEntry& entry, const CharacterSettings& settings) const;
-  void DropPending();
 
   Scene& scene_;
   std::string name_;
