@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "content/component_types.h"
+#include "content/game/level_character_cache.h"
+#include "content/game/level_character_spawner.h"
 #include "engine/core/clock.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -37,7 +39,6 @@ namespace {
 const std::filesystem::path kRoot =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 const std::filesystem::path kGame = kRoot / "content" / "game";
-
 
 class GameSceneE2E : public ::testing::Test {
  protected:
@@ -135,6 +136,30 @@ TEST_F(GameSceneE2E, TheStartPanelIsTheOnlyPanelShown) {
   EXPECT_FALSE(ui.fail->IsShown());
   ASSERT_NE(LevelManager::Default()->CurrentLevel(), nullptr);
   EXPECT_EQ(LevelManager::Default()->CurrentLevel()->State(), LevelState::start);
+}
+
+TEST_F(GameSceneE2E, MovingOnInListOrderBuildsTheCharacterPreparedWhileTheLevelPlayed) {
+  Load();
+  Frames(3);
+  LevelManager& manager = *LevelManager::Default();
+  ASSERT_GE(manager.levels.size(), 3u);
+  LevelCharacterCache& cache = scene.Service<LevelCharacterCache>();
+  const auto* second =
+      manager.levels[1]->Owner().GetComponentInChildren<LevelCharacterSpawner>(true);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(cache.Prefetching(), second->character);
+  manager.NextLevel();
+  EXPECT_EQ(manager.currentLevelIndex, 1);
+  EXPECT_EQ(cache.PrefetchedBuilds(), 1);
+  Frames(2);
+
+  // Once every level has been completed the next one is drawn at random: nothing is prepared.
+  cache.DropPrefetch();
+  manager.SetCurrentLevelCount(static_cast<int>(manager.levels.size()));
+  manager.NextLevel();
+  Frames(2);
+  EXPECT_EQ(cache.Prefetching(), "");
+  ASSERT_NE(manager.CurrentLevel(), nullptr);
 }
 
 TEST_F(GameSceneE2E, APressOnPlayStartsLevelOne) {

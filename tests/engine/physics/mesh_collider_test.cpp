@@ -1,11 +1,14 @@
 #include <bit>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/validation_report.h"
+#include "engine/physics/mesh_geometry.h"
 #include "engine/render/mesh_shapes.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -367,6 +370,49 @@ TEST_F(MeshColliderTest, CopiedColliderCollidesWithItsSharedMesh) {
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider.Get(), copy->GetComponent<MeshCollider>());
   EXPECT_NEAR(hit->textureCoord.x, 0.75f, 1e-6f);
+}
+
+TEST_F(MeshColliderTest, CopiesShareTheTreeOfTheirMeshUntilTheMeshChanges) {
+  const auto mesh = MakeUvQuad();
+  SceneObject& source = scene.CreateTemplate("template");
+  MeshCollider& original = source.AddComponent<MeshCollider>();
+  original.SetSharedMesh(mesh);
+  SceneObject* first = scene.Copy(&source, nullptr);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(&first->GetComponent<MeshCollider>()->Positions(), &original.Positions());
+
+  // A mesh changed in place and marked so is built again for the next copy.
+  for (Vec3& p : mesh->positions) p.x += 4.0f;
+  ++mesh->revision;
+  SceneObject* second = scene.Copy(&source, nullptr);
+  ASSERT_NE(second, nullptr);
+  const auto& moved = second->GetComponent<MeshCollider>()->Positions();
+  EXPECT_NE(&moved, &original.Positions());
+  ASSERT_FALSE(moved.empty());
+  EXPECT_EQ(moved[0], mesh->positions[0]);
+  const auto hit = CastAt(4.5f, 0.5f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider.Get(), second->GetComponent<MeshCollider>());
+}
+
+TEST_F(MeshColliderTest, GeometryBuiltOnAnotherThreadCollidesAsTheMeshWould) {
+  std::shared_ptr<const MeshGeometry> geometry;
+  std::string problem;
+  std::thread worker([&] { geometry = MeshGeometry::Of(MakeUvQuad(), problem); });
+  worker.join();
+  ASSERT_TRUE(geometry) << problem;
+  MeshCollider& prepared = scene.CreateObject("prepared").AddComponent<MeshCollider>();
+  prepared.SetSharedGeometry(geometry);
+  EXPECT_EQ(prepared.SharedMesh(), geometry->SharedMesh());
+  const auto hit = CastAt(0.5f, 0.5f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider.Get(), &prepared);
+  EXPECT_NEAR(hit->textureCoord.x, 0.75f, 1e-6f);
+
+  auto broken = MakeUvQuad();
+  broken->indices[4] = 9;
+  EXPECT_FALSE(MeshGeometry::Of(broken, problem));
+  EXPECT_FALSE(problem.empty());
 }
 
 }  // namespace
