@@ -9,6 +9,7 @@
 #include "app/scene_choice.h"
 #include "content/canvas_report.h"
 #include "content/component_types.h"
+#include "engine/platform/allocator_arena.h"
 #include "engine/platform/app_options.h"
 #include "engine/platform/app_shell.h"
 #include "engine/platform/output_file.h"
@@ -62,6 +63,7 @@ int SaveScene(const dabble::AppOptions& options, const std::vector<dabble::Scene
 
 int main(int argc, char** argv) {
   using namespace dabble;
+  UseOneAllocatorArena();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   AppOptionsResult parsed = ParseAppOptions(args);
   if (!parsed.Ok()) {

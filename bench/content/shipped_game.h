@@ -1,8 +1,9 @@
 #pragma once
 // The shipped game (content/game; see GameContent) built in a benchmark's own scene as the app
 // builds it: the content's scene file loaded and validated, a fixed 1/60 s clock, a 540 x 960
-// screen, the in-memory store and the null audio device. The render device is the null one unless
-// the caller installed another before building.
+// screen, the in-memory store and the null audio device, in a process whose threads share one
+// allocator arena. The render device is the null one unless the caller installed another before
+// building.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "content/component_types.h"
 #include "engine/core/clock.h"
 #include "engine/core/scene.h"
+#include "engine/platform/allocator_arena.h"
 #include "engine/platform/app_options.h"
 #include "engine/scene/scene_loader.h"
 #include "tests/support/game_services.h"
@@ -34,11 +36,11 @@ inline std::filesystem::path GameContent() {
          "game";
 }
 
-
 // Builds the game into `scene` (fresh, with nothing in it but the devices the caller chose).
 // `tooling` adds what the app's options add (the player bot for autoplay). False, with the
 // reason in `error`, when the content has problems.
 inline bool BuildShippedGame(Scene& scene, const AppOptions& tooling, std::string& error) {
+  UseOneAllocatorArena();  // as the app's main does, before the first worker thread
   scene.GetLog().ClearSinks();
   scene.GetScreen() = {540, 960};
   scene.SetClock(std::make_unique<FixedClock>(1.0 / 60.0));
