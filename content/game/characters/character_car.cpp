@@ -154,7 +154,7 @@ PreparedCharacter PrepareCar(const CharacterSettings& settings) {
   prepared.canvas = CarCanvas(size, points);
   CharacterPaintAssets& assets = prepared.paint;
   // Twin racing stripes over the roof and bonnet, bumper to bumper.
-  if (settings.Wants(kPatternLayer))
+  if (settings.Wants(kPatternLayer)) {
     assets.pattern = ShadeTexture("CarRacingStripes", size, [&points](Vec2, size_t texel) {
       const Vec3& p = points[texel];
       const float z = std::fabs(p.z);
@@ -163,19 +163,22 @@ PreparedCharacter PrepareCar(const CharacterSettings& settings) {
           top ? (1.0f - SmoothStep(0.0f, 0.01f, std::fabs(z - 0.12f) - 0.06f)) : 0.0f;
       return Grey(1.0f - 0.55f * stripe * (1.0f - WindowAt(p)));
     });
-  if (settings.Wants(kPattern2Layer))
+  }
+  if (settings.Wants(kPattern2Layer)) {
     assets.pattern2 = ShadeTexture("CarFlames", size, [&points](Vec2, size_t texel) {
       const Vec3& p = points[texel];
       const float flame = 0.48f + 0.08f * std::sin(p.x * 22.0f) - (p.x + 1.0f) * 0.08f;
       return Grey(p.y < flame && p.x < 0.3f ? 0.6f : 1.0f);
     });
+  }
   // Keeps paint off the glass.
-  if (settings.Wants(kStencilLayer))
+  if (settings.Wants(kStencilLayer)) {
     assets.stencil = ShadeTexture("CarWindowStencil", size, [&points](Vec2, size_t texel) {
       return Mask(1.0f - WindowAt(points[texel]));
     });
+  }
   // The number roundel on the doors.
-  if (settings.Wants(kOverlayLayer))
+  if (settings.Wants(kOverlayLayer)) {
     assets.overlay = ShadeTexture("CarRoundel", size, [&points](Vec2, size_t texel) {
       const Vec3& p = points[texel];
       const float d = std::hypot(p.x - 0.08f, p.y - 0.55f);
@@ -187,6 +190,7 @@ PreparedCharacter PrepareCar(const CharacterSettings& settings) {
       c.a = std::fabs(p.z) > 0.3f ? 1.0f - SmoothStep(0.13f, 0.14f, d) : 0.0f;
       return c;
     });
+  }
   return prepared;
 }
 

@@ -167,14 +167,15 @@ PreparedCharacter PrepareCat(const CharacterSettings& settings) {
   prepared.canvas = CatCanvas(size, points);
   CharacterPaintAssets& assets = prepared.paint;
   // Tiger stripes: wavy bands around the body.
-  if (settings.Wants(kPatternLayer))
+  if (settings.Wants(kPatternLayer)) {
     assets.pattern = ShadeTexture("CatStripes", size, [&points](Vec2, size_t texel) {
       const Vec3& p = points[texel];
       const float wave = p.y * 11.0f + 0.6f * std::sin(std::atan2(p.x, -p.z) * 3.0f);
       return Grey(1.0f - 0.42f * SmoothStep(0.3f, 0.6f, 0.5f + 0.5f * std::cos(wave * 3.14159f)));
     });
+  }
   // Paw prints scattered over the body.
-  if (settings.Wants(kPattern2Layer))
+  if (settings.Wants(kPattern2Layer)) {
     assets.pattern2 = ShadeTexture("CatPaws", size, [&points](Vec2, size_t texel) {
       const Vec3& p = points[texel];
       const float around = std::atan2(p.x, -p.z) * 0.55f;
@@ -189,12 +190,14 @@ PreparedCharacter PrepareCat(const CharacterSettings& settings) {
       }
       return Grey(1.0f - 0.45f * ink);
     });
+  }
   // Only the cream belly and muzzle take paint.
-  if (settings.Wants(kStencilLayer))
+  if (settings.Wants(kStencilLayer)) {
     assets.stencil = ShadeTexture("CatBellyStencil", size, [&points](Vec2, size_t texel) {
       return Mask(CreamAt(points[texel]));
     });
-  if (settings.Wants(kOverlayLayer))
+  }
+  if (settings.Wants(kOverlayLayer)) {
     assets.overlay = ShadeTexture("CatHeartOverlay", size, [&points](Vec2, size_t texel) {
       const Vec3& p = points[texel];
       const float x = p.x / 0.2f, y = (p.y - 0.55f) / 0.2f;
@@ -203,6 +206,7 @@ PreparedCharacter PrepareCat(const CharacterSettings& settings) {
       c.a = (p.z < 0.0f && q * q * q - x * x * y * y * y <= 0.0f) ? 1.0f : 0.0f;
       return c;
     });
+  }
   return prepared;
 }
 

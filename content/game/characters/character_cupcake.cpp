@@ -140,23 +140,26 @@ PreparedCharacter PrepareCupcake(const CharacterSettings& settings) {
   const std::vector<Vec3> points = TexelPoints(size, &CupcakePoint);
   prepared.canvas = CupcakeCanvas(size, points);
   CharacterPaintAssets& assets = prepared.paint;
-  if (settings.Wants(kPatternLayer))
+  if (settings.Wants(kPatternLayer)) {
     assets.pattern = ShadeTexture("CupcakeSprinkles", size, [&points](Vec2, size_t texel) {
       return Grey(1.0f - 0.5f * SprinkleAt(points[texel], nullptr));
     });
+  }
   // Wrapper stripes: the pleats alternate.
-  if (settings.Wants(kPattern2Layer))
+  if (settings.Wants(kPattern2Layer)) {
     assets.pattern2 = ShadeTexture("CupcakePleats", size, [](Vec2 uv, size_t) {
       const float pleat = 0.5f + 0.5f * std::cos(uv.x * 6.2832f * 18.0f);
       return Grey(1.0f - 0.35f * SmoothStep(0.4f, 0.6f, pleat));
     });
+  }
   // Frosting only: the wrapper stays as it is.
-  if (settings.Wants(kStencilLayer))
+  if (settings.Wants(kStencilLayer)) {
     assets.stencil = ShadeTexture("CupcakeFrostingStencil", size, [&points](Vec2, size_t texel) {
       return Mask(FrostingAt(points[texel]));
     });
+  }
   // Rainbow sprinkles over the frosting.
-  if (settings.Wants(kOverlayLayer))
+  if (settings.Wants(kOverlayLayer)) {
     assets.overlay = ShadeTexture("CupcakeRainbowSprinkles", size, [&points](Vec2, size_t texel) {
       float hue = 0.0f;
       const float s = SprinkleAt(points[texel], &hue);
@@ -166,6 +169,7 @@ PreparedCharacter PrepareCupcake(const CharacterSettings& settings) {
       c.a = s;
       return c;
     });
+  }
   return prepared;
 }
 

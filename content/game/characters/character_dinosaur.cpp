@@ -167,28 +167,32 @@ PreparedCharacter PrepareDinosaur(const CharacterSettings& settings) {
   const std::vector<float> belly = BellyMap(size, points);
   prepared.canvas = DinosaurCanvas(size, points, belly);
   CharacterPaintAssets& assets = prepared.paint;
-  if (settings.Wants(kPatternLayer))
+  if (settings.Wants(kPatternLayer)) {
     assets.pattern = ShadeTexture("DinosaurSpots", size, [&](Vec2, size_t texel) {
       return Grey(1.0f - 0.45f * SpotAt(points[texel], belly[texel]));
     });
+  }
   // Bands across the back and tail.
-  if (settings.Wants(kPattern2Layer))
+  if (settings.Wants(kPattern2Layer)) {
     assets.pattern2 = ShadeTexture("DinosaurBands", size, [&belly](Vec2 uv, size_t texel) {
       const float band = 0.5f + 0.5f * std::cos(uv.y * 6.2832f * 9.0f);
       return Grey(1.0f - 0.4f * SmoothStep(0.55f, 0.7f, band) * (1.0f - belly[texel]));
     });
+  }
   // The belly keeps its colour.
-  if (settings.Wants(kStencilLayer))
+  if (settings.Wants(kStencilLayer)) {
     assets.stencil = ShadeTexture("DinosaurBackStencil", size, [&belly](Vec2, size_t texel) {
       return Mask(1.0f - belly[texel]);
     });
+  }
   // Scales drawn over the back.
-  if (settings.Wants(kOverlayLayer))
+  if (settings.Wants(kOverlayLayer)) {
     assets.overlay = ShadeTexture("DinosaurScales", size, [&](Vec2, size_t texel) {
       RgbaF c = Hex(0x3F8F46);
       c.a = 0.55f * SpotAt(points[texel], belly[texel]);
       return c;
     });
+  }
   return prepared;
 }
 

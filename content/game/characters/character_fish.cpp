@@ -125,23 +125,26 @@ PreparedCharacter PrepareFish(const CharacterSettings& settings) {
   const std::vector<Vec3> points = TexelPoints(size, &FishPoint);
   prepared.canvas = FishCanvas(size, points);
   CharacterPaintAssets& assets = prepared.paint;
-  if (settings.Wants(kPatternLayer))
+  if (settings.Wants(kPatternLayer)) {
     assets.pattern = ShadeTexture("FishScales", size, [&points](Vec2 uv, size_t texel) {
       return Grey(1.0f - 0.4f * ScaleEdge(uv, points[texel]));
     });
+  }
   // Soft bands around the body, clownfish style.
-  if (settings.Wants(kPattern2Layer))
+  if (settings.Wants(kPattern2Layer)) {
     assets.pattern2 = ShadeTexture("FishBands", size, [&points](Vec2, size_t texel) {
       const float x = points[texel].x;
       const float band = std::fmin(std::fabs(x + 0.35f), std::fabs(x - 0.35f));
       return Grey(1.0f - 0.5f * (1.0f - SmoothStep(0.08f, 0.11f, band)));
     });
+  }
   // The scale stencil: paint fills the scales and leaves their rims bare.
-  if (settings.Wants(kStencilLayer))
+  if (settings.Wants(kStencilLayer)) {
     assets.stencil = ShadeTexture("FishScaleStencil", size, [&points](Vec2 uv, size_t texel) {
       return Mask(1.0f - ScaleEdge(uv, points[texel]));
     });
-  if (settings.Wants(kOverlayLayer))
+  }
+  if (settings.Wants(kOverlayLayer)) {
     assets.overlay = ShadeTexture("FishSpots", size, [&points](Vec2, size_t texel) {
       const Vec3& p = points[texel];
       const float cx = std::round(p.x / 0.22f) * 0.22f, cy = std::round(p.y / 0.22f) * 0.22f;
@@ -150,6 +153,7 @@ PreparedCharacter PrepareFish(const CharacterSettings& settings) {
             (1.0f - BellyAt(p));
       return c;
     });
+  }
   return prepared;
 }
 

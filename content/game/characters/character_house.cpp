@@ -158,7 +158,7 @@ PreparedCharacter PrepareHouse(const CharacterSettings& settings) {
   prepared.canvas = HouseCanvas(size, points);
   CharacterPaintAssets& assets = prepared.paint;
   // Brick courses on the walls.
-  if (settings.Wants(kPatternLayer))
+  if (settings.Wants(kPatternLayer)) {
     assets.pattern = ShadeTexture("HouseBricks", size, [&points](Vec2 uv, size_t texel) {
       const Vec3& p = points[texel];
       const float row = p.y / 0.09f;
@@ -168,8 +168,9 @@ PreparedCharacter PrepareHouse(const CharacterSettings& settings) {
       return Grey(RoofAt(p) > 0.5f ? 1.0f
                                    : 1.0f - 0.35f * (1.0f - SmoothStep(0.006f, 0.01f, mortar)));
     });
+  }
   // Roof tiles: scalloped rows.
-  if (settings.Wants(kPattern2Layer))
+  if (settings.Wants(kPattern2Layer)) {
     assets.pattern2 = ShadeTexture("HouseTiles", size, [&points](Vec2 uv, size_t texel) {
       const Vec3& p = points[texel];
       const float row = p.y / 0.1f;
@@ -178,14 +179,16 @@ PreparedCharacter PrepareHouse(const CharacterSettings& settings) {
           std::hypot(along - std::floor(along) - 0.5f, (row - std::floor(row)) * 0.8f);
       return Grey(RoofAt(p) < 0.5f ? 1.0f : 1.0f - 0.35f * SmoothStep(0.42f, 0.5f, arc));
     });
+  }
   // Keeps paint off the windows (and the door).
-  if (settings.Wants(kStencilLayer))
+  if (settings.Wants(kStencilLayer)) {
     assets.stencil = ShadeTexture("HouseWindowStencil", size, [&points](Vec2, size_t texel) {
       const Vec3& p = points[texel];
       return Mask((1.0f - WindowAt(p)) * (1.0f - DoorAt(p)));
     });
+  }
   // Flower boxes under the windows and ivy by the door.
-  if (settings.Wants(kOverlayLayer))
+  if (settings.Wants(kOverlayLayer)) {
     assets.overlay = ShadeTexture("HouseFlowers", size, [&points](Vec2 uv, size_t texel) {
       const Vec3& p = points[texel];
       const float below = WindowDistance(p + Vec3(0.0f, 0.2f, 0.0f));
@@ -195,6 +198,7 @@ PreparedCharacter PrepareHouse(const CharacterSettings& settings) {
       c.a = (below < 0.0f && p.y < 0.6f && p.y > 0.5f) ? 1.0f : 0.0f;
       return c;
     });
+  }
   return prepared;
 }
 

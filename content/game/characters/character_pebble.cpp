@@ -37,7 +37,7 @@ PreparedCharacter PreparePebble(const CharacterSettings& settings) {
   if (settings.Wants(kPattern2Layer | kOverlayLayer)) points = TexelPoints(size, &FigureBodyPoint);
   if (settings.Wants(kPatternLayer)) assets.pattern = MakeStripePattern(size);
   // Polka dots evenly spaced on the surface: the grid runs in world lengths around and along.
-  if (settings.Wants(kPattern2Layer))
+  if (settings.Wants(kPattern2Layer)) {
     assets.pattern2 = ShadeTexture("PebbleDots", size, [&points](Vec2, size_t texel) {
       const Vec3& p = points[texel];
       const float around = std::atan2(p.x, -p.z) * 0.55f;  // about the body's radius
@@ -45,9 +45,10 @@ PreparedCharacter PreparePebble(const CharacterSettings& settings) {
       const float d = std::hypot(around - cx, p.y - cy);
       return Grey(1.0f - 0.4f * (1.0f - SmoothStep(0.045f, 0.055f, d)));
     });
+  }
   if (settings.Wants(kStencilLayer)) assets.stencil = MakeHeartStencil(size);
   // A gold star on the belly.
-  if (settings.Wants(kOverlayLayer))
+  if (settings.Wants(kOverlayLayer)) {
     assets.overlay = ShadeTexture("PebbleStar", size, [&points](Vec2, size_t texel) {
       const Vec3& p = points[texel];
       if (p.z > 0.0f) return RgbaF{0, 0, 0, 0};
@@ -59,6 +60,7 @@ PreparedCharacter PreparePebble(const CharacterSettings& settings) {
       c.a = inside;
       return c;
     });
+  }
   return prepared;
 }
 

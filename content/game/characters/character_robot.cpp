@@ -161,20 +161,22 @@ PreparedCharacter PrepareRobot(const CharacterSettings& settings) {
   prepared.canvas = RobotCanvas(size, points);
   CharacterPaintAssets& assets = prepared.paint;
   // Chevrons around the torso.
-  if (settings.Wants(kPatternLayer))
+  if (settings.Wants(kPatternLayer)) {
     assets.pattern = ShadeTexture("RobotChevrons", size, [&points](Vec2 uv, size_t texel) {
       const Vec3& p = points[texel];
       const float around = (uv.x - 0.5f) * 3.6f;
       const float wave = (p.y + std::fabs(std::fmod(around + 100.0f, 0.4f) - 0.2f)) / 0.16f;
       return Grey(wave - std::floor(wave) < 0.5f ? 1.0f : 0.62f);
     });
-  if (settings.Wants(kPattern2Layer))
+  }
+  if (settings.Wants(kPattern2Layer)) {
     assets.pattern2 = ShadeTexture("RobotPlates", size, [&points](Vec2 uv, size_t texel) {
       return Grey(1.0f -
                   0.45f * std::fmax(PanelLineAt(uv, points[texel]), RivetAt(uv, points[texel])));
     });
+  }
   // Paint stays off the chest screen.
-  if (settings.Wants(kStencilLayer))
+  if (settings.Wants(kStencilLayer)) {
     assets.stencil = ShadeTexture("RobotScreenStencil", size, [&points](Vec2, size_t texel) {
       const Vec3& p = points[texel];
       const float chest = std::pow(std::pow(std::fabs(p.x) / 0.3f, 4.0f) +
@@ -182,13 +184,15 @@ PreparedCharacter PrepareRobot(const CharacterSettings& settings) {
                                    0.25f);
       return Mask(p.z < 0.0f ? SmoothStep(0.95f, 1.0f, chest) : 1.0f);
     });
+  }
   // The panel lines and rivets, drawn over whatever colour the robot got.
-  if (settings.Wants(kOverlayLayer))
+  if (settings.Wants(kOverlayLayer)) {
     assets.overlay = ShadeTexture("RobotPanelLines", size, [&points](Vec2 uv, size_t texel) {
       RgbaF c = Hex(0x4A5568);
       c.a = 0.8f * std::fmax(PanelLineAt(uv, points[texel]), RivetAt(uv, points[texel]));
       return c;
     });
+  }
   return prepared;
 }
 
