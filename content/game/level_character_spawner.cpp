@@ -23,6 +23,7 @@ std::shared_ptr<Texture2D> Layer(const CharacterPaintAssets& paint, LevelPaintLa
     case LevelPaintLayer::pattern2: return paint.pattern2;
     case LevelPaintLayer::stencil: return paint.stencil;
     case LevelPaintLayer::overlay: return paint.overlay;
+    case LevelPaintLayer::stencil2: return paint.stencil2;
     case LevelPaintLayer::none: break;
   }
   return nullptr;
@@ -34,6 +35,7 @@ unsigned LayerBit(LevelPaintLayer layer) {
     case LevelPaintLayer::pattern2: return kPattern2Layer;
     case LevelPaintLayer::stencil: return kStencilLayer;
     case LevelPaintLayer::overlay: return kOverlayLayer;
+    case LevelPaintLayer::stencil2: return kStencil2Layer;
     case LevelPaintLayer::none: break;
   }
   return 0;
@@ -106,7 +108,7 @@ void LevelCharacterSpawner::OnCreate() {
   if (!entry || !master) return;
   auto& cache = GetScene().Service<LevelCharacterCache>();
   Character& built = cache.Spawn(*entry, Owner(), Settings());
-  spawned = &built;
+  spawned_ = &built;
   master->character = &built;
   if (selectors.empty()) return;
   const CharacterPaintAssets& paint = cache.Paint();
@@ -128,7 +130,7 @@ void LevelCharacterSpawner::OnCreate() {
 void LevelCharacterSpawner::OnFirstFrame() {
   // Only the level the manager has just loaded looks ahead (not a copy made some other way).
   const LevelManager* manager = LevelManager::Default();
-  if (!spawned || !manager || manager->CurrentLevel() != level.Get()) return;
+  if (!spawned_ || !manager || manager->CurrentLevel() != level.Get()) return;
   const LevelCharacterSpawner* next = NextSpawner(*manager, manager->currentLevelIndex);
   const CharacterEntry* entry = next ? FindCharacter(next->character) : nullptr;
   if (entry) GetScene().Service<LevelCharacterCache>().Prefetch(*entry, next->Settings());

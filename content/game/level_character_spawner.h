@@ -25,7 +25,14 @@ class ControllerSelector;
 class LevelMaster;
 
 // One of the character's level textures.
-enum class LevelPaintLayer { none = 0, pattern = 1, pattern2 = 2, stencil = 3, overlay = 4 };
+enum class LevelPaintLayer {
+  none = 0,
+  pattern = 1,
+  pattern2 = 2,
+  stencil = 3,
+  overlay = 4,
+  stencil2 = 5
+};
 
 // Which textures one selector step uses: its stencil, its overlay picture and, by brush index,
 // each brush's pattern (brushes past the list's end keep no pattern).
@@ -51,7 +58,7 @@ class LevelCharacterSpawner final : public Component {
   void Validate(ValidationReport& report) const override;
 
   // The built character (nullptr before creation and in templates).
-  dabble::Character* Spawned() const { return spawned.Get(); }
+  dabble::Character* Spawned() const { return spawned_.Get(); }
 
   // The entry named `name`, or nullptr.
   static const CharacterEntry* FindCharacter(const std::string& name);
@@ -64,7 +71,7 @@ class LevelCharacterSpawner final : public Component {
   void OnFirstFrame() override;
 
  private:
-  Ref<dabble::Character> spawned;
+  Ref<dabble::Character> spawned_;
 };
 
 }  // namespace dabble

@@ -34,7 +34,8 @@ void RegisterGameLevelTypes(SceneTypes& types) {
                                          {"pattern", LevelPaintLayer::pattern},
                                          {"pattern2", LevelPaintLayer::pattern2},
                                          {"stencil", LevelPaintLayer::stencil},
-                                         {"overlay", LevelPaintLayer::overlay}});
+                                         {"overlay", LevelPaintLayer::overlay},
+                                         {"stencil2", LevelPaintLayer::stencil2}});
   types.assets.AddReflectedType<PaintTool>("PaintTool");
 }
 

@@ -177,6 +177,12 @@ PreparedCharacter PrepareCar(const CharacterSettings& settings) {
       return Mask(1.0f - WindowAt(points[texel]));
     });
   }
+  // Only the glass takes paint: the windows' tint.
+  if (settings.Wants(kStencil2Layer)) {
+    assets.stencil2 = ShadeTexture("CarGlassStencil", size, [&points](Vec2, size_t texel) {
+      return Mask(WindowAt(points[texel]));
+    });
+  }
   // The number roundel on the doors.
   if (settings.Wants(kOverlayLayer)) {
     assets.overlay = ShadeTexture("CarRoundel", size, [&points](Vec2, size_t texel) {

@@ -10,7 +10,8 @@ enum PaintLayerBits : unsigned {
   kPattern2Layer = 1u << 1,
   kStencilLayer = 1u << 2,
   kOverlayLayer = 1u << 3,
-  kAllPaintLayers = kPatternLayer | kPattern2Layer | kStencilLayer | kOverlayLayer,
+  kStencil2Layer = 1u << 4,
+  kAllPaintLayers = kPatternLayer | kPattern2Layer | kStencilLayer | kOverlayLayer | kStencil2Layer,
 };
 
 struct CharacterSettings {

@@ -29,6 +29,7 @@ struct CharacterPaintAssets {
   std::shared_ptr<Texture2D> pattern2;  // a second pattern
   std::shared_ptr<Texture2D> stencil;   // red channel: where paint may land
   std::shared_ptr<Texture2D> overlay;   // a picture faded in over the canvas (alpha)
+  std::shared_ptr<Texture2D> stencil2;  // a second stencil, for another step's brushes
 };
 
 struct PreparedCharacter {
