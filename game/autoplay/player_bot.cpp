@@ -268,7 +268,7 @@ void PlayerBot::NotePlan(ControllerBase& step) {
   planStep_ = Ref<ControllerBase>(step);
   planSeenProcessing_ = step.State() == ControllerState::inProcess;
   workDone_ = false;
-  planRestart_ = !restartedSteps_.count(&step) && rng_.Value() < restartChance;
+  planRestart_ = !restartedSteps_.count(step.InstanceId()) && rng_.Value() < restartChance;
 }
 
 void PlayerBot::PlayStep(UIManager& ui) {
@@ -280,7 +280,7 @@ void PlayerBot::PlayStep(UIManager& ui) {
   auto restart = [&] {
     if (!planRestart_ || !Tap(process->restartButton.Get())) return false;
     planRestart_ = false;
-    restartedSteps_.insert(step);
+    restartedSteps_.insert(step->InstanceId());
     ++restarts_;
     return true;
   };

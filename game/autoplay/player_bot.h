@@ -108,7 +108,8 @@ class PlayerBot : public Component {
   bool planSeenProcessing_ = false;
   bool planRestart_ = false;
   bool workDone_ = false;
-  std::set<const ControllerBase*> restartedSteps_;
+  // By instance id: a step of a later level copy may sit at a restarted one's old address.
+  std::set<int64_t> restartedSteps_;
 
   Hold hold_ = Hold::none;
   Vec2 finger_{0.0f};

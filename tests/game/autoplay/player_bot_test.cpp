@@ -185,6 +185,19 @@ TEST(PlayerBotTest, RestartsPlayTheStepAgainAndTheLevelStillEnds) {
   EXPECT_EQ(rig.record->Levels()[0].outcome, "win");
 }
 
+// A level copy's steps often take the memory of the copy before them; a step restarted there
+// must not keep the new one from its own restart (nor the run from drawing for it).
+TEST(PlayerBotTest, EveryLevelCopyGetsItsOwnRestarts) {
+  BotRig rig(1);
+  EXPECT_EQ(rig.Play(5, 3, 1.0f), std::optional<int>(0));
+  ASSERT_EQ(rig.record->Levels().size(), 3u);
+  for (const auto& level : rig.record->Levels()) {
+    int restarted = 0;
+    for (const auto& step : level.steps) restarted += step.restarted;
+    EXPECT_GT(restarted, 0) << "level " << level.number;
+  }
+}
+
 TEST(PlayerBotTest, PaintFallsOnlyInsideTheStencil) {
   auto stencil = std::make_shared<Texture2D>(LevelLoopRig::kCanvasSize, LevelLoopRig::kCanvasSize);
   auto pixels = stencil->MutablePixels();
