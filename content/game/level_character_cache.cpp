@@ -14,6 +14,11 @@ void LevelCharacterCache::Forget() {
   prepared_ = {};
 }
 
+bool LevelCharacterCache::Holds(const CharacterEntry& entry,
+                                const CharacterSettings& settings) const {
+  return holder_ && name_ == entry.name && settings_ == settings;
+}
+
 bool LevelCharacterCache::Pending(const CharacterEntry& entry,
                                   const CharacterSettings& settings) const {
   return pending_.valid() && pendingName_ == entry.name && pendingSettings_ == settings;
@@ -27,7 +32,7 @@ void LevelCharacterCache::DropPrefetch() {
 
 Character& LevelCharacterCache::Spawn(const CharacterEntry& entry, SceneObject& parent,
                                       const CharacterSettings& settings) {
-  if (!holder_ || name_ != entry.name || settings_ != settings) {
+  if (!Holds(entry, settings)) {
     Forget();
     PreparedCharacter prepared;
     if (Pending(entry, settings)) {
@@ -50,7 +55,7 @@ Character& LevelCharacterCache::Spawn(const CharacterEntry& entry, SceneObject& 
 }
 
 void LevelCharacterCache::Prefetch(const CharacterEntry& entry, const CharacterSettings& settings) {
-  if (holder_ && name_ == entry.name && settings_ == settings) return;
+  if (Holds(entry, settings)) return;
   if (Pending(entry, settings)) return;
   DropPrefetch();
   pendingName_ = entry.name;

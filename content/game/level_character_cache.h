@@ -51,6 +51,8 @@ class LevelCharacterCache final : public SceneService {
 
  private:
   void Forget();
+  // Whether the kept character is `entry`'s with these settings.
+  bool Holds(const CharacterEntry& entry, const CharacterSettings& settings) const;
   bool Pending(const CharacterEntry& entry, const CharacterSettings& settings) const;
 
   Scene& scene_;
