@@ -7,14 +7,17 @@
 //                          moves on while levels go in order: the previous level had its
 //                          character prepared on the worker, and time to finish it (as a level
 //                          played for a while has), so this one is built from that preparation
-//   <n>_<name>_cold_ms     the same load once levels are drawn at random: nothing was prepared
-//                          ahead, so the character is prepared and built during the load
+//   <n>_<name>_random_ms   the load by NextLevel once levels are drawn at random: the previous
+//                          level asked for the upcoming level (drawn ahead) and had its
+//                          character prepared in the same way
+//   <n>_<name>_cold_ms     the load with nothing prepared ahead, as the start-up's first level:
+//                          the character is prepared and built during the load
 //   <n>_<name>_frame_ms    the frame after the load (the new level's first-frame handlers, the
 //                          canvases' and the character's first render build, the next prefetch
 //                          started)
 //   <n>_<name>_restart_ms  the same level loaded again (a restart: the cached character copied)
-// and worst_load_ms, worst_cold_ms and worst_restart_ms, the slowest level's medians. Compare
-// within one run; the machine is shared.
+// and worst_load_ms, worst_random_ms, worst_cold_ms and worst_restart_ms, the slowest level's
+// medians. Compare within one run; the machine is shared.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -66,19 +69,19 @@ void BM_LevelLoads(benchmark::State& state) {
     }
     LevelCharacterCache& cache = scene->Service<LevelCharacterCache>();
     const size_t count = manager->levels.size();
-    std::vector<std::vector<double>> loads(count), colds(count), frames(count), restarts(count);
-    // Loads `index` coming from the previous level in list order, while levels go in list order
-    // (none completed) or are drawn at random (all completed); the load's milliseconds, or a
-    // negative number when it did not go as it should.
-    auto load = [&](int index, bool inOrder) {
-      manager->SetCurrentLevelCount(inOrder ? 0 : static_cast<int>(count));
+    std::vector<std::vector<double>> loads(count), randoms(count), colds(count), frames(count),
+        restarts(count);
+    // Loads `index` coming from the previous level in list order, with that level's prefetch
+    // finished (`prepared`) or dropped; the load's milliseconds, or a negative number when it
+    // did not go as it should.
+    auto load = [&](int index, bool prepared) {
+      manager->SetCurrentLevelCount(0);
       if (count > 1) {
         manager->SelectLevel(static_cast<int>((static_cast<size_t>(index) + count - 1) % count),
                              false);
         scene->Tick();
       }
-      // At random nothing could be prepared ahead (a preparation left from before goes).
-      if (inOrder) {
+      if (prepared) {
         cache.WaitForPrefetch();
       } else {
         cache.DropPrefetch();
@@ -89,7 +92,7 @@ void BM_LevelLoads(benchmark::State& state) {
       const double ms = MsSince(start);
       if (!manager->CurrentLevel() || manager->currentLevelIndex != index) return -1.0;
       if (count > 1 && cache.Builds() != builds + 1) return -1.0;
-      if (count > 1 && cache.PrefetchedBuilds() != prefetched + (inOrder ? 1 : 0)) return -1.0;
+      if (count > 1 && cache.PrefetchedBuilds() != prefetched + (prepared ? 1 : 0)) return -1.0;
       return ms;
     };
     for (int round = 0; round < kRounds; ++round) {
@@ -113,7 +116,25 @@ void BM_LevelLoads(benchmark::State& state) {
         scene->Tick();
       }
     }
-    double worst = 0, worstCold = 0, worstRestart = 0;
+    // At random: every level completed; each level's first frame asks for the upcoming one.
+    manager->SetCurrentLevelCount(static_cast<int>(count));
+    manager->RestartLevel();
+    scene->Tick();
+    const size_t randomLoads = count > 1 ? static_cast<size_t>(kRounds) * count * 2 : 0;
+    for (size_t k = 0; k < randomLoads; ++k) {
+      cache.WaitForPrefetch();
+      const int upcoming = manager->UpcomingLevelIndex();
+      const int prefetched = cache.PrefetchedBuilds();
+      const auto start = std::chrono::steady_clock::now();
+      manager->NextLevel();
+      const double ms = MsSince(start);
+      if (manager->currentLevelIndex != upcoming || cache.PrefetchedBuilds() != prefetched + 1) {
+        return state.SkipWithError("a random load did not use the level prepared ahead");
+      }
+      randoms[static_cast<size_t>(upcoming)].push_back(ms);
+      scene->Tick();
+    }
+    double worst = 0, worstRandom = 0, worstCold = 0, worstRestart = 0;
     for (size_t i = 0; i < count; ++i) {
       const LevelMaster* level = manager->levels[i].Get();
       const std::string name = level ? level->Owner().Name() : "level";
@@ -126,14 +147,20 @@ void BM_LevelLoads(benchmark::State& state) {
       state.counters[CounterName(i, name, "cold_ms")] = cold;
       state.counters[CounterName(i, name, "frame_ms")] = Median(frames[i]);
       state.counters[CounterName(i, name, "restart_ms")] = restart;
+      if (!randoms[i].empty()) {
+        const double random = Median(randoms[i]);
+        worstRandom = std::max(worstRandom, random);
+        state.counters[CounterName(i, name, "random_ms")] = random;
+      }
     }
     state.counters["worst_load_ms"] = worst;
+    state.counters["worst_random_ms"] = worstRandom;
     state.counters["worst_cold_ms"] = worstCold;
     state.counters["worst_restart_ms"] = worstRestart;
     state.counters["budget_ms"] = kFrameBudgetMs;
     state.SetLabel(std::to_string(count) + " levels, median of " + std::to_string(kRounds) +
                    " loads each, null devices");
-    state.SetIterationTime(worst / 1000.0);
+    state.SetIterationTime(std::max(worst, worstRandom) / 1000.0);
     scene.reset();
     ResetGameServices();
   }

@@ -41,12 +41,10 @@ unsigned LayerBit(LevelPaintLayer layer) {
   return 0;
 }
 
-// The spawner of the level that moving on from the level at `index` loads, when it is known:
-// while fewer levels than the list holds have been completed, the next in list order.
-const LevelCharacterSpawner* NextSpawner(const LevelManager& manager, int index) {
-  const int count = static_cast<int>(manager.levels.size());
-  if (manager.editorMode || count < 2 || manager.CurrentLevelCount() + 1 >= count) return nullptr;
-  const LevelMaster* next = manager.levels[static_cast<size_t>((index + 1) % count)].Get();
+// The spawner of the level that moving on from the current level loads.
+const LevelCharacterSpawner* UpcomingSpawner(LevelManager& manager) {
+  const int index = manager.UpcomingLevelIndex();
+  const LevelMaster* next = index >= 0 ? manager.levels[static_cast<size_t>(index)].Get() : nullptr;
   return next ? next->Owner().GetComponentInChildren<LevelCharacterSpawner>(true) : nullptr;
 }
 
@@ -129,9 +127,9 @@ void LevelCharacterSpawner::OnCreate() {
 
 void LevelCharacterSpawner::OnFirstFrame() {
   // Only the level the manager has just loaded looks ahead (not a copy made some other way).
-  const LevelManager* manager = LevelManager::Default();
+  LevelManager* manager = LevelManager::Default();
   if (!spawned_ || !manager || manager->CurrentLevel() != level.Get()) return;
-  const LevelCharacterSpawner* next = NextSpawner(*manager, manager->currentLevelIndex);
+  const LevelCharacterSpawner* next = UpcomingSpawner(*manager);
   const CharacterEntry* entry = next ? FindCharacter(next->character) : nullptr;
   if (entry) GetScene().Service<LevelCharacterCache>().Prefetch(*entry, next->Settings());
 }

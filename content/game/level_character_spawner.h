@@ -5,8 +5,7 @@
 // LevelCharacterCache under this object, makes it the level's character, and hands the
 // character's level textures (patterns, stencil, overlay) to the level's selector steps. Its
 // first-frame handler asks the cache to prepare, ahead, the character of the level that moving
-// on will load while levels still go in list order; once they are drawn at random the next
-// level cannot be known, and nothing is prepared ahead.
+// on will load (the manager's UpcomingLevelIndex, drawn ahead once levels come at random).
 //
 // In the template the level names a stand-in character (characters/stand_in.json) so that
 // its required references hold; the running copy never uses it.

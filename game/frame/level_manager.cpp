@@ -88,6 +88,8 @@ void LevelManager::SelectLevel(int levelIndex, bool indexCheck) {
   if (levelIndex < 0 || levelIndex >= count) levelIndex = 0;
   LevelMaster* levelTemplate = levels[static_cast<size_t>(levelIndex)].Get();
   if (!levelTemplate) return;  // an empty entry; reported by the validation pass
+  // A draw kept against the index being left would exclude the wrong level.
+  if (levelIndex != currentLevelIndex) keptDraw_ = {};
   SpawnLevel(*levelTemplate);
   currentLevelIndex = levelIndex;
   SetLastLevelIndex(levelIndex);
@@ -97,9 +99,27 @@ int LevelManager::GetCorrectedIndex(int levelIndex) {
   const int count = static_cast<int>(levels.size());
   if (editorMode) return levelIndex > 0 && levelIndex <= count - 1 ? levelIndex : 0;
   if (CurrentLevelCount() < count) return levelIndex;
-  const int r = GetScene().GetRandom().Range(0, count);
-  if (r == currentLevelIndex) return r + 1 < count ? r + 1 : 0;
+  const int r = RandomIndex();
+  keptDraw_ = {};
   return r;
+}
+
+int LevelManager::RandomIndex() {
+  const int count = static_cast<int>(levels.size());
+  if (keptDraw_.against == currentLevelIndex && keptDraw_.count == count) return keptDraw_.index;
+  int r = GetScene().GetRandom().Range(0, count);
+  if (r == currentLevelIndex) r = r + 1 < count ? r + 1 : 0;
+  keptDraw_ = {r, currentLevelIndex, count};
+  return r;
+}
+
+int LevelManager::UpcomingLevelIndex() {
+  const int count = static_cast<int>(levels.size());
+  if (editorMode || count == 0) return -1;
+  // NextLevel raises the count before its corrected selection.
+  if (CurrentLevelCount() + 1 < count)
+    return currentLevelIndex + 1 < count ? currentLevelIndex + 1 : 0;
+  return RandomIndex();
 }
 
 void LevelManager::SpawnLevel(LevelMaster& levelTemplate) {

@@ -6,6 +6,11 @@
 // Levels play in list order until every one has been completed; from then on each corrected
 // selection is random and never the level just played (when there are at least two). An index
 // outside the list wraps to 0; an empty list loads nothing (the validation pass reports it).
+//
+// The level that moving on will load can be asked for ahead (UpcomingLevelIndex), so that its
+// content is prepared while the current level plays. Once selections are random, that question
+// makes the selection's draw early and keeps it for the selection: looking ahead changes
+// neither which levels can come nor their odds.
 #include <string>
 #include <vector>
 
@@ -47,6 +52,10 @@ class LevelManager final : public Singleton<LevelManager> {
   // The start-up selection: leaves editor mode and selects the stored level, corrected. The
   // first-frame handler runs it; so does the panel-switch button's "Start" action.
   void LoadStoredLevel();
+  // The index NextLevel() would select from the current level, or -1 in editor mode or without
+  // levels. Once selections are random, the first call draws it from the engine's random
+  // source; the draw is kept for that selection while the current index stays the same.
+  int UpcomingLevelIndex();
 
  protected:
   // Registers the "level" section of the run report, then LoadStoredLevel().
@@ -56,12 +65,21 @@ class LevelManager final : public Singleton<LevelManager> {
   int LastLevelIndex() const;
   void SetLastLevelIndex(int value);
   int GetCorrectedIndex(int levelIndex);
+  // A uniformly random index other than currentLevelIndex (when there are two or more): the
+  // kept draw if it was made against this index and list, else a new one, kept.
+  int RandomIndex();
   void SpawnLevel(LevelMaster& levelTemplate);
   void WriteReport(std::string& out) const;
 
   bool hasLevel = false;
   bool isRestart_ = false;
   Ref<LevelMaster> currentLevel_;
+  // The random draw made ahead, and the current index and list size it was made against.
+  struct KeptDraw {
+    int index = -1;
+    int against = -1;
+    int count = 0;
+  } keptDraw_;
 };
 
 }  // namespace dabble

@@ -138,7 +138,7 @@ TEST_F(GameSceneE2E, TheStartPanelIsTheOnlyPanelShown) {
   EXPECT_EQ(LevelManager::Default()->CurrentLevel()->State(), LevelState::start);
 }
 
-TEST_F(GameSceneE2E, MovingOnInListOrderBuildsTheCharacterPreparedWhileTheLevelPlayed) {
+TEST_F(GameSceneE2E, MovingOnBuildsTheCharacterPreparedWhileTheLevelPlayed) {
   Load();
   Frames(3);
   LevelManager& manager = *LevelManager::Default();
@@ -153,13 +153,22 @@ TEST_F(GameSceneE2E, MovingOnInListOrderBuildsTheCharacterPreparedWhileTheLevelP
   EXPECT_EQ(cache.PrefetchedBuilds(), 1);
   Frames(2);
 
-  // Once every level has been completed the next one is drawn at random: nothing is prepared.
-  cache.DropPrefetch();
+  // Once every level has been completed the next one is drawn at random, ahead: the drawn
+  // level's character is prepared while this one plays, and moving on builds from it.
   manager.SetCurrentLevelCount(static_cast<int>(manager.levels.size()));
-  manager.NextLevel();
+  manager.RestartLevel();
   Frames(2);
-  EXPECT_EQ(cache.Prefetching(), "");
-  ASSERT_NE(manager.CurrentLevel(), nullptr);
+  const int upcoming = manager.UpcomingLevelIndex();
+  ASSERT_GE(upcoming, 0);
+  EXPECT_NE(upcoming, manager.currentLevelIndex);
+  const auto* drawn = manager.levels[static_cast<size_t>(upcoming)]
+                          ->Owner()
+                          .GetComponentInChildren<LevelCharacterSpawner>(true);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(cache.Prefetching(), drawn->character);
+  manager.NextLevel();
+  EXPECT_EQ(manager.currentLevelIndex, upcoming);
+  EXPECT_EQ(cache.PrefetchedBuilds(), 2);
 }
 
 TEST_F(GameSceneE2E, APressOnPlayStartsLevelOne) {

@@ -101,6 +101,34 @@ TEST_F(LevelManagerTest, AfterEveryLevelIsCompletedSelectionIsRandomAndNeverRepe
   EXPECT_EQ(seen.size(), 3u);
 }
 
+TEST_F(LevelManagerTest, TheUpcomingLevelIsTheOneMovingOnLoads) {
+  LevelManager& m = Start(4);
+  // In list order: the next entry, wrapping past the end.
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(m.UpcomingLevelIndex(), k + 1);
+    m.NextLevel();
+  }
+  // Completing the last entry makes the next selection random: asked ahead, the draw is kept
+  // for it, through restarts, and it still never repeats the level just played.
+  for (int i = 0; i < 40; ++i) {
+    const int upcoming = m.UpcomingLevelIndex();
+    EXPECT_EQ(m.UpcomingLevelIndex(), upcoming);
+    EXPECT_NE(upcoming, m.currentLevelIndex);
+    if (i % 3 == 0) m.RestartLevel();
+    EXPECT_EQ(m.UpcomingLevelIndex(), upcoming);
+    m.NextLevel();
+    EXPECT_EQ(RunningIndex(m), upcoming);
+  }
+  // A selection elsewhere drops a draw made against the index it leaves.
+  for (int i = 0; i < 20; ++i) {
+    const int upcoming = m.UpcomingLevelIndex();
+    m.SelectLevel(upcoming, false);
+    EXPECT_NE(m.UpcomingLevelIndex(), upcoming);
+  }
+  m.editorMode = true;
+  EXPECT_EQ(m.UpcomingLevelIndex(), -1);
+}
+
 TEST_F(LevelManagerTest, SingleLevelRepeatsOnceCompleted) {
   LevelManager& m = Start(1);
   for (int i = 0; i < 3; ++i) {
