@@ -1,6 +1,5 @@
 #include "engine/physics/mesh_collider.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include <btBulletCollisionCommon.h>
@@ -11,15 +10,8 @@
 #include "engine/physics/mesh_geometry_cache.h"
 #include "engine/physics/mesh_skinning.h"
 #include "engine/physics/mesh_winding.h"
-#include "engine/physics/ray_triangle.h"
 
 namespace dabble {
-
-struct MeshCollider::Nearest {
-  bool found = false;
-  TriangleHit hit{};
-  uint32_t triangle = 0;
-};
 
 MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
@@ -141,25 +133,7 @@ bool MeshCollider::LocalBounds(Vec3& min, Vec3& max) const {
   return true;
 }
 
-void MeshCollider::TestTriangle(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                uint32_t triangle, Nearest& nearest) const {
-  const uint32_t* corner = geometry_->GetMesh().indices.data() + 3 * static_cast<size_t>(triangle);
-  const std::vector<Vec3>& p = geometry_->Positions();
-  TriangleHit hit;
-  if (!IntersectRayTriangle(origin, direction, p[corner[0]], p[corner[1]], p[corner[2]],
-                            maxDistance, hit, twoSided)) {
-    return;
-  }
-  // Nearest first; of equal distances the lower triangle index, whatever the visiting order.
-  if (!nearest.found || hit.distance < nearest.hit.distance ||
-      (hit.distance == nearest.hit.distance && triangle < nearest.triangle)) {
-    nearest.found = true;
-    nearest.hit = hit;
-    nearest.triangle = triangle;
-  }
-}
-
-LocalRayHit MeshCollider::Describe(const Nearest& nearest) const {
+LocalRayHit MeshCollider::Describe(const GeometryHit& nearest) const {
   const Mesh& mesh = geometry_->GetMesh();
   const uint32_t* corner = mesh.indices.data() + 3 * static_cast<size_t>(nearest.triangle);
   const std::vector<Vec3>& p = geometry_->Positions();
@@ -176,122 +150,20 @@ LocalRayHit MeshCollider::Describe(const Nearest& nearest) const {
   return out;
 }
 
-namespace {
-
-// The ray in a form for box tests: per axis the reciprocal of the direction, or that the
-// direction is zero there.
-struct BoxRay {
-  BoxRay(const Vec3& origin_, const Vec3& direction) : origin(origin_) {
-    for (int i = 0; i < 3; ++i) {
-      flat[i] = direction[i] == 0.0f;
-      inverse[i] = flat[i] ? 0.0f : 1.0f / direction[i];
-    }
-  }
-  // Whether the ray meets the box for some t in [0, limit]; `enter` is where it does first.
-  bool Enters(const Vec3& min, const Vec3& max, float limit, float& enter) const {
-    float low = 0.0f;
-    float high = limit;
-    for (int i = 0; i < 3; ++i) {
-      if (flat[i]) {
-        if (origin[i] < min[i] || origin[i] > max[i]) return false;
-        continue;
-      }
-      float near = (min[i] - origin[i]) * inverse[i];
-      float far = (max[i] - origin[i]) * inverse[i];
-      if (near > far) std::swap(near, far);
-      low = std::max(low, near);
-      high = std::min(high, far);
-    }
-    enter = low;
-    return low <= high;
-  }
-  Vec3 origin;
-  Vec3 inverse;
-  bool flat[3];
-};
-
-}  // namespace
-
 std::optional<LocalRayHit> MeshCollider::CastLocal(const Vec3& origin, const Vec3& direction,
                                                    float maxDistance) const {
   if (!geometry_) return std::nullopt;
-  // Bullet builds the tree; the walk is ours so that it goes front to back and stops at the
-  // nearest hit. Nodes are stored depth first: a node's left child follows it, and its right
-  // child follows the left child's subtree. Node boxes are widened a little against rounding
-  // in the box test; a box entered beyond the nearest hit so far holds nothing nearer.
-  btOptimizedBvh& bvh = *geometry_->Shape()->getOptimizedBvh();
-  const QuantizedNodeArray& nodes = bvh.getQuantizedNodeArray();
-  const BoxRay ray(origin, direction);
-  const Vec3 pad = (geometry_->Max() - geometry_->Min()) * 1e-5f + Vec3(1e-6f);
-  auto enters = [&](int node, float limit, float& enter) {
-    const btVector3 min = bvh.unQuantize(nodes[node].m_quantizedAabbMin);
-    const btVector3 max = bvh.unQuantize(nodes[node].m_quantizedAabbMax);
-    return ray.Enters(Vec3(min.x(), min.y(), min.z()) - pad, Vec3(max.x(), max.y(), max.z()) + pad,
-                      limit, enter);
-  };
-  auto subtreeSize = [&](int node) {
-    return nodes[node].isLeafNode() ? 1 : nodes[node].getEscapeIndex();
-  };
-
-  Nearest nearest;
-  auto limit = [&] { return nearest.found ? nearest.hit.distance : maxDistance; };
-  constexpr int kStackSize = 128;
-  struct Pending {
-    int node;
-    float enter;
-  };
-  Pending stack[kStackSize];
-  int depth = 0;
-  float enter = 0.0f;
-  int node = enters(0, maxDistance, enter) ? 0 : -1;
-  while (node >= 0) {
-    if (nodes[node].isLeafNode()) {
-      TestTriangle(origin, direction, maxDistance,
-                   static_cast<uint32_t>(nodes[node].getTriangleIndex()), nearest);
-      node = -1;
-    } else if (depth == kStackSize) {
-      // Deeper than any tree Bullet balances; test the rest of this subtree leaf by leaf.
-      const int end = node + subtreeSize(node);
-      for (int i = node; i < end; ++i) {
-        if (!nodes[i].isLeafNode()) continue;
-        TestTriangle(origin, direction, maxDistance,
-                     static_cast<uint32_t>(nodes[i].getTriangleIndex()), nearest);
-      }
-      node = -1;
-    } else {
-      const int left = node + 1;
-      const int right = left + subtreeSize(left);
-      float enterLeft = 0.0f;
-      float enterRight = 0.0f;
-      const bool hitLeft = enters(left, limit(), enterLeft);
-      const bool hitRight = enters(right, limit(), enterRight);
-      if (hitLeft && hitRight) {
-        const bool leftFirst = enterLeft <= enterRight;
-        stack[depth++] = leftFirst ? Pending{right, enterRight} : Pending{left, enterLeft};
-        node = leftFirst ? left : right;
-      } else {
-        node = hitLeft ? left : (hitRight ? right : -1);
-      }
-    }
-    while (node < 0 && depth > 0) {
-      const Pending next = stack[--depth];
-      if (next.enter <= limit()) node = next.node;
-    }
-  }
-  if (!nearest.found) return std::nullopt;
-  return Describe(nearest);
+  const auto nearest = geometry_->Cast(origin, direction, maxDistance, twoSided);
+  if (!nearest) return std::nullopt;
+  return Describe(*nearest);
 }
 
 std::optional<LocalRayHit> MeshCollider::CastLocalPlain(const Vec3& origin, const Vec3& direction,
                                                         float maxDistance) const {
   if (!geometry_) return std::nullopt;
-  Nearest nearest;
-  const uint32_t count = static_cast<uint32_t>(geometry_->GetMesh().TriangleCount());
-  for (uint32_t triangle = 0; triangle < count; ++triangle) {
-    TestTriangle(origin, direction, maxDistance, triangle, nearest);
-  }
-  if (!nearest.found) return std::nullopt;
-  return Describe(nearest);
+  const auto nearest = geometry_->CastPlain(origin, direction, maxDistance, twoSided);
+  if (!nearest) return std::nullopt;
+  return Describe(*nearest);
 }
 
 }  // namespace dabble

@@ -70,15 +70,11 @@ class MeshCollider final : public Collider {
   btCollisionShape* Shape() override;
 
  private:
-  struct Nearest;
-
   // Builds the geometry of `mesh` as it is, or logs why it cannot be hit.
   std::shared_ptr<const MeshGeometry> Build(std::shared_ptr<const Mesh> mesh);
   void Install(std::shared_ptr<const MeshGeometry> geometry);
-  void TestTriangle(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t triangle,
-                    Nearest& nearest) const;
   // The hit's record; its normal is the triangle's outward normal, of any length.
-  LocalRayHit Describe(const Nearest& nearest) const;
+  LocalRayHit Describe(const GeometryHit& nearest) const;
 
   std::shared_ptr<const Mesh> sharedMesh_;
   std::shared_ptr<const MeshGeometry> geometry_;  // null while there is nothing to hit

@@ -5,16 +5,24 @@
 // (it touches no scene) and shared by every collider of the same mesh.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/math/vec.h"
+#include "engine/physics/ray_triangle.h"
 #include "engine/render/mesh.h"
 
 class btBvhTriangleMeshShape;
 class btTriangleIndexVertexArray;
 
 namespace dabble {
+
+// The nearest triangle a ray meets and where on it.
+struct GeometryHit {
+  uint32_t triangle = 0;
+  TriangleHit hit{};
+};
 
 class MeshGeometry {
  public:
@@ -38,6 +46,15 @@ class MeshGeometry {
   // Whether this is the mesh's own positions at `revision` (not a pose), so that another
   // collider of that mesh may share it.
   bool IsMeshAt(uint64_t revision) const { return !posed_ && revision_ == revision; }
+  // The nearest hit of the ray origin + t * direction, t in [0, maxDistance], through the tree,
+  // front to back; of equal distances the lower triangle index. `twoSided` as in
+  // IntersectRayTriangle.
+  std::optional<GeometryHit> Cast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                  bool twoSided) const;
+  // The plain reference: every triangle in turn. Gives the same bytes as Cast.
+  std::optional<GeometryHit> CastPlain(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                       bool twoSided) const;
+
   // Bullet's view; Bullet takes shapes by non-const pointer but only reads this one.
   btBvhTriangleMeshShape* Shape() const { return shape_.get(); }
 

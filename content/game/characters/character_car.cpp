@@ -83,7 +83,6 @@ Character& BuildCar(Scene& scene, SceneObject* parent, const CharacterSettings& 
   SceneObject& rig = scene.CreateObject("Rig", &root);
   SceneObject& chassis =
       AddPart(scene, rig, "Chassis", nullptr, nullptr, Vec3(0.0f), Euler(0.0f, -32.0f, 0.0f));
-  const std::shared_ptr<Mesh>& mesh = prepared.body;
   const PaintBody body = AddPaintBody(scene, chassis, "Body", prepared, settings);
   SceneObject& head = scene.CreateObject("Head", &chassis);
   head.GetTransform().SetLocalPosition({-0.1f, 1.0f, 0.0f});
@@ -109,10 +108,10 @@ Character& BuildCar(Scene& scene, SceneObject* parent, const CharacterSettings& 
   for (const float z : {-0.32f, 0.32f}) {
     AddSurfacePart(scene, chassis, z < 0 ? "LeftLamp" : "RightLamp",
                    MakeEllipsoid("CarLamp", {0.08f, 0.065f, 0.04f}, 8, 16), lamp,
-                   FrontSpot(*mesh, {z, 0.6f}, front), 0.0f);
+                   FrontSpot(prepared, {z, 0.6f}, front), 0.0f);
     AddSurfacePart(scene, chassis, z < 0 ? "LeftRearLamp" : "RightRearLamp",
                    MakeEllipsoid("CarRearLamp", {0.07f, 0.05f, 0.035f}, 8, 16), rear,
-                   FrontSpot(*mesh, {z, 0.62f}, back), 0.0f);
+                   FrontSpot(prepared, {z, 0.62f}, back), 0.0f);
   }
 
   SceneObject& face = scene.CreateObject("Face", &chassis);
@@ -124,7 +123,7 @@ Character& BuildCar(Scene& scene, SceneObject* parent, const CharacterSettings& 
   layout.smileCentre = {0.0f, 0.52f};
   layout.smileWidth = 0.14f;
   layout.smileDepth = 0.05f;
-  AddFace(scene, face, *mesh, layout);
+  AddFace(scene, face, prepared, layout);
 
   auto spin = [](float degrees) {
     return [degrees](float t) {

@@ -90,7 +90,6 @@ Character& BuildCat(Scene& scene, SceneObject* parent, const CharacterSettings& 
                     const PreparedCharacter& prepared) {
   SceneObject& root = scene.CreateObject("Cat", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
-  const std::shared_ptr<Mesh>& mesh = prepared.body;
   const PaintBody body = AddPaintBody(scene, rig, "Body", prepared, settings);
 
   SceneObject& head = scene.CreateObject("Head", &rig);
@@ -129,9 +128,9 @@ Character& BuildCat(Scene& scene, SceneObject* parent, const CharacterSettings& 
   layout.smileWidth = 0.09f;
   layout.smileDepth = 0.035f;
   layout.dotRadius = 0.017f;
-  AddFace(scene, face, *mesh, layout);
+  AddFace(scene, face, prepared, layout);
   AddSurfacePart(scene, face, "Nose", MakeEllipsoid("CatNose", {0.055f, 0.038f, 0.035f}, 8, 14),
-                 pink, FrontSpot(*mesh, {0.0f, 1.46f}), 0.0f);
+                 pink, FrontSpot(prepared, {0.0f, 1.46f}), 0.0f);
 
   AddPart(scene, rig, "Tail", TailMesh(), fur, {0.25f, 0.25f, 0.42f});
 

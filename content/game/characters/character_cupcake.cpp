@@ -87,7 +87,6 @@ Character& BuildCupcake(Scene& scene, SceneObject* parent, const CharacterSettin
                         const PreparedCharacter& prepared) {
   SceneObject& root = scene.CreateObject("Cupcake", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
-  const std::shared_ptr<Mesh>& mesh = prepared.body;
   const PaintBody body = AddPaintBody(scene, rig, "Body", prepared, settings);
   SceneObject& head = scene.CreateObject("Head", &rig);
   head.GetTransform().SetLocalPosition({0.0f, 1.3f, 0.0f});
@@ -111,7 +110,7 @@ Character& BuildCupcake(Scene& scene, SceneObject* parent, const CharacterSettin
   layout.smileCentre = {0.0f, 0.34f};
   layout.smileWidth = 0.1f;
   layout.smileDepth = 0.045f;
-  AddFace(scene, face, *mesh, layout);
+  AddFace(scene, face, prepared, layout);
 
   ClipBuilder idle("Idle", 2.2f, true);
   idle.Rotation("Cherry",

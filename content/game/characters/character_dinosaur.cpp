@@ -76,7 +76,6 @@ Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSetti
   SceneObject& rig = scene.CreateObject("Rig", &root);
   SceneObject& turn =
       AddPart(scene, rig, "Turn", nullptr, nullptr, Vec3(0.0f), Euler(0.0f, -35.0f, 0.0f));
-  const std::shared_ptr<Mesh>& mesh = prepared.body;
   const PaintBody body = AddPaintBody(scene, turn, "Body", prepared, settings);
   SceneObject& head = scene.CreateObject("Head", &turn);
   head.GetTransform().SetLocalPosition({-0.85f, 1.8f, 0.0f});
@@ -130,7 +129,7 @@ Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSetti
   layout.smileWidth = 0.07f;
   layout.smileDepth = 0.03f;
   layout.dotRadius = 0.016f;
-  AddFace(scene, face, *mesh, layout);
+  AddFace(scene, face, prepared, layout);
 
   ClipBuilder idle("Idle", 2.4f, true);
   for (int i = 0; i < 7; ++i) {

@@ -64,7 +64,6 @@ Character& BuildFish(Scene& scene, SceneObject* parent, const CharacterSettings&
                      const PreparedCharacter& prepared) {
   SceneObject& root = scene.CreateObject("Fish", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
-  const std::shared_ptr<Mesh>& mesh = prepared.body;
   const PaintBody body = AddPaintBody(scene, rig, "Body", prepared, settings);
   SceneObject& head = scene.CreateObject("Head", &rig);
   head.GetTransform().SetLocalPosition({-0.55f, kSwimHeight + 0.1f, 0.0f});
@@ -86,7 +85,7 @@ Character& BuildFish(Scene& scene, SceneObject* parent, const CharacterSettings&
   AddPart(scene, sideFin, "SideFin", FinMesh({0.2f, 0.1f, 0.03f}), fin, {0.16f, -0.04f, 0.0f},
           Euler(0.0f, 0.0f, 25.0f));
   AddSurfacePart(scene, rig, "Lips", MakeEllipsoid("FishLips", {0.08f, 0.07f, 0.05f}, 10, 16), lip,
-                 CastOnto(*mesh, {-3.0f, kSwimHeight - 0.08f, -0.06f}, {1, 0, 0}), -0.01f);
+                 CastOnto(prepared, {-3.0f, kSwimHeight - 0.08f, -0.06f}, {1, 0, 0}), -0.01f);
 
   SceneObject& face = scene.CreateObject("Face", &rig);
   FaceLayout layout;
@@ -97,7 +96,7 @@ Character& BuildFish(Scene& scene, SceneObject* parent, const CharacterSettings&
   layout.smileWidth = 0.05f;
   layout.smileDepth = 0.02f;
   layout.dotRadius = 0.016f;
-  AddFace(scene, face, *mesh, layout);
+  AddFace(scene, face, prepared, layout);
 
   ClipBuilder idle("Idle", 2.0f, true);
   idle.Rotation("Tail", [](float t) { return Euler(0.0f, 18.0f * Wave(t, 2.0f), 0.0f); });

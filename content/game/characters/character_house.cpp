@@ -97,7 +97,6 @@ Character& BuildHouse(Scene& scene, SceneObject* parent, const CharacterSettings
                       const PreparedCharacter& prepared) {
   SceneObject& root = scene.CreateObject("House", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
-  const std::shared_ptr<Mesh>& mesh = prepared.body;
   const PaintBody body = AddPaintBody(scene, rig, "Body", prepared, settings);
   SceneObject& head = scene.CreateObject("Head", &rig);
   head.GetTransform().SetLocalPosition({0.0f, 1.3f, 0.0f});
@@ -118,7 +117,7 @@ Character& BuildHouse(Scene& scene, SceneObject* parent, const CharacterSettings
               "HouseChimney", [&](Vec2 uv) { return chimneyShape.Point(uv); }, 20, 40),
           brick, {0.36f, 1.22f, 0.12f});
   AddSurfacePart(scene, rig, "DoorKnob", MakeEllipsoid("HouseKnob", {0.025f, 0.025f, 0.02f}, 6, 10),
-                 knob, FrontSpot(*mesh, {0.09f, 0.2f}), 0.0f);
+                 knob, FrontSpot(prepared, {0.09f, 0.2f}), 0.0f);
   AddPart(scene, rig, "DoorStep", MakeEllipsoid("HouseStep", {0.26f, 0.04f, 0.1f}, 6, 20), step,
           {0.0f, 0.02f, -0.66f});
 
@@ -130,7 +129,7 @@ Character& BuildHouse(Scene& scene, SceneObject* parent, const CharacterSettings
   layout.smileCentre = {0.0f, 0.58f};
   layout.smileWidth = 0.12f;
   layout.smileDepth = 0.04f;
-  AddFace(scene, face, *mesh, layout);
+  AddFace(scene, face, prepared, layout);
 
   ClipBuilder idle("Idle", 2.4f, true);
   idle.Scale("Chimney", [](float t) {

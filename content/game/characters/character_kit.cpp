@@ -13,7 +13,6 @@
 #include "engine/core/transform.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/mesh_collider.h"
-#include "engine/physics/ray_triangle.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_shapes.h"
 #include "game/frame/character.h"
@@ -48,30 +47,27 @@ SceneObject& AddPart(Scene& scene, SceneObject& parent, const std::string& name,
   return object;
 }
 
-SurfaceSpot CastOnto(const Mesh& mesh, Vec3 origin, Vec3 direction) {
+SurfaceSpot CastOnto(const PreparedCharacter& prepared, Vec3 origin, Vec3 direction) {
   SurfaceSpot spot;
-  float best = std::numeric_limits<float>::infinity();
-  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-    const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
-    TriangleHit hit;
-    if (!IntersectRayTriangle(origin, direction, mesh.positions[a], mesh.positions[b],
-                              mesh.positions[c], best, hit) ||
-        hit.distance >= best) {
-      continue;
-    }
-    best = hit.distance;
-    const float w = 1.0f - hit.u - hit.v;
-    spot.hit = true;
-    spot.point = origin + direction * hit.distance;
-    spot.normal =
-        glm::normalize(mesh.normals[a] * w + mesh.normals[b] * hit.u + mesh.normals[c] * hit.v);
-    spot.uv = mesh.uvs[a] * w + mesh.uvs[b] * hit.u + mesh.uvs[c] * hit.v;
-  }
+  const MeshGeometry* geometry = prepared.bodyGeometry.get();
+  if (!geometry) return spot;
+  const auto nearest =
+      geometry->Cast(origin, direction, std::numeric_limits<float>::infinity(), true);
+  if (!nearest) return spot;
+  const Mesh& mesh = geometry->GetMesh();
+  const uint32_t* corner = mesh.indices.data() + 3 * static_cast<size_t>(nearest->triangle);
+  const TriangleHit& hit = nearest->hit;
+  const float w = 1.0f - hit.u - hit.v;
+  spot.hit = true;
+  spot.point = origin + direction * hit.distance;
+  spot.normal = glm::normalize(mesh.normals[corner[0]] * w + mesh.normals[corner[1]] * hit.u +
+                               mesh.normals[corner[2]] * hit.v);
+  spot.uv = mesh.uvs[corner[0]] * w + mesh.uvs[corner[1]] * hit.u + mesh.uvs[corner[2]] * hit.v;
   return spot;
 }
 
-SurfaceSpot FrontSpot(const Mesh& mesh, Vec2 at, Quat view) {
-  return CastOnto(mesh, view * Vec3(at.x, at.y, -10.0f), view * Vec3(0.0f, 0.0f, 1.0f));
+SurfaceSpot FrontSpot(const PreparedCharacter& prepared, Vec2 at, Quat view) {
+  return CastOnto(prepared, view * Vec3(at.x, at.y, -10.0f), view * Vec3(0.0f, 0.0f, 1.0f));
 }
 
 SceneObject& AddSurfacePart(Scene& scene, SceneObject& parent, const std::string& name,
@@ -82,7 +78,8 @@ SceneObject& AddSurfacePart(Scene& scene, SceneObject& parent, const std::string
                  spot.point + spot.normal * lift, LookRotation(-spot.normal, up));
 }
 
-void AddFace(Scene& scene, SceneObject& face, const Mesh& body, const FaceLayout& layout) {
+void AddFace(Scene& scene, SceneObject& face, const PreparedCharacter& body,
+             const FaceLayout& layout) {
   const auto dark = LitMaterial("EyeMaterial", {0.10f, 0.08f, 0.13f, 1});
   const auto white = LitMaterial("ShineMaterial", {1, 1, 1, 1});
   const auto blush = LitMaterial("BlushMaterial", layout.blush);

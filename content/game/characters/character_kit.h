@@ -32,14 +32,15 @@ SceneObject& AddPart(Scene& scene, SceneObject& parent, const std::string& name,
                      std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, Vec3 position,
                      Quat rotation = Quat(1, 0, 0, 0), Vec3 scale = Vec3(1.0f));
 
-// Where a ray meets a mesh: the nearest hit's point, interpolated normal and texture coordinate.
+// Where a ray meets the prepared body (through its collision tree, both faces): the nearest
+// hit's point, interpolated normal and texture coordinate.
 struct SurfaceSpot {
   bool hit = false;
   Vec3 point{0.0f};
   Vec3 normal{0.0f, 0.0f, -1.0f};
   Vec2 uv{0.0f};
 };
-SurfaceSpot CastOnto(const Mesh& mesh, Vec3 origin, Vec3 direction);
+SurfaceSpot CastOnto(const PreparedCharacter& prepared, Vec3 origin, Vec3 direction);
 
 // A part sitting on the surface at `spot`, pushed out by `lift` along its normal, its +Z
 // pointing into the surface.
@@ -63,10 +64,11 @@ struct FaceLayout {
   RgbaF blush{1.0f, 0.55f, 0.6f, 1};
 };
 // The body's front at (x, y) as seen along `view`.
-SurfaceSpot FrontSpot(const Mesh& mesh, Vec2 at, Quat view = Quat(1, 0, 0, 0));
+SurfaceSpot FrontSpot(const PreparedCharacter& prepared, Vec2 at, Quat view = Quat(1, 0, 0, 0));
 // Glossy dark eyes with highlights up and to the left, blushing cheeks and a dotted smile,
 // under `face`. The eyes are named "Eye0", "Eye1", ... (BlinkEyes scales them).
-void AddFace(Scene& scene, SceneObject& face, const Mesh& body, const FaceLayout& layout);
+void AddFace(Scene& scene, SceneObject& face, const PreparedCharacter& body,
+             const FaceLayout& layout);
 
 // Sets the prepared body to `mesh`, with its collision tree.
 void PrepareBody(PreparedCharacter& prepared, std::shared_ptr<Mesh> mesh);

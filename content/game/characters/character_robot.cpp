@@ -85,7 +85,6 @@ Character& BuildRobot(Scene& scene, SceneObject* parent, const CharacterSettings
                       const PreparedCharacter& prepared) {
   SceneObject& root = scene.CreateObject("Robot", parent);
   SceneObject& rig = scene.CreateObject("Rig", &root);
-  const std::shared_ptr<Mesh>& mesh = prepared.body;
   const PaintBody body = AddPaintBody(scene, rig, "Body", prepared, settings);
   SceneObject& head = scene.CreateObject("Head", &rig);
   head.GetTransform().SetLocalPosition({0.0f, kLegs + 1.3f, 0.0f});
@@ -128,7 +127,7 @@ Character& BuildRobot(Scene& scene, SceneObject* parent, const CharacterSettings
   layout.smileCentre = {0.0f, kLegs + 1.16f};
   layout.smileWidth = 0.12f;
   layout.smileDepth = 0.05f;
-  AddFace(scene, face, *mesh, layout);
+  AddFace(scene, face, prepared, layout);
 
   ClipBuilder idle("Idle", 2.0f, true);
   idle.Rotation("Antenna", [](float t) { return Euler(0.0f, 0.0f, 8.0f * Wave(t)); });
