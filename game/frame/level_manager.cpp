@@ -88,8 +88,6 @@ void LevelManager::SelectLevel(int levelIndex, bool indexCheck) {
   if (levelIndex < 0 || levelIndex >= count) levelIndex = 0;
   LevelMaster* levelTemplate = levels[static_cast<size_t>(levelIndex)].Get();
   if (!levelTemplate) return;  // an empty entry; reported by the validation pass
-  // A draw kept against the index being left would exclude the wrong level.
-  if (levelIndex != currentLevelIndex) keptDraw_ = {};
   SpawnLevel(*levelTemplate);
   currentLevelIndex = levelIndex;
   SetLastLevelIndex(levelIndex);

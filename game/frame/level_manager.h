@@ -54,7 +54,7 @@ class LevelManager final : public Singleton<LevelManager> {
   void LoadStoredLevel();
   // The index NextLevel() would select from the current level, or -1 in editor mode or without
   // levels. Once selections are random, the first call draws it from the engine's random
-  // source; the draw is kept for that selection while the current index stays the same.
+  // source; the draw is kept for that selection, and holds while the current index stays the same.
   int UpcomingLevelIndex();
 
  protected:
@@ -65,8 +65,9 @@ class LevelManager final : public Singleton<LevelManager> {
   int LastLevelIndex() const;
   void SetLastLevelIndex(int value);
   int GetCorrectedIndex(int levelIndex);
-  // A uniformly random index other than currentLevelIndex (when there are two or more): the
-  // kept draw if it was made against this index and list, else a new one, kept.
+  // The random phase's corrected index: a uniform draw over the list, moved to the next entry
+  // when it hits currentLevelIndex. The kept draw if it was made against this index and list,
+  // else a new one, kept.
   int RandomIndex();
   void SpawnLevel(LevelMaster& levelTemplate);
   void WriteReport(std::string& out) const;

@@ -104,6 +104,9 @@ TEST_F(LevelManagerTest, AfterEveryLevelIsCompletedSelectionIsRandomAndNeverRepe
 TEST_F(LevelManagerTest, TheUpcomingLevelIsTheOneMovingOnLoads) {
   LevelManager& m = Start(4);
   // In list order: the next entry, wrapping past the end.
+  m.SelectLevel(3, false);
+  EXPECT_EQ(m.UpcomingLevelIndex(), 0);
+  m.SelectLevel(0, false);
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(m.UpcomingLevelIndex(), k + 1);
     m.NextLevel();
@@ -119,7 +122,7 @@ TEST_F(LevelManagerTest, TheUpcomingLevelIsTheOneMovingOnLoads) {
     m.NextLevel();
     EXPECT_EQ(RunningIndex(m), upcoming);
   }
-  // A selection elsewhere drops a draw made against the index it leaves.
+  // After a selection elsewhere the draw is made against the new current index.
   for (int i = 0; i < 20; ++i) {
     const int upcoming = m.UpcomingLevelIndex();
     m.SelectLevel(upcoming, false);
