@@ -291,6 +291,12 @@ void PlayerBot::PlayStep(UIManager& ui) {
     return;
   }
   if (cast->AutoMove()) return;  // the path completes by itself
+  if (cast->PathMode() && cast->follower && cast->follower->Percent() >= 1.0f) {
+    // Held past its end (by the monkey, say), a path no longer completes when the finger is
+    // lifted: only the finish flag ends the step, or a restart takes it back to the start.
+    if (!Tap(process->finishButton.Get())) Tap(process->restartButton.Get());
+    return;
+  }
   if (!workDone_) {
     if (cast->PathMode()) {
       BeginPath(*cast);

@@ -221,6 +221,40 @@ TEST(PlayerBotTest, PaintFallsOnlyInsideTheStencil) {
   EXPECT_GT(inside, 50);
 }
 
+// A finger held past a path's end leaves the path step unable to complete on release; the bot
+// (here made to overshoot by a follower too fast to stop in time) ends it with the finish flag.
+TEST(PlayerBotTest, APathHeldPastItsEndIsEndedWithTheFinishFlag) {
+  BotRig rig(1);
+  SceneObject& o = rig.scene.CreateObject("Autoplay");
+  rig.record = &o.AddComponent<PlayRecord>();
+  rig.bot = &o.AddComponent<PlayerBot>();
+  rig.bot->seed = 3;
+  rig.bot->levels = 1;
+  rig.bot->restartChance = 0.0f;
+  rig.bot->stuckSeconds = 20.0f;
+  bool overshot = false;
+  rig.FramesUntil(
+      [&] {
+        const LevelMaster* level = rig.levels->CurrentLevel();
+        const auto* step =
+            level ? dynamic_cast<ControllerPaint*>(level->Controllers()->Current()) : nullptr;
+        if (step && step->PathMode() && step->follower) {
+          step->follower->speed = 400.0f;
+          overshot = overshot || step->follower->Percent() > 1.5f;
+        }
+        return rig.scene.Service<AppControl>().QuitRequested().has_value();
+      },
+      60 * 120);
+  EXPECT_TRUE(overshot);
+  EXPECT_EQ(rig.scene.Service<AppControl>().QuitRequested(), std::optional<int>(0));
+  for (const LogLine& line : rig.scene.GetLog().Lines()) {
+    if (line.level == LogLevel::Error) ADD_FAILURE() << line.text;
+  }
+  ASSERT_EQ(rig.record->Levels().size(), 1u);
+  EXPECT_EQ(rig.record->Levels()[0].outcome, "win");
+  EXPECT_EQ(rig.record->Levels()[0].steps.back().mode, "path");
+}
+
 std::string Report(uint64_t seed) {
   BotRig rig(2);
   rig.Play(seed, 2, 0.5f);
