@@ -41,12 +41,12 @@
 namespace dabble {
 namespace {
 
-const std::filesystem::path kGame =
+const std::filesystem::path kContentFolder =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" / "game";
 
 std::vector<std::string> LevelFiles() {
   std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(kGame / "levels")) {
+  for (const auto& entry : std::filesystem::directory_iterator(kContentFolder / "levels")) {
     if (entry.path().extension() == ".json")
       files.push_back("levels/" + entry.path().filename().string());
   }
@@ -62,7 +62,7 @@ SceneTypes LevelTypes() {
 
 class LevelTemplateTest : public ::testing::TestWithParam<std::string> {
  protected:
-  LevelTemplateTest() : loader(types, kGame) {
+  LevelTemplateTest() : loader(types, kContentFolder) {
     scene.GetLog().ClearSinks();
     scene.GetScreen() = {540, 960};
     scene.SetClock(std::make_unique<FixedClock>(1.0 / 60.0));
@@ -239,7 +239,7 @@ StepHooks HooksOf(const ControllerBase& step, const SceneObject& level, const So
 
 class ShippedLevels : public ::testing::Test {
  protected:
-  ShippedLevels() : loader(types, kGame) {
+  ShippedLevels() : loader(types, kContentFolder) {
     scene.GetLog().ClearSinks();
     scene.SetClock(std::make_unique<FixedClock>(1.0 / 60.0));
   }

@@ -17,7 +17,7 @@ namespace {
 using testing::CountingPanel;
 using testing::UIRig;
 
-constexpr int kFadeFrames = 15;  // 0.25 s
+constexpr int kPanelFadeFrames = 15;  // 0.25 s
 
 class UIManagerTest : public ::testing::Test {
  protected:
@@ -84,7 +84,7 @@ TEST_F(UIManagerTest, WritingANewStateFadesTheOldPanelOutAndTheNewOneIn) {
   EXPECT_FALSE(Panel(UIState::Start).IsEnabled());
   EXPECT_TRUE(Shown(UIState::Start));  // still fading out
   EXPECT_EQ(Panel(UIState::Process).group->alpha, 0.0f);
-  scene.Tick(kFadeFrames);
+  scene.Tick(kPanelFadeFrames);
   EXPECT_FALSE(Shown(UIState::Start));
   EXPECT_EQ(Panel(UIState::Process).group->alpha, 1.0f);
 }
@@ -100,7 +100,7 @@ TEST_F(UIManagerTest, WritingTheCurrentStateRaisesTheEventAndFadesNothing) {
   EXPECT_EQ(start.showCalls, showsBefore + 1);  // the override runs; the base ignores it
   EXPECT_TRUE(start.IsEnabled());
   EXPECT_EQ(start.group->alpha, 1.0f);
-  scene.Tick(kFadeFrames);
+  scene.Tick(kPanelFadeFrames);
   EXPECT_EQ(start.group->alpha, 1.0f);
 }
 
@@ -113,7 +113,7 @@ TEST(UIManagerReport, ShowsTheStateAndTheShownPanels) {
   EXPECT_NE(json.find("\"ui\": {\"state\":\"Select\",\"shown\":[\"Start\",\"Select\",\"Win\"]}"),
             std::string::npos)
       << json;
-  scene.Tick(kFadeFrames);
+  scene.Tick(kPanelFadeFrames);
   EXPECT_NE(scene.Service<RunReport>().ToJson().find(
                 "{\"state\":\"Select\",\"shown\":[\"Start\",\"Select\"]}"),
             std::string::npos);

@@ -13,7 +13,7 @@
 namespace dabble::test {
 namespace {
 
-constexpr float kVecTolerance = 1e-6f;
+constexpr float kPointTolerance = 1e-6f;
 
 class PointPathTest : public ::testing::Test {
  protected:
@@ -56,10 +56,10 @@ TEST_F(PointPathTest, EvaluateByControlPolygonLength) {
     PointPath& path = MakePath(scene, c.points, c.name);
     EXPECT_EQ(path.Length(), c.length) << c.name;
     EXPECT_EQ(path.PathScale(), 1.0f / c.length) << c.name;
-    EXPECT_TRUE(test::VecNear(path.First(), c.points.front(), kVecTolerance)) << c.name;
-    EXPECT_TRUE(test::VecNear(path.Last(), c.points.back(), kVecTolerance)) << c.name;
+    EXPECT_TRUE(test::VecNear(path.First(), c.points.front(), kPointTolerance)) << c.name;
+    EXPECT_TRUE(test::VecNear(path.Last(), c.points.back(), kPointTolerance)) << c.name;
     for (const Sample& s : c.samples) {
-      EXPECT_TRUE(test::VecNear(path.Evaluate(s.percent), s.expected, kVecTolerance))
+      EXPECT_TRUE(test::VecNear(path.Evaluate(s.percent), s.expected, kPointTolerance))
           << std::string(c.name).append(" at ").append(std::to_string(s.percent));
     }
   }
@@ -81,10 +81,10 @@ TEST_F(PointPathTest, LengthsAreFixedAtCreationWhilePositionsAreLive) {
   control.SetPosition(Vec3(1, 4, 0));
   EXPECT_EQ(path.Length(), 2.0f);
   EXPECT_EQ(path.Segments()[0].Distance(), 2.0f);
-  EXPECT_TRUE(test::VecNear(path.Evaluate(0.5f), Vec3(1, 2, 0), kVecTolerance))
+  EXPECT_TRUE(test::VecNear(path.Evaluate(0.5f), Vec3(1, 2, 0), kPointTolerance))
       << "moved control point";
   path.Owner().GetTransform().SetPosition(Vec3(0, 0, 5));
-  EXPECT_TRUE(test::VecNear(path.Evaluate(0.0f), Vec3(0, 0, 5), kVecTolerance)) << "moved path";
+  EXPECT_TRUE(test::VecNear(path.Evaluate(0.0f), Vec3(0, 0, 5), kPointTolerance)) << "moved path";
 }
 
 TEST_F(PointPathTest, ZeroLengthPathGivesItsEndEverywhere) {
@@ -92,7 +92,7 @@ TEST_F(PointPathTest, ZeroLengthPathGivesItsEndEverywhere) {
   EXPECT_EQ(path.Length(), 0.0f);
   EXPECT_TRUE(std::isinf(path.PathScale()));
   for (float p : {-1.0f, 0.0f, 0.5f, 2.0f})
-    EXPECT_TRUE(test::VecNear(path.Evaluate(p), Vec3(1, 1, 1), kVecTolerance)) << "zero";
+    EXPECT_TRUE(test::VecNear(path.Evaluate(p), Vec3(1, 1, 1), kPointTolerance)) << "zero";
 }
 
 TEST_F(PointPathTest, GetPointsTakesTheChildrenAndNamesThem) {
@@ -134,7 +134,7 @@ TEST_F(PointPathTest, BadPointCountsAreReportedAndNeverReadPastThePoints) {
     // Beyond the end: the last complete segment's end, or the last point without one.
     const Vec3 end =
         c.segments ? Vec3(2.0f * c.segments, 0, 0) : (c.count ? positions.back() : Vec3(0.0f));
-    EXPECT_TRUE(test::VecNear(path.Evaluate(2.0f), end, kVecTolerance)) << "end";
+    EXPECT_TRUE(test::VecNear(path.Evaluate(2.0f), end, kPointTolerance)) << "end";
     const ValidationReport report = ValidateScene(local);
     EXPECT_EQ(report.HasErrors(), c.error) << report.Text();
     if (c.error) {

@@ -23,7 +23,7 @@
 namespace dabble::test {
 namespace {
 
-constexpr int kSize = 8;
+constexpr int kSelectorCanvasSize = 8;
 const Rgba32 kWhite{255, 255, 255, 255};
 
 class ControllerSelectorTest : public ::testing::Test {
@@ -42,7 +42,7 @@ class ControllerSelectorTest : public ::testing::Test {
     canvas = &body.AddComponent<PaintCanvas>();
     canvas->targetRenderer = renderer;
     canvas->targetCollider = collider;
-    canvas->canvasSize = kSize;
+    canvas->canvasSize = kSelectorCanvasSize;
     canvas->intColor = kWhite;
     auto& character = figure.AddComponent<Character>();
     character.paintCanvas = *canvas;
@@ -81,7 +81,7 @@ class ControllerSelectorTest : public ::testing::Test {
   Rgba32 PaintedPixel(int x, int y) {
     canvas->Init();
     canvas->SetCanvasPixel(x, y, 1.0f);
-    return canvas->Pixels().Pixels()[static_cast<size_t>(x + y * kSize)];
+    return canvas->Pixels().Pixels()[static_cast<size_t>(x + y * kSelectorCanvasSize)];
   }
 
   StepDefaults defaults{20};
@@ -129,7 +129,7 @@ TEST_F(ControllerSelectorTest, ASlowToolDelaysTheEndOfTheAppearPhase) {
 }
 
 TEST_F(ControllerSelectorTest, OverlayFadesInWhenTheStepAppearsAndAnEmptyOneShowsNothing) {
-  step->over = UniformTexture(kSize, {0, 0, 255, 255});
+  step->over = UniformTexture(kSelectorCanvasSize, {0, 0, 255, 255});
   StartStep();
   EXPECT_TRUE(canvas->HasOver());
 
@@ -145,10 +145,11 @@ TEST_F(ControllerSelectorTest, NoOverlayTextureShowsNoOverlay) {
 }
 
 TEST_F(ControllerSelectorTest, AppliedBrushSetsColourPatternAndStencilAndFinishes) {
-  step->stencil = UniformTexture(kSize, {0, 0, 0, 255});  // red 0: paint may go nowhere
+  step->stencil =
+      UniformTexture(kSelectorCanvasSize, {0, 0, 0, 255});  // red 0: paint may go nowhere
   StartStep();
   TicksUntil(ControllerState::inProcess);
-  const auto brush = Brush({10, 200, 30, 255}, UniformTexture(kSize, kWhite));
+  const auto brush = Brush({10, 200, 30, 255}, UniformTexture(kSelectorCanvasSize, kWhite));
   step->AppyTool(*brush);
 
   EXPECT_EQ(canvas->color, (Rgba32{10, 200, 30, 255}));
@@ -169,10 +170,10 @@ TEST_F(ControllerSelectorTest, AppliedBrushSetsColourPatternAndStencilAndFinishe
 }
 
 TEST_F(ControllerSelectorTest, NoStencilAndNoPatternSwitchBothOff) {
-  step->stencil = UniformTexture(kSize, {0, 0, 0, 255});
+  step->stencil = UniformTexture(kSelectorCanvasSize, {0, 0, 0, 255});
   StartStep();
   TicksUntil(ControllerState::inProcess);
-  step->AppyTool(*Brush({1, 2, 3, 255}, UniformTexture(kSize, kWhite)));
+  step->AppyTool(*Brush({1, 2, 3, 255}, UniformTexture(kSelectorCanvasSize, kWhite)));
   ASSERT_TRUE(canvas->Pixels().HasStencil());
 
   step->stencil = nullptr;
@@ -180,8 +181,8 @@ TEST_F(ControllerSelectorTest, NoStencilAndNoPatternSwitchBothOff) {
   canvas->Init();
   EXPECT_FALSE(canvas->Pixels().HasPattern());
   EXPECT_FALSE(canvas->Pixels().HasStencil());
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) EXPECT_TRUE(canvas->CanPaint(x, y));
+  for (int y = 0; y < kSelectorCanvasSize; ++y)
+    for (int x = 0; x < kSelectorCanvasSize; ++x) EXPECT_TRUE(canvas->CanPaint(x, y));
 }
 
 TEST_F(ControllerSelectorTest, ASecondBrushBeforeHidingRepeatsTheWholeApplication) {

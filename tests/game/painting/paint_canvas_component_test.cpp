@@ -9,7 +9,7 @@
 namespace dabble {
 namespace {
 
-constexpr int kSize = 32;
+constexpr int kComponentCanvasSize = 32;
 
 bool LoggedDebug(Scene& scene, const std::string& word) {
   for (const LogLine& line : scene.GetLog().Lines()) {
@@ -19,60 +19,67 @@ bool LoggedDebug(Scene& scene, const std::string& word) {
 }
 
 TEST(PaintCanvasStartUp, AuthoredTextureIsCopiedAndNeverWritten) {
-  auto authored = test::UniformTexture(kSize, {1, 2, 3, 4});
+  auto authored = test::UniformTexture(kComponentCanvasSize, {1, 2, 3, 4});
   authored->filter = FilterMode::Point;
-  test::PaintScene s(kSize, authored, {200, 100, 50, 255});
+  test::PaintScene s(kComponentCanvasSize, authored, {200, 100, 50, 255});
   s.scene.Tick();
   ASSERT_TRUE(s.canvas->Canvas());
   EXPECT_NE(s.canvas->Canvas(), authored);
   EXPECT_EQ(s.Shown().GetTexture("_MainTex"), s.canvas->Canvas());
   EXPECT_EQ(s.shared->GetTexture("_MainTex"), authored) << "the shared material is not touched";
   EXPECT_EQ(s.canvas->Canvas()->filter, FilterMode::Point);
-  EXPECT_EQ(s.InTexture(), std::vector<Rgba32>(kSize * kSize, {1, 2, 3, 4})) << "not intColor";
+  EXPECT_EQ(s.InTexture(),
+            std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, {1, 2, 3, 4}))
+      << "not intColor";
   EXPECT_FALSE(s.canvas->HasCanvas());
   s.canvas->Init();
   s.canvas->SetColor({255, 0, 0, 255});
   s.canvas->SetAllCanvasPixels();
   s.canvas->SetCanvasPixel(1, 1, 1.0f);
   s.scene.Tick();
-  EXPECT_EQ(s.InTexture(), std::vector<Rgba32>(kSize * kSize, {255, 0, 0, 255}));
-  EXPECT_EQ(test::Copy(authored->Pixels()), std::vector<Rgba32>(kSize * kSize, {1, 2, 3, 4}));
+  EXPECT_EQ(s.InTexture(),
+            std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, {255, 0, 0, 255}));
+  EXPECT_EQ(test::Copy(authored->Pixels()),
+            std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, {1, 2, 3, 4}));
 }
 
 TEST(PaintCanvasStartUp, CreatedCanvasIsIntColorOnTheInstanceOnly) {
   const Rgba32 fill{200, 100, 50, 77};
-  test::PaintScene s(kSize, nullptr, fill);
+  test::PaintScene s(kComponentCanvasSize, nullptr, fill);
   s.scene.Tick();
   ASSERT_TRUE(s.canvas->Canvas());
   EXPECT_EQ(s.Shown().GetTexture("_MainTex"), s.canvas->Canvas());
   EXPECT_FALSE(s.shared->HasTexture("_MainTex")) << "the shared material is not touched";
-  EXPECT_EQ(s.canvas->Canvas()->Width(), kSize);
+  EXPECT_EQ(s.canvas->Canvas()->Width(), kComponentCanvasSize);
   EXPECT_FALSE(s.canvas->Canvas()->HasMipChain());
-  EXPECT_EQ(s.InTexture(), std::vector<Rgba32>(kSize * kSize, fill));
-  EXPECT_EQ(test::Copy(s.canvas->Pixels().Backup()), std::vector<Rgba32>(kSize * kSize, fill));
+  EXPECT_EQ(s.InTexture(), std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, fill));
+  EXPECT_EQ(test::Copy(s.canvas->Pixels().Backup()),
+            std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, fill));
   EXPECT_FALSE(s.canvas->HasCanvas());
   s.canvas->SetCanvasPixel(3, 3, 1.0f);  // before the first Init: nothing
   EXPECT_FALSE(s.canvas->HasPixelChange());
 }
 
 TEST(PaintCanvasStartUp, AuthoredTextureOfAnotherSizeIsReplaced) {
-  test::PaintScene s(kSize, test::UniformTexture(kSize / 2, {1, 2, 3, 4}), {9, 9, 9, 9});
+  test::PaintScene s(kComponentCanvasSize,
+                     test::UniformTexture(kComponentCanvasSize / 2, {1, 2, 3, 4}), {9, 9, 9, 9});
   ValidationReport report;
   s.canvas->Validate(report);
   EXPECT_TRUE(report.HasErrors());
   s.scene.Tick();
-  EXPECT_EQ(s.canvas->Canvas()->Width(), kSize);
-  EXPECT_EQ(s.InTexture(), std::vector<Rgba32>(kSize * kSize, {9, 9, 9, 9}));
+  EXPECT_EQ(s.canvas->Canvas()->Width(), kComponentCanvasSize);
+  EXPECT_EQ(s.InTexture(),
+            std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, {9, 9, 9, 9}));
   EXPECT_TRUE(LoggedDebug(s.scene, "canvas texture"));
 }
 
 class PaintCanvasTest : public ::testing::Test {
  protected:
-  PaintCanvasTest() : s(kSize, nullptr, {0, 0, 255, 255}) {
+  PaintCanvasTest() : s(kComponentCanvasSize, nullptr, {0, 0, 255, 255}) {
     s.scene.Tick();
     s.canvas->SetColor({255, 0, 0, 255});
   }
-  Rgba32 At(int x, int y) const { return s.Working()[x + y * kSize]; }
+  Rgba32 At(int x, int y) const { return s.Working()[x + y * kComponentCanvasSize]; }
   test::PaintScene s;
 };
 
@@ -80,9 +87,9 @@ TEST_F(PaintCanvasTest, InitAndClearSwitchTheColliderAndTheWorkingState) {
   s.canvas->Init();
   EXPECT_TRUE(s.collider->IsEnabled());
   EXPECT_TRUE(s.canvas->HasCanvas());
-  EXPECT_EQ(s.canvas->CanvasLength(), kSize * kSize);
+  EXPECT_EQ(s.canvas->CanvasLength(), kComponentCanvasSize * kComponentCanvasSize);
   EXPECT_EQ(s.Shown().GetFloat("_ShowOnlyMain", -1.0f), 0.0f);
-  s.canvas->SetPattern(test::UniformTexture(kSize, {255, 255, 255, 255}));
+  s.canvas->SetPattern(test::UniformTexture(kComponentCanvasSize, {255, 255, 255, 255}));
   s.canvas->Clear();
   EXPECT_FALSE(s.collider->IsEnabled());
   EXPECT_TRUE(s.canvas->HasCanvas());
@@ -104,7 +111,7 @@ TEST_F(PaintCanvasTest, UploadCarriesOnlyTheStampsRectangle) {
 
   ASSERT_TRUE(s.soft->Paint(10, 12, 3, 3));
   EXPECT_TRUE(s.canvas->HasPixelChange());
-  EXPECT_EQ(s.canvas->Canvas()->Pixels()[10 + 12 * kSize], (Rgba32{0, 0, 255, 255}))
+  EXPECT_EQ(s.canvas->Canvas()->Pixels()[10 + 12 * kComponentCanvasSize], (Rgba32{0, 0, 255, 255}))
       << "the texture changes late in the frame";
   s.scene.Tick();
   ASSERT_EQ(s.Device().Uploads().size(), 1u);
@@ -118,15 +125,15 @@ TEST_F(PaintCanvasTest, UploadCarriesOnlyTheStampsRectangle) {
   s.canvas->SetCanvasPixel(-1, 10, 1.0f);
   s.scene.Tick();
   ASSERT_EQ(s.Device().Uploads().size(), 1u);
-  EXPECT_EQ(s.Device().Uploads()[0].rect, (RectInt{kSize - 1, 9, 1, 1}));
-  EXPECT_EQ(At(kSize - 1, 9), (Rgba32{255, 0, 0, 255}));
+  EXPECT_EQ(s.Device().Uploads()[0].rect, (RectInt{kComponentCanvasSize - 1, 9, 1, 1}));
+  EXPECT_EQ(At(kComponentCanvasSize - 1, 9), (Rgba32{255, 0, 0, 255}));
 }
 
 TEST_F(PaintCanvasTest, ClearKeepsTheWritesOfItsOwnFrame) {
   s.canvas->Init();
   s.canvas->SetCanvasPixel(4, 4, 1.0f);
   s.canvas->Clear();
-  EXPECT_EQ(s.InTexture()[4 + 4 * kSize], (Rgba32{255, 0, 0, 255}));
+  EXPECT_EQ(s.InTexture()[4 + 4 * kComponentCanvasSize], (Rgba32{255, 0, 0, 255}));
   s.canvas->Init();
   EXPECT_EQ(At(4, 4), (Rgba32{255, 0, 0, 255}));
 }
@@ -136,17 +143,19 @@ TEST_F(PaintCanvasTest, RestoreAndFillUploadTheWholeCanvas) {
   s.soft->Paint(8, 8, 4, 4);
   s.canvas->Restore();
   EXPECT_FALSE(s.canvas->HasPixelChange());
-  EXPECT_EQ(s.InTexture(), std::vector<Rgba32>(kSize * kSize, {0, 0, 255, 255}));
+  EXPECT_EQ(s.InTexture(),
+            std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, {0, 0, 255, 255}));
   EXPECT_EQ(s.canvas->Canvas()->PendingUpload(), s.canvas->Canvas()->Bounds());
 
   s.canvas->SetColor({10, 20, 30, 40});
   s.canvas->SetAllCanvasPixels();
-  EXPECT_EQ(s.InTexture(), std::vector<Rgba32>(kSize * kSize, {10, 20, 30, 40}));
+  EXPECT_EQ(s.InTexture(),
+            std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, {10, 20, 30, 40}));
   EXPECT_EQ(s.canvas->GetColor().a, ToRgbaF(Rgba32{10, 20, 30, 40}).a);
 }
 
 TEST_F(PaintCanvasTest, FadesRunHalfASecondWithTheDefaultEase) {
-  auto over = test::UniformTexture(kSize, {0, 255, 0, 128});
+  auto over = test::UniformTexture(kComponentCanvasSize, {0, 255, 0, 128});
   s.canvas->ShowOver(over, false);
   EXPECT_TRUE(s.canvas->HasOver());
   EXPECT_EQ(s.Shown().GetTexture("_OverTexture"), over);
@@ -171,12 +180,12 @@ TEST_F(PaintCanvasTest, FadesRunHalfASecondWithTheDefaultEase) {
 }
 
 TEST_F(PaintCanvasTest, ShowOverIsIgnoredWhileShown) {
-  auto first = test::UniformTexture(kSize, {0, 255, 0, 255});
+  auto first = test::UniformTexture(kComponentCanvasSize, {0, 255, 0, 255});
   s.canvas->ShowOver(first, false);
   s.scene.Tick(6);
   const float alpha = s.OverAlpha();
   const TweenHandle fade = s.canvas->Tween();
-  s.canvas->ShowOver(test::UniformTexture(kSize, {255, 255, 0, 255}), true);
+  s.canvas->ShowOver(test::UniformTexture(kComponentCanvasSize, {255, 255, 0, 255}), true);
   s.canvas->ShowOver(nullptr, true);
   EXPECT_EQ(s.Shown().GetTexture("_OverTexture"), first);
   EXPECT_TRUE(s.canvas->Tween() == fade);
@@ -187,15 +196,15 @@ TEST_F(PaintCanvasTest, ShowOverIsIgnoredWhileShown) {
 }
 
 TEST_F(PaintCanvasTest, BakedOverlaySurvivesRestore) {
-  std::vector<Rgba32> px(kSize * kSize, {0, 0, 0, 0});
-  px[3 + 5 * kSize] = {255, 255, 255, 255};
-  s.canvas->ShowOver(test::TextureOf(kSize, px), true);
+  std::vector<Rgba32> px(kComponentCanvasSize * kComponentCanvasSize, {0, 0, 0, 0});
+  px[3 + 5 * kComponentCanvasSize] = {255, 255, 255, 255};
+  s.canvas->ShowOver(test::TextureOf(kComponentCanvasSize, px), true);
   s.scene.Tick(40);
   s.canvas->Init();
   EXPECT_FALSE(s.canvas->HasOver());
   EXPECT_EQ(s.OverAlpha(), 0.0f);
   EXPECT_EQ(At(3, 5), (Rgba32{255, 255, 255, 255}));
-  EXPECT_EQ(s.InTexture()[3 + 5 * kSize], (Rgba32{255, 255, 255, 255}));
+  EXPECT_EQ(s.InTexture()[3 + 5 * kComponentCanvasSize], (Rgba32{255, 255, 255, 255}));
   s.soft->Paint(3, 5, 3, 3);
   EXPECT_EQ(At(3, 5), (Rgba32{255, 0, 0, 255}));
   s.canvas->Restore();
@@ -205,8 +214,8 @@ TEST_F(PaintCanvasTest, BakedOverlaySurvivesRestore) {
 
 TEST_F(PaintCanvasTest, TexturesOfAnotherSizeAreNotUsed) {
   s.canvas->Init();
-  auto small = test::UniformTexture(kSize / 2, {0, 0, 0, 0});
-  s.canvas->SetPattern(test::UniformTexture(kSize, {255, 255, 255, 255}));
+  auto small = test::UniformTexture(kComponentCanvasSize / 2, {0, 0, 0, 0});
+  s.canvas->SetPattern(test::UniformTexture(kComponentCanvasSize, {255, 255, 255, 255}));
   s.canvas->SetPattern(small);
   EXPECT_FALSE(s.canvas->Pixels().HasPattern());
   EXPECT_TRUE(LoggedDebug(s.scene, "pattern"));
@@ -230,9 +239,9 @@ TEST_F(PaintCanvasTest, CoordinatesAreTruncatedTowardZero) {
 
 TEST_F(PaintCanvasTest, StencilZeroUnderTheCentreRefusesBothStamps) {
   s.canvas->Init();
-  std::vector<Rgba32> stencil(kSize * kSize, {255, 0, 0, 0});
-  stencil[16 + 16 * kSize] = {0, 255, 255, 255};
-  s.canvas->SetStencil(test::TextureOf(kSize, stencil));
+  std::vector<Rgba32> stencil(kComponentCanvasSize * kComponentCanvasSize, {255, 0, 0, 0});
+  stencil[16 + 16 * kComponentCanvasSize] = {0, 255, 255, 255};
+  s.canvas->SetStencil(test::TextureOf(kComponentCanvasSize, stencil));
   EXPECT_FALSE(s.soft->Paint(16, 16, 4, 4));
   EXPECT_FALSE(s.spilling->Paint(16, 16, 4, 4));
   EXPECT_FALSE(s.canvas->HasPixelChange());

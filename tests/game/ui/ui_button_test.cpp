@@ -25,7 +25,7 @@ using testing::Move;
 using testing::Up;
 using testing::WidgetRig;
 
-constexpr Vec2 kOn{540, 960};
+constexpr Vec2 kOnButton{540, 960};
 constexpr Vec2 kOff{100, 100};
 
 // Counts its clicks and does not raise OnClickAction: shows that presses run the override.
@@ -87,7 +87,7 @@ TEST_F(UIButtonTest, UnlockingDoesNotApplyAWriteIgnoredWhileLocked) {
   button->SetLock(false);
   EXPECT_TRUE(button->Interactable());
   EXPECT_TRUE(changes.empty());
-  rig.Tap(kOn);  // still takes presses
+  rig.Tap(kOnButton);  // still takes presses
   EXPECT_EQ(clickActions, 1);
 }
 
@@ -104,26 +104,26 @@ TEST_F(UIButtonTest, PointerPressAndReleaseOnTheButtonClickIt) {
   SceneObject& panel = rig.scene.CreateObject("panel");
   button->AddListener(&panel, [&] { ++listened; });
 
-  rig.Frame({Down(kOn)});
+  rig.Frame({Down(kOnButton)});
   EXPECT_EQ(clickActions, 0);  // the press alone does not click
-  rig.Frame({Up(kOn)});
+  rig.Frame({Up(kOnButton)});
   EXPECT_EQ(clickActions, 1);
   EXPECT_EQ(listened, 1);
 
   // Released elsewhere: no click.
-  rig.Frame({Down(kOn)});
+  rig.Frame({Down(kOnButton)});
   rig.Frame({Move(kOff), Up(kOff)});
   EXPECT_EQ(clickActions, 1);
 
   // Not interactable: no click, no listener.
   button->SetInteractable(false);
-  rig.Tap(kOn);
+  rig.Tap(kOnButton);
   EXPECT_EQ(clickActions, 1);
   EXPECT_EQ(listened, 1);
 
   button->SetInteractable(true);
   button->RemoveListener(&panel);
-  rig.Tap(kOn);
+  rig.Tap(kOnButton);
   EXPECT_EQ(clickActions, 2);
   EXPECT_EQ(listened, 1);
 }
@@ -142,13 +142,13 @@ TEST(UIButtonOverrideTest, PressesRunTheMostDerivedClickAndListenersRunRegardles
   button.AddListener(&listener, &Listener::Heard);
   rig.scene.Tick();
 
-  rig.Tap(kOn);
+  rig.Tap(kOnButton);
   EXPECT_EQ(button.clicks, 1);
   EXPECT_EQ(raised, 0);  // the override does not call the base
   EXPECT_EQ(listened, 1);
 
   button.RemoveListener(&listener, &Listener::Heard);
-  rig.Tap(kOn);
+  rig.Tap(kOnButton);
   EXPECT_EQ(button.clicks, 2);
   EXPECT_EQ(listened, 1);
 }
@@ -179,7 +179,7 @@ class MultiImageButtonTest : public ::testing::Test {
   MultiImageButtonTest() {
     {
       Scene::CreationBatch batch(rig.scene);
-      SceneObject& o = rig.AddRect("Button", kOn, {200, 100});
+      SceneObject& o = rig.AddRect("Button", kOnButton, {200, 100});
       own = &o.AddComponent<Image>();
       button = &o.AddComponent<MultiImageButton>();
       for (int i = 0; i < 2; ++i) {
@@ -223,12 +223,12 @@ TEST_F(MultiImageButtonTest, EveryGraphicTakesTheStateColourWithAlphaAndWithoutT
 
   // The fade ignores the time scale: paused, it still arrives after its 0.2 s.
   rig.scene.SetTimeScale(0);
-  rig.Frame({Down(kOn)});
+  rig.Frame({Down(kOnButton)});
   EXPECT_EQ(button->CurrentSelectionState(), SelectionState::Pressed);
   rig.scene.Tick(4);
   ExpectParts({0, 1, 0, 0.8f});
 
-  rig.Frame({Up(kOn)});
+  rig.Frame({Up(kOnButton)});
   rig.scene.Tick(4);
   EXPECT_EQ(button->CurrentSelectionState(), SelectionState::Selected);
   ExpectParts({0, 0, 1, 0.7f});
@@ -239,7 +239,7 @@ TEST_F(MultiImageButtonTest, EveryGraphicTakesTheStateColourWithAlphaAndWithoutT
 }
 
 TEST_F(MultiImageButtonTest, TheFadeTakesTheAuthoredDuration) {
-  rig.Frame({Down(kOn)});
+  rig.Frame({Down(kOnButton)});
   // Half way through the 0.2 s fade from red to the pressed green.
   rig.scene.Tick();
   const RgbaF half = parts[0]->TintColor();
@@ -328,7 +328,7 @@ TEST_F(UIButtonAnimationTest, ClickBounceFollowsItsEaseWithParameterAQuarter) {
     WidgetRig& r = rig;  // one rig, a fresh button per ease
     Build(false, ease);
     r.scene.Tick();
-    r.Tap(kOn);  // the click comes with the release, in the second frame
+    r.Tap(kOnButton);  // the click comes with the release, in the second frame
     // The bounce started in the release frame and has had that frame's 0.05 s.
     float swing = 0.0f;
     for (int frame = 1; frame <= 15; ++frame) {
@@ -361,7 +361,7 @@ TEST_F(UIButtonAnimationTest, PlayOncePulsesUntilTheFirstClickThenRestsAtOne) {
   Build(true);
   rig.scene.Tick(6);
   EXPECT_GT(Scale(), 1.0f);
-  rig.Tap(kOn);
+  rig.Tap(kOnButton);
   rig.scene.Tick(20);  // the bounce is over
   EXPECT_FLOAT_EQ(Scale(), 1.0f);
   EXPECT_FALSE(anim->Tween().IsActive());
@@ -376,10 +376,10 @@ TEST_F(UIButtonAnimationTest, PlayOncePulsesUntilTheFirstClickThenRestsAtOne) {
 TEST_F(UIButtonAnimationTest, AClickDuringTheBounceRestartsItFromClickScale) {
   Build(false, Ease::Linear);
   rig.scene.Tick();
-  rig.Tap(kOn);
+  rig.Tap(kOnButton);
   rig.scene.Tick(4);
   EXPECT_NEAR(Scale(), 0.5f + 0.5f * (5 * 0.05f / 0.75f), 1e-5f);
-  rig.Tap(kOn);
+  rig.Tap(kOnButton);
   EXPECT_NEAR(Scale(), 0.5f + 0.5f * (0.05f / 0.75f), 1e-5f);
 }
 
@@ -425,7 +425,7 @@ TEST(UIButtonSoundTest, AClickPlaysARandomSoundOfItsPackThroughTheSoundHolder) {
       if (c.key) sound->sound = c.key;
     }
     rig.scene.Tick();
-    rig.Tap(kOn);
+    rig.Tap(kOnButton);
     std::vector<std::string> played;
     SceneObject& camera = rig.camera->Owner();
     for (size_t i = 0; i < camera.ChildCount(); ++i) {
