@@ -94,12 +94,17 @@ void PlayerBot::OnFirstFrame() {
   rng_.Seed(seed);
   skipsLeft_ = skips;
   changedAt_ = Now();
+  // Taking over with the win panel up: its sequence is watched from now.
+  if (const UIManager* ui = UIManager::Default(); ui && ui->CurentState() == UIState::Win) {
+    winShownAt_ = Now();
+  }
   Wait();
 }
 
 void PlayerBot::LevelLoaded() {
-  if (movingOn_) ++played_;
+  if (movingOn_ && tookPart_) ++played_;
   movingOn_ = false;
+  tookPart_ = false;
 }
 
 void PlayerBot::StateChanged(UIState, UIState to) {
@@ -223,7 +228,7 @@ void PlayerBot::Decide() {
         if (Tap(start->skip.Get())) --skipsLeft_;
         return;
       }
-      Tap(start->Button());
+      tookPart_ = Tap(start->Button()) || tookPart_;
       return;
     }
     case UIState::Select: {
@@ -235,10 +240,14 @@ void PlayerBot::Decide() {
       }
       std::vector<const UIButton*> brushes;
       for (const auto& e : select->brushList->Elements()) brushes.push_back(e.Get());
+      tookPart_ = true;
       TapAny(brushes);
       return;
     }
-    case UIState::Process: PlayStep(*ui); return;
+    case UIState::Process:
+      tookPart_ = true;
+      PlayStep(*ui);
+      return;
     case UIState::Win: {
       const auto* win = dynamic_cast<const UIPanelWin*>(ui->PanelOf(UIState::Win));
       if (!win || !win->IsEnabled() || winShownAt_ < 0) return;

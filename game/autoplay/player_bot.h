@@ -6,10 +6,13 @@
 //
 // Late in every frame it decides what its finger does in the next frame:
 //   Start    taps start (or skip, while skips are left); once `levels` levels are played the
-//            run ends with exit code 0
+//            run ends with exit code 0. A level counts as played when the bot moves on from it
+//            after taking part in it: one found already ended (after the monkey's input, say)
+//            does not count
 //   Select   taps one of the brush buttons (picked by the seed)
 //   Process  path steps: holds the finger on the tool's point as it travels and lifts it near
-//            the end of the path, so the step completes by itself; free steps: sweeps the
+//            the end of the path, so the step completes by itself (one held past its end, which
+//            no release completes, gets finish); free steps: sweeps the
 //            finger across the silhouette (touch mode under the finger, drag mode by steering
 //            the cast point), taps the decor hints, then presses finish; other steps: finish
 //   Win/Fail waits for the win sequence to play out, then taps next
@@ -93,6 +96,7 @@ class PlayerBot : public Component {
   int played_ = 0;
   int restarts_ = 0;
   bool movingOn_ = false;  // the last tap moves on to another level
+  bool tookPart_ = false;  // the bot has started, or played in, the level now loaded
   bool quit_ = false;
   float readyAt_ = 0;
   float winShownAt_ = -1;

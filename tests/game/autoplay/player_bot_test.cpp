@@ -255,6 +255,24 @@ TEST(PlayerBotTest, APathHeldPastItsEndIsEndedWithTheFinishFlag) {
   EXPECT_EQ(rig.record->Levels()[0].steps.back().mode, "path");
 }
 
+// A level found already ended (its win panel up, as after the monkey's input) is moved on from
+// but not counted: the bot plays the next one before its one-level run ends.
+TEST(PlayerBotTest, ALevelFoundEndedIsNotCountedAsPlayed) {
+  BotRig rig(1);
+  rig.scene.Tick();  // the stored level loads
+  LevelMaster* level = rig.levels->CurrentLevel();
+  ASSERT_NE(level, nullptr);
+  level->GameStart();
+  level->GameWin();
+  rig.FramesUntil([&] { return rig.ui->CurentState() == UIState::Win; }, 60 * 5);
+  ASSERT_EQ(rig.ui->CurentState(), UIState::Win);
+  EXPECT_EQ(rig.Play(3, 1, 0.0f), std::optional<int>(0));
+  EXPECT_EQ(rig.bot->LevelsPlayed(), 1);
+  EXPECT_EQ(rig.levels->CurrentLevelCount(), 2);  // the ended one and the one the bot played
+  ASSERT_FALSE(rig.record->Levels().empty());
+  EXPECT_EQ(rig.record->Levels().back().outcome, "win");
+}
+
 std::string Report(uint64_t seed) {
   BotRig rig(2);
   rig.Play(seed, 2, 0.5f);
