@@ -4,6 +4,7 @@
 // happened.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,21 +101,35 @@ struct BotRig : LevelLoopRig {
     Build(builders);
   }
 
-  // Adds the recorder and the bot, then runs until the bot ends the run (at most `limit`
-  // frames); the exit code it asked for.
-  std::optional<int> Play(uint64_t seed, int levelsToPlay, float restartChance,
-                          int limit = 60 * 300) {
+  // Adds the recorder and the bot.
+  void AddBot(uint64_t seed, int levelsToPlay, float restartChance) {
     SceneObject& o = scene.CreateObject("Autoplay");
     record = &o.AddComponent<PlayRecord>();
     bot = &o.AddComponent<PlayerBot>();
     bot->seed = seed;
     bot->levels = levelsToPlay;
     bot->restartChance = restartChance;
-    FramesUntil([&] { return scene.Service<AppControl>().QuitRequested().has_value(); }, limit);
+  }
+
+  // Runs until the bot ends the run (at most `limit` frames), calling `everyFrame` before each
+  // frame; any error line fails the test. The exit code the bot asked for.
+  std::optional<int> RunBot(int limit = 60 * 300, const std::function<void()>& everyFrame = {}) {
+    FramesUntil(
+        [&] {
+          if (everyFrame) everyFrame();
+          return scene.Service<AppControl>().QuitRequested().has_value();
+        },
+        limit);
     for (const LogLine& line : scene.GetLog().Lines()) {
       if (line.level == LogLevel::Error) ADD_FAILURE() << line.text;
     }
     return scene.Service<AppControl>().QuitRequested();
+  }
+
+  std::optional<int> Play(uint64_t seed, int levelsToPlay, float restartChance,
+                          int limit = 60 * 300) {
+    AddBot(seed, levelsToPlay, restartChance);
+    return RunBot(limit);
   }
 
   PlayRecord* record = nullptr;
@@ -225,31 +240,20 @@ TEST(PlayerBotTest, PaintFallsOnlyInsideTheStencil) {
 // (here made to overshoot by a follower too fast to stop in time) ends it with the finish flag.
 TEST(PlayerBotTest, APathHeldPastItsEndIsEndedWithTheFinishFlag) {
   BotRig rig(1);
-  SceneObject& o = rig.scene.CreateObject("Autoplay");
-  rig.record = &o.AddComponent<PlayRecord>();
-  rig.bot = &o.AddComponent<PlayerBot>();
-  rig.bot->seed = 3;
-  rig.bot->levels = 1;
-  rig.bot->restartChance = 0.0f;
+  rig.AddBot(3, 1, 0.0f);
   rig.bot->stuckSeconds = 20.0f;
   bool overshot = false;
-  rig.FramesUntil(
-      [&] {
-        const LevelMaster* level = rig.levels->CurrentLevel();
-        const auto* step =
-            level ? dynamic_cast<ControllerPaint*>(level->Controllers()->Current()) : nullptr;
-        if (step && step->PathMode() && step->follower) {
-          step->follower->speed = 400.0f;
-          overshot = overshot || step->follower->Percent() > 1.5f;
-        }
-        return rig.scene.Service<AppControl>().QuitRequested().has_value();
-      },
-      60 * 120);
+  const auto result = rig.RunBot(60 * 120, [&] {
+    const LevelMaster* level = rig.levels->CurrentLevel();
+    const auto* step =
+        level ? dynamic_cast<ControllerPaint*>(level->Controllers()->Current()) : nullptr;
+    if (step && step->PathMode() && step->follower) {
+      step->follower->speed = 400.0f;
+      overshot = overshot || step->follower->Percent() > 1.5f;
+    }
+  });
   EXPECT_TRUE(overshot);
-  EXPECT_EQ(rig.scene.Service<AppControl>().QuitRequested(), std::optional<int>(0));
-  for (const LogLine& line : rig.scene.GetLog().Lines()) {
-    if (line.level == LogLevel::Error) ADD_FAILURE() << line.text;
-  }
+  EXPECT_EQ(result, std::optional<int>(0));
   ASSERT_EQ(rig.record->Levels().size(), 1u);
   EXPECT_EQ(rig.record->Levels()[0].outcome, "win");
   EXPECT_EQ(rig.record->Levels()[0].steps.back().mode, "path");
