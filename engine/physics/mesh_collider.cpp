@@ -141,12 +141,7 @@ LocalRayHit MeshCollider::Describe(const GeometryHit& nearest) const {
   out.distance = nearest.hit.distance;
   out.normal = glm::cross(p[corner[2]] - p[corner[0]], p[corner[1]] - p[corner[0]]);
   out.triangleIndex = static_cast<int>(nearest.triangle);
-  if (!mesh.uvs.empty()) {
-    const float u = nearest.hit.u;
-    const float v = nearest.hit.v;
-    const float w = 1.0f - u - v;
-    out.textureCoord = mesh.uvs[corner[0]] * w + mesh.uvs[corner[1]] * u + mesh.uvs[corner[2]] * v;
-  }
+  if (!mesh.uvs.empty()) out.textureCoord = geometry_->Interpolate(nearest, mesh.uvs);
   return out;
 }
 

@@ -55,6 +55,15 @@ class MeshGeometry {
   std::optional<GeometryHit> CastPlain(const Vec3& origin, const Vec3& direction, float maxDistance,
                                        bool twoSided) const;
 
+  // A per-vertex attribute of the mesh (its UVs, its normals) at `at`, by the hit's weights.
+  template <class T>
+  T Interpolate(const GeometryHit& at, const std::vector<T>& perVertex) const {
+    const uint32_t* corner = mesh_->indices.data() + 3 * static_cast<size_t>(at.triangle);
+    const float w = 1.0f - at.hit.u - at.hit.v;
+    return perVertex[corner[0]] * w + perVertex[corner[1]] * at.hit.u +
+           perVertex[corner[2]] * at.hit.v;
+  }
+
   // Bullet's view; Bullet takes shapes by non-const pointer but only reads this one.
   btBvhTriangleMeshShape* Shape() const { return shape_.get(); }
 

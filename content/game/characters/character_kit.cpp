@@ -55,14 +55,10 @@ SurfaceSpot CastOnto(const PreparedCharacter& prepared, Vec3 origin, Vec3 direct
       geometry->Cast(origin, direction, std::numeric_limits<float>::infinity(), true);
   if (!nearest) return spot;
   const Mesh& mesh = geometry->GetMesh();
-  const uint32_t* corner = mesh.indices.data() + 3 * static_cast<size_t>(nearest->triangle);
-  const TriangleHit& hit = nearest->hit;
-  const float w = 1.0f - hit.u - hit.v;
   spot.hit = true;
-  spot.point = origin + direction * hit.distance;
-  spot.normal = glm::normalize(mesh.normals[corner[0]] * w + mesh.normals[corner[1]] * hit.u +
-                               mesh.normals[corner[2]] * hit.v);
-  spot.uv = mesh.uvs[corner[0]] * w + mesh.uvs[corner[1]] * hit.u + mesh.uvs[corner[2]] * hit.v;
+  spot.point = origin + direction * nearest->hit.distance;
+  spot.normal = glm::normalize(geometry->Interpolate(*nearest, mesh.normals));
+  spot.uv = geometry->Interpolate(*nearest, mesh.uvs);
   return spot;
 }
 
