@@ -91,6 +91,30 @@ TEST_F(UITextLevelTest, ShowsTheLevelNumberOnItsFirstFrameAndEveryShowingOfItsPa
   EXPECT_EQ(text->info->GetText(), "LEVEL 7");
 }
 
+TEST_F(UITextLevelTest, AGrumpyLevelTakesTheFailAfterTextWhenOneIsSet) {
+  struct Case {
+    bool isWin;
+    const char* failAfter;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {true, " oops", "LEVEL 1 done"},
+      {false, " oops", "LEVEL 1 oops"},
+      {false, "", "LEVEL 1 done"},  // unset: the plain after-text
+  };
+  text->afterText = " done";
+  rig.scene.Tick();
+  LevelMaster* level = levels->CurrentLevel();
+  ASSERT_NE(level, nullptr);
+  for (const Case& c : cases) {
+    level->isWin = c.isWin;
+    text->failAfterText = c.failAfter;
+    rig.Panel(UIState::Win).Hide(false);
+    rig.Panel(UIState::Win).Show(false);
+    EXPECT_EQ(text->info->GetText(), c.shown) << c.isWin << " '" << c.failAfter << "'";
+  }
+}
+
 TEST_F(UITextLevelTest, DestroyedItStopsListening) {
   rig.scene.Tick();
   const size_t listening = rig.Panel(UIState::Win).OnShow.Count();
