@@ -32,6 +32,7 @@
 #include "game/economy/money_service.h"
 #include "game/frame/character.h"
 #include "game/frame/character_animation.h"
+#include "game/frame/character_framing.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/level_master.h"
 #include "game/frame/scriptable_initializer.h"
@@ -107,6 +108,7 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<ToolRay>("ToolRay");
   t.Register<Character>("Character");
   t.Register<CharacterAnimation>("CharacterAnimation");
+  t.Register<CharacterFraming>("CharacterFraming");
   t.Register<LevelManager>("LevelManager");
   t.Register<LevelMaster>("LevelMaster");
   t.Register<ScriptableInitializer>("ScriptableInitializer");

@@ -22,8 +22,11 @@ float Camera::Aspect() const {
 }
 
 float Camera::VerticalFieldOfView() const {
-  const float aspect = Aspect();
-  if (!(minAspect > 0.0f) || !(aspect < minAspect)) return fieldOfView;
+  return VerticalFieldOfViewFor(fieldOfView, minAspect, Aspect());
+}
+
+float Camera::VerticalFieldOfViewFor(float fieldOfView, float minAspect, float aspect) {
+  if (!(minAspect > 0.0f) || !(aspect > 0.0f) || !(aspect < minAspect)) return fieldOfView;
   const float halfTan = std::tan(glm::radians(fieldOfView) * 0.5f) * minAspect / aspect;
   return glm::degrees(2.0f * std::atan(halfTan));
 }

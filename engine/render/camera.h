@@ -38,6 +38,7 @@ class Camera : public Component {
   // The vertical field of view in degrees this frame renders with (fieldOfView, widened on a
   // screen narrower than minAspect).
   float VerticalFieldOfView() const;
+  static float VerticalFieldOfViewFor(float fieldOfView, float minAspect, float aspect);
   // World to view space: the camera at the origin looking along +Z, +Y up (left-handed).
   glm::mat4 ViewMatrix() const;
   // View space to GL clip space (z -1 at the near plane, +1 at the far plane).
