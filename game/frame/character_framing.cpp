@@ -13,6 +13,9 @@
 #include "game/frame/character.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/level_master.h"
+#include "game/painting/controller_selector.h"
+#include "game/steps/camera_object.h"
+#include "game/steps/controller_state_machine.h"
 
 namespace dabble {
 namespace {
@@ -38,10 +41,11 @@ Seen SeenFrom(const Vec3 corners[8], Vec3 camera, float tanHalf, float aspect) {
 }  // namespace
 
 void CharacterFraming::Reflect(Reflector& r) {
-  r.Field("view", view, FieldFlags::Required);
+  r.Field("view", view);
   r.Field("above", above);
   r.Field("below", below);
   r.Field("margin", margin);
+  r.Field("selectorSteps", selectorSteps);
 }
 
 Vec3 CharacterFraming::FramePosition(const WorldBox& box, const Quat& rotation, float verticalFov,
@@ -96,14 +100,24 @@ void CharacterFraming::LevelLoaded(LevelMaster* level) {
   box_ = {};
 }
 
+VirtualCamera* CharacterFraming::ViewNow() const {
+  if (!selectorSteps) return view.Get();
+  const LevelMaster* level = level_.Get();
+  const ControllerStateMachine* steps = level ? level->Controllers() : nullptr;
+  const auto* selector = steps ? dynamic_cast<const ControllerSelector*>(steps->Current()) : nullptr;
+  const CameraObject* camera = selector ? selector->cam.Get() : nullptr;
+  return camera ? camera->Virtual() : nullptr;
+}
+
 void CharacterFraming::OnFrame() {
-  VirtualCamera* v = view.Get();
   const CameraBrain* brain = CameraBrain::Default();
   const Camera* camera = brain ? brain->Camera() : nullptr;
-  if (!v || !camera) return;
+  if (!camera) return;
   if (!level_.Get()) {
     if (LevelManager* levels = LevelManager::Default()) level_ = levels->CurrentLevel();
   }
+  VirtualCamera* v = ViewNow();
+  if (!v) return;
   const LevelMaster* level = level_.Get();
   const Character* character = level ? level->Character() : nullptr;
   if (!character) return;

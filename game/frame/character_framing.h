@@ -5,6 +5,8 @@
 // `margin` (a share of the screen's height) kept clear on every side. The view keeps its
 // rotation; only its position moves. It follows the screen's shape every frame (a resized
 // window, a landscape screen), with the camera brain's camera and the view's field of view.
+// With `selectorSteps` it places, instead of `view`, the camera of the level's current step
+// while that step is a brush selection (its tray below the character).
 #include <vector>
 
 #include "engine/core/component.h"
@@ -25,6 +27,7 @@ class CharacterFraming final : public Component {
   std::vector<Ref<RectTransform>> above;
   std::vector<Ref<RectTransform>> below;
   float margin = 0.03f;
+  bool selectorSteps = false;
 
   void Reflect(Reflector& r) override;
 
@@ -40,6 +43,7 @@ class CharacterFraming final : public Component {
 
  private:
   void LevelLoaded(LevelMaster* level);
+  VirtualCamera* ViewNow() const;
 
   Ref<LevelMaster> level_;
   WorldBox box_;  // the character's, in its own object's space, once it has meshes
