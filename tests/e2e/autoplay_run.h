@@ -100,6 +100,7 @@ struct AutoplaySettings {
   std::function<void(PlayerBot&)> tune;  // changes to the bot's settings, if any
   int64_t monkeyFrames = 0;              // random input before the bot plays
   int width = 540, height = 960;         // the screen
+  bool gles = false;                     // draw on the GLES device (offscreen) instead of null
   std::function<void(Scene&)> setup{};   // more for the scene once it is loaded, if any
 };
 
@@ -109,7 +110,7 @@ inline AutoplayRun PlayGame(const std::filesystem::path& store, const AutoplaySe
   ResetGameServices();
   AppOptions options;
   options.headless = true;
-  options.nullRender = true;
+  options.nullRender = !settings.gles;
   options.fixedDt = 1.0 / 60.0;
   options.autoplay = true;
   options.autoplayLevels = settings.levels;
