@@ -2,7 +2,7 @@
 // tablet, landscape windows), played through every level by the bot on the null device: in
 // every UI state, once its panel has settled, the named elements stay on the screen and apart,
 // and in the states that show the whole character its projected box stays on the screen and out
-// from under them.
+// from under them; and every painting step's view shows what it paints (the bot's report).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -226,7 +226,9 @@ class LayoutWatch final : public Component {
 
 class LayoutE2E : public ::testing::TestWithParam<Screen> {};
 
-TEST_P(LayoutE2E, EveryStateOfEveryLevelKeepsItsElementsOnScreenApartAndOffTheCharacter) {
+constexpr float kLeastPaintInView = 0.95f;
+
+TEST_P(LayoutE2E, EveryLevelKeepsItsLayoutAndEveryStepShowsWhatItPaints) {
   const Screen screen = GetParam();
   std::map<std::string, std::string> findings;
   std::map<UIState, int> checked;
@@ -249,6 +251,25 @@ TEST_P(LayoutE2E, EveryStateOfEveryLevelKeepsItsElementsOnScreenApartAndOffTheCh
   std::string all;
   for (const auto& [key, text] : findings) all += text + "\n";
   EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << all;
+
+  int paintSteps = 0;
+  for (const auto& level : run.report["levels"]) {
+    for (const auto& step : level["steps"]) {
+      const auto& painted = step["painted"];
+      if (!painted.is_object() || painted["inside"].get<int>() + painted["outside"].get<int>() == 0) {
+        continue;  // not a painting step, or one left before it painted
+      }
+      ++paintSteps;
+      const std::string what = level["template"].get<std::string>() + " / " +
+                               step["name"].get<std::string>();
+      ASSERT_TRUE(painted["inView"].is_number()) << what;
+      EXPECT_GE(painted["inView"].get<float>(), kLeastPaintInView) << what;
+      if (painted["regionInView"].is_number()) {
+        EXPECT_GE(painted["regionInView"].get<float>(), kLeastPaintInView) << what;
+      }
+    }
+  }
+  EXPECT_GE(paintSteps, settings.levels) << "every level paints";
 }
 
 std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) {
