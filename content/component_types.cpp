@@ -87,6 +87,7 @@
 #include "game/ui/ui_pop_text.h"
 #include "game/ui/ui_progress_bar.h"
 #include "game/ui/ui_progress_bar_text.h"
+#include "game/ui/ui_win_celebration.h"
 #include "game/ui/ui_target_image.h"
 #include "game/ui/ui_text.h"
 #include "game/ui/ui_text_level.h"
@@ -172,6 +173,7 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<UIPopText>("UIPopText");
   t.Register<UIProgressBar>("UIProgressBar");
   t.Register<UIProgressBarText>("UIProgressBarText");
+  t.Register<UIWinCelebration>("UIWinCelebration");
   t.Register<UITargetImage>("UITargetImage");
   t.Register<UIText>("UIText");
   t.Register<UITextLevel>("UITextLevel");
