@@ -15,6 +15,7 @@
 #include "game/frame/level_master.h"
 #include "game/painting/controller_selector.h"
 #include "game/steps/camera_object.h"
+#include "game/steps/controller_camera.h"
 #include "game/steps/controller_state_machine.h"
 
 namespace dabble {
@@ -36,6 +37,16 @@ Seen SeenFrom(const Vec3 corners[8], Vec3 camera, float tanHalf, float aspect) {
     s.max = glm::max(s.max, n);
   }
   return s;
+}
+
+// The screen height of the rectangle's top (or bottom) edge at its own scale and rotation of
+// rest: a button's pulse or bounce does not move the view.
+float RestingEdgeY(const RectTransform& rt, bool top) {
+  const Transform& t = rt.GetTransform();
+  const glm::mat4 parent = t.Parent() ? t.Parent()->LocalToWorld() : glm::mat4(1.0f);
+  const UIRect rect = rt.Rect();
+  const float y = top ? rect.Max().y : rect.min.y;
+  return (parent * glm::vec4(t.LocalPosition() + Vec3(0.0f, y, 0.0f), 1.0f)).y;
 }
 
 }  // namespace
@@ -100,13 +111,26 @@ void CharacterFraming::LevelLoaded(LevelMaster* level) {
   box_ = {};
 }
 
-VirtualCamera* CharacterFraming::ViewNow() const {
-  if (!selectorSteps) return view.Get();
+std::vector<VirtualCamera*> CharacterFraming::Views() const {
+  if (!selectorSteps) return {view.Get()};
+  std::vector<VirtualCamera*> views;
   const LevelMaster* level = level_.Get();
   const ControllerStateMachine* steps = level ? level->Controllers() : nullptr;
-  const auto* selector = steps ? dynamic_cast<const ControllerSelector*>(steps->Current()) : nullptr;
-  const CameraObject* camera = selector ? selector->cam.Get() : nullptr;
-  return camera ? camera->Virtual() : nullptr;
+  if (!steps) return views;
+  // A view another step is working from stays where it is: that step waits for the camera to
+  // reach its view, and it paints what it shows.
+  const ControllerBase* current = steps->Current();
+  const auto* working = dynamic_cast<const ControllerCamera*>(current);
+  const CameraObject* busy = working && !dynamic_cast<const ControllerSelector*>(current)
+                                 ? working->cam.Get()
+                                 : nullptr;
+  for (const Ref<ControllerBase>& step : steps->controllers) {
+    const auto* selector = dynamic_cast<const ControllerSelector*>(step.Get());
+    const CameraObject* camera = selector ? selector->cam.Get() : nullptr;
+    VirtualCamera* v = camera && camera != busy ? camera->Virtual() : nullptr;
+    if (v && std::find(views.begin(), views.end(), v) == views.end()) views.push_back(v);
+  }
+  return views;
 }
 
 void CharacterFraming::OnFrame() {
@@ -116,8 +140,6 @@ void CharacterFraming::OnFrame() {
   if (!level_.Get()) {
     if (LevelManager* levels = LevelManager::Default()) level_ = levels->CurrentLevel();
   }
-  VirtualCamera* v = ViewNow();
-  if (!v) return;
   const LevelMaster* level = level_.Get();
   const Character* character = level ? level->Character() : nullptr;
   if (!character) return;
@@ -132,12 +154,12 @@ void CharacterFraming::OnFrame() {
   float top = h, bottom = 0.0f;
   for (const Ref<RectTransform>& r : above) {
     if (const RectTransform* rt = r.Get(); rt && rt->Owner().ActiveInHierarchy()) {
-      top = std::min(top, rt->WorldCorners()[0].y);
+      top = std::min(top, RestingEdgeY(*rt, false));
     }
   }
   for (const Ref<RectTransform>& r : below) {
     if (const RectTransform* rt = r.Get(); rt && rt->Owner().ActiveInHierarchy()) {
-      bottom = std::max(bottom, rt->WorldCorners()[1].y);
+      bottom = std::max(bottom, RestingEdgeY(*rt, true));
     }
   }
   const float aspect = camera->Aspect();
@@ -145,8 +167,16 @@ void CharacterFraming::OnFrame() {
   const Vec2 bandMin(-1.0f + clear / aspect, bottom / h * 2.0f - 1.0f + clear);
   const Vec2 bandMax(1.0f - clear / aspect, top / h * 2.0f - 1.0f - clear);
   if (!(bandMax.y > bandMin.y)) return;
-  const float fov = Camera::VerticalFieldOfViewFor(v->fieldOfView, camera->minAspect, aspect);
-  Transform& t = v->GetTransform();
+  for (VirtualCamera* v : Views()) {
+    if (v) Place(*v, *camera, bandMin, bandMax);
+  }
+}
+
+void CharacterFraming::Place(VirtualCamera& v, const Camera& camera, Vec2 bandMin,
+                             Vec2 bandMax) const {
+  const float aspect = camera.Aspect();
+  const float fov = Camera::VerticalFieldOfViewFor(v.fieldOfView, camera.minAspect, aspect);
+  Transform& t = v.GetTransform();
   t.SetPosition(FramePosition(box_, t.Rotation(), fov, aspect, bandMin, bandMax));
 }
 

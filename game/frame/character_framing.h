@@ -5,8 +5,9 @@
 // `margin` (a share of the screen's height) kept clear on every side. The view keeps its
 // rotation; only its position moves. It follows the screen's shape every frame (a resized
 // window, a landscape screen), with the camera brain's camera and the view's field of view.
-// With `selectorSteps` it places, instead of `view`, the camera of the level's current step
-// while that step is a brush selection (its tray below the character).
+// With `selectorSteps` it places, instead of `view`, the cameras of the level's brush selection
+// steps (their tray below the character), from the level's start, so that a step that cuts to
+// its view finds it placed already.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -17,6 +18,7 @@
 
 namespace dabble {
 
+class Camera;
 class LevelMaster;
 class VirtualCamera;
 
@@ -43,7 +45,8 @@ class CharacterFraming final : public Component {
 
  private:
   void LevelLoaded(LevelMaster* level);
-  VirtualCamera* ViewNow() const;
+  std::vector<VirtualCamera*> Views() const;
+  void Place(VirtualCamera& v, const Camera& camera, Vec2 bandMin, Vec2 bandMax) const;
 
   Ref<LevelMaster> level_;
   WorldBox box_;  // the character's, in its own object's space, once it has meshes
