@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/content/percentile.h"
-#include "content/sandbox/sandbox_scene.h"
+#include "game/sandbox/sandbox_scene.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/render/gl_surface.h"
