@@ -18,7 +18,7 @@
 
 #include "bench/content/percentile.h"
 #include "bench/content/software_rasterizer_threads.h"
-#include "content/sandbox/sandbox_scene.h"
+#include "game/sandbox/sandbox_scene.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/render/gl_surface.h"
