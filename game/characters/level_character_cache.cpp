@@ -21,11 +21,10 @@ bool LevelCharacterCache::Holds(const CharacterEntry& entry,
 
 bool LevelCharacterCache::Pending(const CharacterEntry& entry,
                                   const CharacterSettings& settings) const {
-  return pending_.valid() && pendingName_ == entry.name && pendingSettings_ == settings;
+  return pending_.Valid() && pendingName_ == entry.name && pendingSettings_ == settings;
 }
 
 void LevelCharacterCache::DropPrefetch() {
-  if (pending_.valid()) pending_.wait();
   pending_ = {};
   pendingName_.clear();
 }
@@ -36,7 +35,7 @@ Character& LevelCharacterCache::Spawn(const CharacterEntry& entry, SceneObject& 
     Forget();
     PreparedCharacter prepared;
     if (Pending(entry, settings)) {
-      prepared = pending_.get();
+      prepared = pending_.Get();
       pendingName_.clear();
       ++prefetchedBuilds_;
     } else {
@@ -60,11 +59,11 @@ void LevelCharacterCache::Prefetch(const CharacterEntry& entry, const CharacterS
   DropPrefetch();
   pendingName_ = entry.name;
   pendingSettings_ = settings;
-  pending_ = std::async(std::launch::async, entry.prepare, settings);
+  pending_ = worker_.Run([prepare = entry.prepare, settings] { return prepare(settings); });
 }
 
 void LevelCharacterCache::WaitForPrefetch() const {
-  if (pending_.valid()) pending_.wait();
+  if (pending_.Valid()) pending_.Wait();
 }
 
 }  // namespace dabble

@@ -2,17 +2,19 @@
 // LevelCharacterCache: the scene's store of the last character a level built, so that a
 // restart or a replay of the same level copies a ready tree instead of rebuilding its meshes,
 // canvas and paint textures, and the preparation of the character a level is expected to load
-// next, made on a worker thread while the current level plays.
+// next, made on the engine's worker while the current level plays (natively on a thread; in a
+// build without threads when the spawn needs it).
 //
 // Memory stays that of two characters at most: the one kept and the one being prepared. A
 // preparation reads nothing but its settings (see characters.h), so a spawn that uses a
 // finished or awaited preparation gives the same character, to the byte, as one that prepares
 // it there and then; a run does not depend on the worker's timing.
-#include <future>
 #include <string>
 
-#include "game/characters/characters.h"
+#include "engine/core/job.h"
 #include "engine/core/scene.h"
+#include "engine/core/worker.h"
+#include "game/characters/characters.h"
 
 namespace dabble {
 
@@ -33,13 +35,13 @@ class LevelCharacterCache final : public SceneService {
   // The level textures of the character last spawned.
   const CharacterPaintAssets& Paint() const { return prepared_.paint; }
 
-  // Starts preparing `entry`'s character on a worker thread for a Spawn to come, unless it is
+  // Hands the preparation of `entry`'s character to the worker for a Spawn to come, unless it is
   // the one kept or the one already being prepared. A preparation of another character is
   // waited for and dropped first.
   void Prefetch(const CharacterEntry& entry, const CharacterSettings& settings);
   // Waits until the prefetch, if any, has finished.
   void WaitForPrefetch() const;
-  // Waits for the prefetch, if any, and drops it.
+  // Drops the prefetch, if any (waiting for it if it runs).
   void DropPrefetch();
   // The name of the character being prefetched (or done and not yet used), or empty.
   const std::string& Prefetching() const { return pendingName_; }
@@ -65,7 +67,8 @@ class LevelCharacterCache final : public SceneService {
 
   std::string pendingName_;
   CharacterSettings pendingSettings_;
-  std::future<PreparedCharacter> pending_;  // only this object and the worker touch it
+  Worker worker_;
+  Job<PreparedCharacter> pending_;  // only this object and the worker touch it
 };
 
 }  // namespace dabble
