@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "content/component_types.h"
-#include "content/game/level_character_cache.h"
-#include "content/game/level_character_spawner.h"
+#include "game/registry/component_types.h"
+#include "game/characters/level_character_cache.h"
+#include "game/characters/level_character_spawner.h"
 #include "engine/core/clock.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
