@@ -1,6 +1,10 @@
 #include "engine/platform/app_shell.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -24,6 +28,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/store/store.h"
+#include "tests/support/test_mount.h"
 
 namespace dabble {
 namespace {
@@ -155,9 +160,31 @@ TEST_F(AppShellTest, AnUnreachableDisplayIsRefusedWithTheHeadlessHint) {
   EXPECT_FALSE(fs::exists(dir / "store.db")) << "the store was opened for a run that never ran";
 }
 
-// Outputs that would land on what the run reads or keeps are refused before anything starts,
-// and the player's store is left byte for byte as it was.
-TEST_F(AppShellTest, OutputsOverThePlayersFilesAreRefusedBeforeTheFirstFrame) {
+// What a path is, as a refused run must leave it: its type, and its bytes or where it links.
+std::string Fingerprint(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "missing";
+  if (S_ISLNK(st.st_mode)) return "link to " + fs::read_symlink(path).string();
+  if (S_ISDIR(st.st_mode)) return "folder";
+  if (S_ISFIFO(st.st_mode)) return "fifo";
+  if (S_ISSOCK(st.st_mode)) return "socket";
+  if (S_ISCHR(st.st_mode)) return "character device";
+  return "file " + ReadFile(path);
+}
+
+void MakeSocket(const fs::path& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+  ::close(fd);
+}
+
+// Outputs that would land on what the run reads or keeps, on another output, or on something
+// that is not a file are refused before anything starts, and what they name is left byte for
+// byte as it was (the player's store above all).
+TEST_F(AppShellTest, BadOutputsAreRefusedBeforeTheFirstFrameAndLeftAsTheyWere) {
   const fs::path store = dir / "store.db";
   {
     ASSERT_EQ(AppShell(Headless(1)).Run([](Scene& scene) {
@@ -172,27 +199,46 @@ TEST_F(AppShellTest, OutputsOverThePlayersFilesAreRefusedBeforeTheFirstFrame) {
   fs::create_directories(dir / "frames");
   fs::create_directories(dir / "content" / "levels");
   std::ofstream(dir / "content" / "levels" / "cat.json") << "{}";
+  // Content whose levels sit in a linked folder, beside an entry that cannot be looked at.
+  fs::create_directories(dir / "shared_levels");
+  std::ofstream(dir / "shared_levels" / "dog.json") << "{\"dog\": 1}";
+  fs::create_directories(dir / "linked" / "a");
+  fs::create_symlink("loop", dir / "linked" / "a" / "loop");
+  fs::create_symlink(dir / "shared_levels", dir / "linked" / "levels");
+  std::ofstream(dir / "linked" / "scene.json") << "{}";
+  ASSERT_EQ(::mkfifo((dir / "sound.fifo").c_str(), 0644), 0);
+  // A socket's path must be short.
+  const fs::path socket = "/tmp/dabble-shell-test-" + std::to_string(::getpid()) + ".sock";
+  fs::remove(socket);
+  MakeSocket(socket);
+  const bool root = ::geteuid() == 0;
+
   struct Case {
     const char* name;
     std::function<void(AppOptions&)> set;
+    int code;
     const char* says;
+    fs::path watch;  // left exactly as it was
   };
   const Case cases[] = {
-      {"report on the store", [&](AppOptions& o) { o.reportFile = store; }, "--report"},
+      {"report on the store", [&](AppOptions& o) { o.reportFile = store; }, AppShell::kExitUsage,
+       "would overwrite", store},
       {"report through a link", [&](AppOptions& o) { o.reportFile = dir / "link.json"; },
-       "--report"},
+       AppShell::kExitUsage, "would overwrite", dir / "link.json"},
       {"report on the store's log", [&](AppOptions& o) { o.reportFile = dir / "store.db-wal"; },
-       "--report"},
-      {"report on the script", [&](AppOptions& o) { o.reportFile = script; }, "--report"},
-      {"capture on the store", [&](AppOptions& o) { o.audioCapture = store; }, "--audio-capture"},
+       AppShell::kExitUsage, "would overwrite", dir / "store.db-wal"},
+      {"report on the script", [&](AppOptions& o) { o.reportFile = script; }, AppShell::kExitUsage,
+       "would overwrite", script},
+      {"capture on the store", [&](AppOptions& o) { o.audioCapture = store; },
+       AppShell::kExitUsage, "--audio-capture", store},
       {"report on a content file",
        [&](AppOptions& o) {
          o.contentDir = dir / "content";
          o.reportFile = dir / "content" / "levels" / "cat.json";
        },
-       "--report"},
+       AppShell::kExitUsage, "would overwrite", dir / "content" / "levels" / "cat.json"},
       {"capture on the lock", [&](AppOptions& o) { o.audioCapture = dir / "store.db.lock"; },
-       "--audio-capture"},
+       AppShell::kExitUsage, "--audio-capture", dir / "store.db.lock"},
       {"a frame over the script",
        [&](AppOptions& o) {
          o.inputFile = dir / "frames" / "frame_000002.png";
@@ -200,25 +246,163 @@ TEST_F(AppShellTest, OutputsOverThePlayersFilesAreRefusedBeforeTheFirstFrame) {
          o.screenshotDir = dir / "frames";
          o.screenshotEvery = 1;
        },
-       "--screenshot-dir"},
+       AppShell::kExitUsage, "would overwrite", dir / "frames" / "frame_000002.png"},
       {"frames into the store",
        [&](AppOptions& o) {
          o.screenshotDir = store;
          o.screenshotEvery = 1;
        },
-       "--screenshot-dir"},
+       AppShell::kExitUsage, "--screenshot-dir", store},
+      {"report on a folder", [&](AppOptions& o) { o.reportFile = dir / "frames"; },
+       AppShell::kExitFailure, "it is a folder", dir / "frames"},
+      {"report on a socket", [&](AppOptions& o) { o.reportFile = socket; }, AppShell::kExitFailure,
+       "it is a socket", socket},
+      {"capture on a FIFO", [&](AppOptions& o) { o.audioCapture = dir / "sound.fifo"; },
+       AppShell::kExitFailure, "it is a FIFO", dir / "sound.fifo"},
+      {"capture on a device", [&](AppOptions& o) { o.audioCapture = "/dev/null"; },
+       AppShell::kExitFailure, "it is a character device", "/dev/null"},
+      {"report and capture on one file",
+       [&](AppOptions& o) { o.reportFile = o.audioCapture = dir / "out.bin"; },
+       AppShell::kExitUsage, "another output", dir / "out.bin"},
+      {"report and capture on one file, one through a link",
+       [&](AppOptions& o) {
+         Write("out.json", "{\"earlier\": true}");
+         fs::create_symlink(dir / "out.json", dir / "out-link.wav");
+         o.reportFile = dir / "out.json";
+         o.audioCapture = dir / "out-link.wav";
+       },
+       AppShell::kExitUsage, "another output", dir / "out.json"},
+      {"a link named like a frame",
+       [&](AppOptions& o) {
+         fs::create_directories(dir / "planted");
+         fs::create_symlink(store, dir / "planted" / "frame_000010.png");
+         o.screenshotDir = dir / "planted";
+         o.screenshotEvery = 10;
+       },
+       AppShell::kExitUsage, "not a regular file", store},
+      {"frames into a read-only folder",
+       [&](AppOptions& o) {
+         fs::create_directories(dir / "sealed");
+         fs::permissions(dir / "sealed", fs::perms::owner_read | fs::perms::owner_exec);
+         o.screenshotDir = dir / "sealed";
+         o.screenshotEvery = 1;
+       },
+       AppShell::kExitFailure, "cannot write screenshots into", dir / "sealed"},
+      {"frames into the content folder",
+       [&](AppOptions& o) {
+         o.contentDir = dir / "content";
+         o.screenshotDir = dir / "content";
+         o.screenshotEvery = 1;
+       },
+       AppShell::kExitUsage, "would overwrite", dir / "content" / "levels" / "cat.json"},
+      {"frames into a folder inside the content",
+       [&](AppOptions& o) {
+         o.contentDir = dir / "content";
+         o.screenshotDir = dir / "content" / "levels" / "shots";
+         o.screenshotEvery = 1;
+       },
+       AppShell::kExitUsage, "would overwrite", dir / "content" / "levels" / "shots"},
+      {"report on a level in a linked folder",
+       [&](AppOptions& o) {
+         o.contentDir = dir / "linked";
+         o.reportFile = dir / "shared_levels" / "dog.json";
+       },
+       AppShell::kExitUsage, "would overwrite", dir / "shared_levels" / "dog.json"},
+      {"report beneath a content entry that cannot be looked at",
+       [&](AppOptions& o) {
+         o.contentDir = dir / "linked";
+         o.reportFile = dir / "linked" / "a" / "loop" / "r.json";
+       },
+       AppShell::kExitUsage, "would overwrite", dir / "linked" / "a" / "loop"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AppOptions options = Headless(3);
     options.inputFile = script;
     c.set(options);
+    if (std::string(c.name) == "frames into a read-only folder" && root) {
+      // Root writes into any folder; a read-only mount stops it.
+      ReadOnlyMount sealed(dir / "sealed");
+      if (!sealed.Mounted()) continue;
+      const StartUp run = RunCapturingStderr(options);
+      EXPECT_EQ(run.code, c.code);
+      EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+      continue;
+    }
+    const std::string before = Fingerprint(c.watch);
     const StartUp run = RunCapturingStderr(options);
-    EXPECT_EQ(run.code, AppShell::kExitUsage);
+    EXPECT_EQ(run.code, c.code);
     EXPECT_FALSE(run.built);
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("would overwrite"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(Fingerprint(c.watch), before);
     EXPECT_TRUE(ReadFile(store) == storeBytes) << "the store was changed";
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+  fs::remove(socket);
+}
+
+// What cannot be looked at as root: a content folder that may not be listed protects everything
+// beneath it.
+TEST_F(AppShellTest, AContentFolderThatCannotBeListedIsProtectedWhole) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root lists every folder";
+  fs::create_directories(dir / "content" / "hidden");
+  std::ofstream(dir / "content" / "hidden" / "level.json") << "{}";
+  fs::permissions(dir / "content" / "hidden", fs::perms::owner_write);
+  AppOptions options = Headless(3);
+  options.contentDir = dir / "content";
+  options.reportFile = dir / "content" / "hidden" / "level.json";
+  const StartUp run = RunCapturingStderr(options);
+  fs::permissions(dir / "content" / "hidden", fs::perms::owner_all);
+  EXPECT_EQ(run.code, AppShell::kExitUsage);
+  EXPECT_NE(run.err.find("would overwrite"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(dir / "content" / "hidden" / "level.json"), "{}");
+}
+
+// A store the user named must take the run's progress: one that cannot be written is refused
+// with the reason, and nothing is made for it.
+TEST_F(AppShellTest, ANamedStoreThatCannotBeWrittenIsRefused) {
+  {
+    AppOptions first = Headless(1);
+    first.storePath = dir / "saves" / "store.db";
+    ASSERT_EQ(AppShell(first).Run([](Scene& scene) {
+      scene.GetLog().ClearSinks();
+      return scene.Service<Store>().SetInt("CurrentLevelCount", 4);
+    }),
+              AppShell::kExitOk);
+  }
+  fs::create_symlink("loop.db", dir / "loop.db");
+  struct Case {
+    const char* name;
+    fs::path store;
+    fs::path readOnly;  // made read-only for the run (needs root)
+    const char* says;
+  } cases[] = {
+      {"a read-only store file", dir / "saves" / "store.db", dir / "saves" / "store.db",
+       "cannot be written"},
+      {"a store in a read-only folder", dir / "saves" / "store.db", dir / "saves", "store.db"},
+      {"a store where no file can be", "/proc/dabble-store.db", {}, "/proc/dabble-store.db"},
+      {"a link loop", dir / "loop.db", {}, "loop.db"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<ReadOnlyMount> sealed;
+    if (!c.readOnly.empty()) {
+      sealed.emplace(c.readOnly);
+      if (!sealed->Mounted()) continue;  // not root
+    }
+    const std::string before = Fingerprint(dir / "saves" / "store.db");
+    AppOptions options = Headless(3);
+    options.storePath = c.store;
+    const StartUp run = RunCapturingStderr(options);
+    EXPECT_EQ(run.code, AppShell::kExitFailure);
+    EXPECT_FALSE(run.built);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    sealed.reset();
+    EXPECT_EQ(Fingerprint(dir / "saves" / "store.db"), before);
   }
 }
 
@@ -455,7 +639,8 @@ TEST_F(AppShellTest, AudioCaptureWritesTheRunsSoundOrRefusesToStart) {
   for (const bool writable : {true, false}) {
     AppOptions options = Headless(30);
     options.storePath = dir / (writable ? "a.db" : "b.db");
-    options.audioCapture = writable ? dir / "run.wav" : dir / "missing" / "run.wav";
+    Write("not-a-folder", "x");
+    options.audioCapture = writable ? dir / "run.wav" : dir / "not-a-folder" / "run.wav";
     const StartUp run = RunCapturingStderr(options);
     EXPECT_EQ(run.code, writable ? AppShell::kExitOk : AppShell::kExitFailure);
     EXPECT_EQ(run.built, writable);

@@ -139,17 +139,22 @@ TEST_F(SqliteStoreTest, EmptyFileIsAFreshStoreNotADamagedOne) {
   EXPECT_TRUE(FilesStartingWith("store.db.damaged").empty());
 }
 
-// A fresh store is made beside its place and moved there whole. A start killed while making it
-// leaves only that half-made file, which the next start replaces without a word.
-TEST_F(SqliteStoreTest, AHalfMadeStoreOfAKilledStartIsNoObstacle) {
-  WriteBytes(dir_.Path() / "store.db.new", "SQLite format 3");
-  WriteBytes(dir_.Path() / "store.db.new-journal", "half a journal");
+// A fresh store is made beside its place under a name of its own and moved there whole. Files
+// beside it with names a store might once have used are someone else's: they are left as they
+// are, and none of them is taken for the new store.
+TEST_F(SqliteStoreTest, AFreshStoreLeavesFilesBesideItAlone) {
+  const char* names[] = {"store.db.new", "store.db.new-wal", "store.db.new-shm",
+                         "store.db.new-journal"};
+  for (const char* name : names) WriteBytes(dir_.Path() / name, std::string("not ours: ") + name);
   {
     auto opened = Open(path_);
     ASSERT_TRUE(opened.store) << opened.error;
     EXPECT_TRUE(opened.store->SetInt("CurrentLevelCount", 2));
   }
-  EXPECT_TRUE(FilesStartingWith("store.db.new").empty());
+  for (const char* name : names) {
+    EXPECT_EQ(ReadBytes(dir_.Path() / name), std::string("not ours: ") + name) << name;
+  }
+  EXPECT_EQ(FilesStartingWith("store.db.new").size(), 4u) << "a temporary was left behind";
   auto reopened = Open(path_);
   ASSERT_TRUE(reopened.store) << reopened.error;
   EXPECT_EQ(reopened.store->GetInt("CurrentLevelCount", 0), 2);
