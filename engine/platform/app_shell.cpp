@@ -277,13 +277,14 @@ class ShellRun {
       if (const auto code = CheckScreenshotFolder(keep, earlier)) return code;
     }
     std::string error;
-    if (!o_.reportFile.empty() && !(reportFile_ = OutputFile::Open(o_.reportFile, error))) {
-      Fail("cannot write the run report: " + error);
-      return AppShell::kExitFailure;
-    }
     if (!o_.audioCapture.empty() &&
         !(audioFile_ = OutputFile::Open(o_.audioCapture, error, {.streams = false}))) {
       Fail("cannot capture the sound to " + o_.audioCapture.string() + ": " + error);
+      return AppShell::kExitFailure;
+    }
+    // Last: a FIFO waits here for its reader.
+    if (!o_.reportFile.empty() && !(reportFile_ = OutputFile::Open(o_.reportFile, error))) {
+      Fail("cannot write the run report: " + error);
       return AppShell::kExitFailure;
     }
     return {};

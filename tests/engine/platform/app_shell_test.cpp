@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -541,9 +542,10 @@ TEST_F(AppShellTest, TheReportTimesTheStartUpToTheFirstFrame) {
 }
 
 // Asked to stop by a signal, a run ends between frames, marks its report and says so in its
-// exit code, so a script can tell a cut-short run from a finished one.
+// exit code, so a script can tell a cut-short run from a finished one; a closed terminal (SIGHUP)
+// ends it the same way.
 TEST_F(AppShellTest, AStopSignalEndsTheRunMarkedInterruptedWithANonZeroCode) {
-  for (const int signal : {SIGTERM, SIGINT}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     const AppOptions options = Reported(50);
     const int code = AppShell(options).Run([&](Scene& scene) {
@@ -556,10 +558,62 @@ TEST_F(AppShellTest, AStopSignalEndsTheRunMarkedInterruptedWithANonZeroCode) {
     EXPECT_EQ(code, 128 + signal);
     const std::string report = Report();
     EXPECT_NE(report.find("\"frames\": 3"), std::string::npos) << report;
-    EXPECT_NE(report.find(signal == SIGTERM ? "\"interrupted\": \"SIGTERM\""
-                                            : "\"interrupted\": \"SIGINT\""),
-              std::string::npos)
-        << report;
+    const std::string name = signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
+    EXPECT_NE(report.find("\"interrupted\": \"" + name + "\""), std::string::npos) << report;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+  }
+}
+
+// A start-up that waits on something nobody answers (here a report FIFO nobody reads) still
+// ends within a second of a stop signal, with the signal's exit code and no temporary left.
+TEST_F(AppShellTest, AStopSignalEndsAStartUpThatWaitsWithinASecond) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const fs::path fifo = dir / "report.fifo";
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    AppOptions options = Headless(5);
+    options.nullRender = true;
+    options.reportFile = fifo;
+    options.audioCapture = dir / "run.wav";  // its temporary exists while the FIFO waits
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::_exit(AppShell(options).Run([](Scene&) { return true; }));
+    }
+    // Until the capture's temporary appears the child has not reached the wait.
+    const auto waitingBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto temporaries = [&] {
+      int n = 0;
+      for (const auto& entry : fs::directory_iterator(dir)) {
+        n += entry.path().filename().string().find(".tmp-") != std::string::npos;
+      }
+      return n;
+    };
+    while (temporaries() == 0 && std::chrono::steady_clock::now() < waitingBy) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(::kill(pid, signal), 0);
+    const auto sent = std::chrono::steady_clock::now();
+    int status = 0;
+    pid_t done = 0;
+    while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - sent < std::chrono::seconds(1)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (done == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      FAIL() << "the run did not end within a second of the signal";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    EXPECT_EQ(temporaries(), 0) << "a temporary was left behind";
+    EXPECT_FALSE(fs::exists(dir / "run.wav"));
+    EXPECT_FALSE(fs::exists(dir / "store.db")) << "the store was opened for a run that never ran";
   }
 }
 
