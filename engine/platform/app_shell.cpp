@@ -342,8 +342,14 @@ class ShellRun {
     surface_ = GlSurface::Create(options, &error);
     if (pickDriver) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!surface_) {
-      Fail("cannot open " + std::string(o_.headless ? "the offscreen surface" : "a window") + ": " +
-           error + (o_.headless ? "" : std::string("; ") + kHeadlessHint));
+      std::string where;
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!o_.headless && EnvSet(name)) {
+          where += std::string(where.empty() ? " on " : " or ") + name + "=" + std::getenv(name);
+        }
+      }
+      Fail("cannot open " + std::string(o_.headless ? "the offscreen surface" : "a window") +
+           where + ": " + error + (o_.headless ? "" : std::string("; ") + kHeadlessHint));
       return AppShell::kExitFailure;
     }
 #ifndef __EMSCRIPTEN__

@@ -156,7 +156,11 @@ TEST_F(AppShellTest, AnUnreachableDisplayIsRefusedWithTheHeadlessHint) {
   unsetenv("DISPLAY");
   EXPECT_EQ(run.code, AppShell::kExitFailure);
   EXPECT_FALSE(run.built);
-  EXPECT_NE(run.err.find("cannot open a window"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot open a window on DISPLAY=:987"), std::string::npos) << run.err;
+  // Ours is the one line: no library complains first about a display nobody asked for.
+  EXPECT_TRUE(run.err.starts_with("dabble: ")) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("scripts/play --headless"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("scripts/play"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(dir / "store.db")) << "the store was opened for a run that never ran";
 }
