@@ -87,19 +87,10 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::filesystem::path& path,
       error = Why(path, "it is a link");
       return nullptr;
     }
-    if (S_ISLNK(st.st_mode)) {
-      // The write goes where the link points, and the link stays.
-      if (::stat(path.c_str(), &st) != 0) {
-        error = Why(path, errno == ENOENT ? std::string("it is a link to nothing")
-                                          : std::string(std::strerror(errno)));
-        return nullptr;
-      }
-      std::error_code ec;
-      target = std::filesystem::canonical(path, ec);
-      if (ec) {
-        error = Why(path, ec.message());
-        return nullptr;
-      }
+    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) {
+      error = Why(path, errno == ENOENT ? std::string("it is a link to nothing")
+                                        : std::string(std::strerror(errno)));
+      return nullptr;
     }
     if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
       if (!rules.streams) {
@@ -108,8 +99,8 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::filesystem::path& path,
       }
       // A FIFO waits here for its reader; the shell's stop signals end that wait.
       int fd;
-      do {
-        fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      do {  // through the link as given: /dev/stdout names a pipe no path reaches
+        fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       } while (fd < 0 && errno == EINTR);
       if (fd < 0) {
         error = Why(path, std::strerror(errno));
@@ -126,6 +117,13 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::filesystem::path& path,
     }
     if (!S_ISREG(st.st_mode)) {
       error = Why(path, Kind(st.st_mode));
+      return nullptr;
+    }
+    // Through a link, the file it names is replaced, and the link stays.
+    std::error_code ec;
+    target = std::filesystem::canonical(path, ec);
+    if (ec) {
+      error = Why(path, ec.message());
       return nullptr;
     }
   }
