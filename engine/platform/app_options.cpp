@@ -110,8 +110,8 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
           std::find(std::begin(kValued), std::end(kValued), next) != std::end(kValued) ||
           next == "--help") {
         return fail("option " + std::string(name) + " needs a value, not the option " +
-                    std::string(next) + " (write " + std::string(name) + "=" +
-                    std::string(value) + " for a value of that name)");
+                    std::string(next) + " (write " + std::string(name) + "=" + std::string(value) +
+                    " for a value of that name)");
       }
     } else {
       return fail("option " + std::string(name) + " needs a value");

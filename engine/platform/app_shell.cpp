@@ -418,7 +418,8 @@ class ShellRun {
     }
     std::string read;
     if (entries && !entries->empty()) read = "; the progress in it was read";
-    if (!entries) read = "; " + readError.substr(readError.starts_with(kPrefix) ? kPrefix.size() : 0);
+    if (!entries)
+      read = "; " + readError.substr(readError.starts_with(kPrefix) ? kPrefix.size() : 0);
     log.Warn("store: cannot save progress (" + std::string(why) + ")" + read +
              "; the game goes on without saving");
     scene_->SetService<Store>(std::move(memory));

@@ -61,8 +61,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::unique_ptr<OutputFile> OutputFile::Open(const std::filesystem::path& path,
-                                             std::string& error, Rules rules) {
+std::unique_ptr<OutputFile> OutputFile::Open(const std::filesystem::path& path, std::string& error,
+                                             Rules rules) {
   if (path.empty()) {
     error = "cannot write an output with an empty path";
     return nullptr;
@@ -112,8 +112,8 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::filesystem::path& path,
         error = Why(path, "it changed while it was opened");
         return nullptr;
       }
-      return std::make_unique<OutputFile>(Token{}, path, std::move(target),
-                                          std::filesystem::path(), fd);
+      return std::make_unique<OutputFile>(Token{}, path, std::move(target), std::filesystem::path(),
+                                          fd);
     }
     if (!S_ISREG(st.st_mode)) {
       error = Why(path, Kind(st.st_mode));
@@ -132,8 +132,7 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::filesystem::path& path,
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::filesystem::path temp = target;
     temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(nextTemporary++);
-    const int fd =
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) {
       return std::make_unique<OutputFile>(Token{}, path, std::move(target), std::move(temp), fd);
     }

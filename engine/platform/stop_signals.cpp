@@ -16,9 +16,9 @@ volatile sig_atomic_t exitAtOnce = 0;
 
 [[noreturn]] void ExitNow(int signal) {
   OutputFile::RemoveTemporariesNow();
-  const char* line = signal == SIGINT    ? "dabble: stopped by SIGINT before the run could end\n"
-                     : signal == SIGHUP  ? "dabble: stopped by SIGHUP before the run could end\n"
-                                         : "dabble: stopped by SIGTERM before the run could end\n";
+  const char* line = signal == SIGINT   ? "dabble: stopped by SIGINT before the run could end\n"
+                     : signal == SIGHUP ? "dabble: stopped by SIGHUP before the run could end\n"
+                                        : "dabble: stopped by SIGTERM before the run could end\n";
   [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, std::strlen(line));
   ::_exit(128 + signal);
 }

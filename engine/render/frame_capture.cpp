@@ -43,7 +43,8 @@ bool FrameCapture::EncodePng(std::span<const Rgba32> pixels, int width, int heig
   if (!FlipRows(pixels, width, height, flipped)) return false;
   png.clear();
   auto append = [](void* out, void* data, int size) {
-    static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                           static_cast<size_t>(size));
   };
   return stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(), width * 4) != 0;
 }

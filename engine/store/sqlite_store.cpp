@@ -150,10 +150,10 @@ std::filesystem::path MakeUniqueFile(const std::filesystem::path& path, std::str
   static unsigned counter = 0;
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::filesystem::path made =
-        WithSuffix(path, ".new-" + std::to_string(::getpid()) + "-" +
-                             std::to_string((static_cast<unsigned long long>(ticks) + counter++) %
-                                            1000000007ULL));
+    const std::filesystem::path made = WithSuffix(
+        path,
+        ".new-" + std::to_string(::getpid()) + "-" +
+            std::to_string((static_cast<unsigned long long>(ticks) + counter++) % 1000000007ULL));
     std::error_code ec;
     bool companions = false;
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
@@ -266,8 +266,8 @@ std::optional<std::vector<StoreEntry>> ListEntries(const std::string& name, int 
   SqliteConnection::Statement list;
   if (rc == SQLITE_OK) {
     sqlite3_stmt* statement = nullptr;
-    rc = sqlite3_prepare_v2(db.get(), "SELECT key, value FROM entries ORDER BY key", -1,
-                            &statement, nullptr);
+    rc = sqlite3_prepare_v2(db.get(), "SELECT key, value FROM entries ORDER BY key", -1, &statement,
+                            nullptr);
     list.reset(statement);
   }
   std::vector<StoreEntry> entries;
@@ -368,7 +368,8 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, St
       return Refuse("store: " + given.string() + " is in use by another running game (" +
                     held.error + ")");
     }
-    if (held.status != FileLock::Result::Status::locked) return StorageFault("store: " + held.error);
+    if (held.status != FileLock::Result::Status::locked)
+      return StorageFault("store: " + held.error);
     identity = std::move(held.lock);
     return std::nullopt;
   };

@@ -21,17 +21,19 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.help) {
     std::fputs(AppUsage().data(), stdout);
-    std::fputs("dabble_demo runs the engine alone: --content, --save-scene and --autoplay are "
-               "dabble's\n",
-               stdout);
+    std::fputs(
+        "dabble_demo runs the engine alone: --content, --save-scene and --autoplay are "
+        "dabble's\n",
+        stdout);
     return AppShell::kExitOk;
   }
   const AppOptions& o = parsed.options;
-  for (const auto& [given, option] : {std::pair{!o.contentDir.empty(), "--content"},
-                                      std::pair{!o.saveScene.empty(), "--save-scene"},
-                                      std::pair{o.autoplay, "--autoplay"}}) {
+  for (const auto& [given, option] :
+       {std::pair{!o.contentDir.empty(), "--content"},
+        std::pair{!o.saveScene.empty(), "--save-scene"}, std::pair{o.autoplay, "--autoplay"}}) {
     if (given) {
-      std::fprintf(stderr, "dabble_demo: option %s is the game's (run dabble); the demo has no content\n",
+      std::fprintf(stderr,
+                   "dabble_demo: option %s is the game's (run dabble); the demo has no content\n",
                    option);
       return AppShell::kExitUsage;
     }

@@ -234,8 +234,8 @@ TEST_F(AppShellTest, BadOutputsAreRefusedBeforeTheFirstFrameAndLeftAsTheyWere) {
        AppShell::kExitUsage, "would overwrite", dir / "store.db-wal"},
       {"report on the script", [&](AppOptions& o) { o.reportFile = script; }, AppShell::kExitUsage,
        "would overwrite", script},
-      {"capture on the store", [&](AppOptions& o) { o.audioCapture = store; },
-       AppShell::kExitUsage, "--audio-capture", store},
+      {"capture on the store", [&](AppOptions& o) { o.audioCapture = store; }, AppShell::kExitUsage,
+       "--audio-capture", store},
       {"report on a content file",
        [&](AppOptions& o) {
          o.contentDir = dir / "content";

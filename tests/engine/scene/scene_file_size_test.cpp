@@ -8,8 +8,9 @@ namespace dabble::test {
 namespace {
 
 TEST_F(SceneFileTest, AFileAboveTheSizeLimitIsRefusedUnread) {
-  Write("scene.json", "{\"objects\": [{\"name\": \"A\", \"components\": [\n"
-                      "  {\"component\": \"Gadget\", \"spawn\": {\"template\": \"big.json\"}}]}]}");
+  Write("scene.json",
+        "{\"objects\": [{\"name\": \"A\", \"components\": [\n"
+        "  {\"component\": \"Gadget\", \"spawn\": {\"template\": \"big.json\"}}]}]}");
   Write("big.json", "{\"template\": {\"name\": \"B\"}}");
   // Sparse: 4 GiB that take no room on disk, but would in memory if it were read.
   ASSERT_EQ(::truncate((folder / "big.json").c_str(), off_t{4} << 30), 0);
