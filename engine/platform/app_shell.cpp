@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -376,6 +377,22 @@ class ShellRun {
     // Only the game writes at its default place; a path the user names may hold anything, and
     // must take the progress of the run it was named for.
     const bool named = !o_.storePath.empty();
+    if (named) {
+      // Refused before SQLite opens it, which would leave its companions beside a file it may
+      // only read.
+      std::error_code ec;
+      std::filesystem::path file = std::filesystem::weakly_canonical(storePath_, ec);
+      if (ec) file = storePath_;
+      for (const auto& [path, what] :
+           {std::pair{file, ""}, std::pair{file.parent_path(), "the folder of "}}) {
+        if (!path.empty() && std::filesystem::exists(path, ec) &&
+            ::access(path.c_str(), W_OK) != 0) {
+          Fail("store: " + std::string(what) + storePath_.string() + " cannot be written (" +
+               std::strerror(errno) + "); name a store this run can save to, or leave --store out");
+          return AppShell::kExitFailure;
+        }
+      }
+    }
     // What the store says while opening is held back until it is known to be used.
     std::vector<std::string> said;
     bool opening = true;

@@ -437,6 +437,12 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, St
   } else if (readOnly) {
     result.readOnly = true;
     result.store->StopSaving(given.string() + " is read-only");
+  } else if (::access(path.parent_path().c_str(), W_OK) != 0 &&
+             ::access(WithSuffix(path, "-wal").c_str(), W_OK) != 0) {
+    // Every commit goes through the log beside the file, which a folder that may not be written
+    // cannot take.
+    result.readOnly = true;
+    result.store->StopSaving("the folder of " + given.string() + " is read-only");
   }
   return result;
 }

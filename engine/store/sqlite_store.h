@@ -71,8 +71,8 @@ class SqliteStore final : public Store {
     // On failure: the machine stopped the open (no room, no permission, a read-only or failing
     // disk), not the path or what it names; a session may go on without saving.
     bool storageFault = false;
-    // On success: the file may only be read, so nothing this run stores is saved (said once in
-    // the log).
+    // On success: the file (or its folder, where the log of every commit goes) may only be
+    // read, so nothing this run stores is saved (said once in the log).
     bool readOnly = false;
   };
 

@@ -393,10 +393,18 @@ TEST_F(AppShellTest, ANamedStoreThatCannotBeWrittenIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Read-only for root by a mount, for anyone else by its permissions.
     std::optional<ReadOnlyMount> sealed;
+    std::optional<fs::perms> unsealed;
     if (!c.readOnly.empty()) {
       sealed.emplace(c.readOnly);
-      if (!sealed->Mounted()) continue;  // not root
+      if (!sealed->Mounted()) {
+        if (::geteuid() == 0) continue;
+        unsealed = fs::status(c.readOnly).permissions();
+        fs::permissions(c.readOnly,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+      }
     }
     const std::string before = Fingerprint(dir / "saves" / "store.db");
     AppOptions options = Headless(3);
@@ -407,7 +415,14 @@ TEST_F(AppShellTest, ANamedStoreThatCannotBeWrittenIsRefused) {
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     sealed.reset();
+    if (unsealed) fs::permissions(c.readOnly, *unsealed);
     EXPECT_EQ(Fingerprint(dir / "saves" / "store.db"), before);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir / "saves")) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"store.db", "store.db.lock"}));
   }
 }
 
