@@ -20,6 +20,9 @@ namespace {
 
 using Kind = JsonValue::Kind;
 
+// Far above any authored file; a larger one is refused before it is read into memory.
+constexpr uintmax_t kMaxContentFileBytes = uintmax_t{64} << 20;
+
 struct SourceFile {
   std::string name;  // relative to the folder, as written in messages
   std::string text;
@@ -116,6 +119,13 @@ struct SceneLoader::Impl {
     std::error_code ec;
     const bool exists = std::filesystem::exists(folder / name, ec);
     const bool regular = std::filesystem::is_regular_file(folder / name, ec);
+    if (regular && std::filesystem::file_size(folder / name, ec) > kMaxContentFileBytes && !ec) {
+      const std::string why = "the file \"" + name + "\" is larger than " +
+                              std::to_string(kMaxContentFileBytes >> 20) + " MiB";
+      if (from) Problem(*from, offset, object, field, why);
+      else problems.Add({name, 0, 0, {}, {}, why});
+      return nullptr;
+    }
     std::ifstream in;
     if (regular) in.open(folder / name, std::ios::binary);
     std::stringstream text;

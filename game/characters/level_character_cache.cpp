@@ -22,11 +22,10 @@ bool LevelCharacterCache::Holds(const CharacterSource& source,
 
 bool LevelCharacterCache::Pending(const CharacterSource& source,
                                   const CharacterSettings& settings) const {
-  return pending_.valid() && pendingSource_ == source && pendingSettings_ == settings;
+  return pending_.Valid() && pendingSource_ == source && pendingSettings_ == settings;
 }
 
 void LevelCharacterCache::DropPrefetch() {
-  if (pending_.valid()) pending_.wait();
   pending_ = {};
   pendingSource_ = {};
 }
@@ -37,7 +36,7 @@ Character& LevelCharacterCache::Spawn(const CharacterSource& source, SceneObject
     Forget();
     PreparedCharacter prepared;
     if (Pending(source, settings)) {
-      prepared = pending_.get();
+      prepared = pending_.Get();
       pendingSource_ = {};
       ++prefetchedBuilds_;
     } else {
@@ -62,11 +61,11 @@ void LevelCharacterCache::Prefetch(const CharacterSource& source,
   DropPrefetch();
   pendingSource_ = source;
   pendingSettings_ = settings;
-  pending_ = std::async(std::launch::async, PrepareCharacter, source, settings);
+  pending_ = worker_.Run([source, settings] { return PrepareCharacter(source, settings); });
 }
 
 void LevelCharacterCache::WaitForPrefetch() const {
-  if (pending_.valid()) pending_.wait();
+  if (pending_.Valid()) pending_.Wait();
 }
 
 }  // namespace dabble

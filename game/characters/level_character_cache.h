@@ -2,16 +2,18 @@
 // LevelCharacterCache: the scene's store of the last character a level built, so that a
 // restart or a replay of the same level copies a ready tree instead of rebuilding its meshes,
 // canvas and paint textures, and the preparation of the character a level is expected to load
-// next, made on a worker thread while the current level plays.
+// next, made on the engine's worker while the current level plays (natively on a thread; in a
+// build without threads when the spawn needs it).
 //
 // Memory stays that of two characters at most: the one kept and the one being prepared. A
 // preparation reads nothing but its source and settings (see character_from_model.h), so a spawn
 // that uses a finished or awaited preparation gives the same character, to the byte, as one that
 // prepares it there and then; a run does not depend on the worker's timing.
-#include <future>
 #include <string>
 
+#include "engine/core/job.h"
 #include "engine/core/scene.h"
+#include "engine/core/worker.h"
 #include "game/characters/character_settings.h"
 #include "game/characters/character_source.h"
 #include "game/characters/prepared_character.h"
@@ -37,17 +39,17 @@ class LevelCharacterCache final : public SceneService {
   // The level textures of the character last spawned.
   const CharacterPaintAssets& Paint() const { return prepared_.paint; }
 
-  // Starts preparing `source`'s character on a worker thread for a Spawn to come, unless it is
+  // Hands the preparation of `source`'s character to the worker for a Spawn to come, unless it is
   // the one kept or the one already being prepared. A preparation of another character is
   // waited for and dropped first.
   void Prefetch(const CharacterSource& source, const CharacterSettings& settings);
   // Waits until the prefetch, if any, has finished.
   void WaitForPrefetch() const;
-  // Waits for the prefetch, if any, and drops it.
+  // Drops the prefetch, if any (waiting for it if it runs).
   void DropPrefetch();
   // The model of the character being prefetched (or done and not yet used), or null.
   const GltfModel* Prefetching() const {
-    return pending_.valid() ? pendingSource_.model.get() : nullptr;
+    return pending_.Valid() ? pendingSource_.model.get() : nullptr;
   }
 
   // For tests and benchmarks: character trees built (not copied), and how many of them were
@@ -71,7 +73,8 @@ class LevelCharacterCache final : public SceneService {
 
   CharacterSource pendingSource_;
   CharacterSettings pendingSettings_;
-  std::future<PreparedCharacter> pending_;  // only this object and the worker touch it
+  Worker worker_;
+  Job<PreparedCharacter> pending_;  // only this object and the worker touch it
 };
 
 }  // namespace dabble
