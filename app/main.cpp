@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/scene_choice.h"
-#include "content/canvas_report.h"
-#include "content/component_types.h"
+#include "game/frame/canvas_report.h"
+#include "game/registry/component_types.h"
 #include "engine/platform/allocator_arena.h"
 #include "engine/platform/app_options.h"
 #include "engine/platform/app_shell.h"
