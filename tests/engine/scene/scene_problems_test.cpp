@@ -78,6 +78,24 @@ void MakeDeepObjects(const std::filesystem::path& folder) {
   WriteAt(folder / "d3.json", "{\"template\": " + tree + "}");
 }
 
+// Ten instances of a template of ten instances of ..., six files deep: a million objects asked.
+void MakeExponentialInstances(const std::filesystem::path& folder) {
+  const auto tenOf = [](const std::string& file) {
+    std::string children;
+    for (int i = 0; i < 10; ++i) {
+      if (i) children += ", ";
+      children += "{\"instance\": \"" + file + "\"}";
+    }
+    return children;
+  };
+  WriteAt(folder / "scene.json", "{\"objects\": [" + tenOf("e0.json") + "]}");
+  for (int i = 0; i < 6; ++i) {
+    WriteAt(folder / NumberedFile("e", i), "{\"template\": {\"name\": \"E\", \"children\": [\n" +
+                                               tenOf(NumberedFile("e", i + 1)) + "]}}");
+  }
+  WriteAt(folder / "e6.json", "{\"template\": {\"name\": \"Leaf\"}}");
+}
+
 // A link to itself among the asset files, and a folder link back to assets/.
 void MakeLinkLoops(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder / "assets");
@@ -232,8 +250,13 @@ const BrokenCase kBroken[] = {
      "nest "
      "deeper than 256 levels",
      MakeDeepObjects},
+    {"TooManyObjects", nullptr, nullptr,
+     "e6.json:1:14: E/E/E/E/E/E: the content makes more than 100000 objects",
+     MakeExponentialInstances},
     {"LinkLoopInAssets", nullptr, nullptr,
-     "assets/loop.json: cannot read the file \"assets/loop.json\"", MakeLinkLoops},
+     "assets/loop.json: cannot read the file \"assets/loop.json\": Too many levels of symbolic "
+     "links",
+     MakeLinkLoops},
     {"ImageTooLarge", nullptr, nullptr,
      "scene.json:2:38: assets/t: file: the image \"big.png\" is 16384 x 16384 pixels; at most 4096",
      MakeHugeImage},
