@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "content/component_types.h"
-#include "content/game/characters/characters.h"
-#include "content/game/level_types.h"
+#include "game/registry/component_types.h"
+#include "game/characters/characters.h"
+#include "game/characters/level_types.h"
 #include "engine/core/clock.h"
 #include "engine/core/scene.h"
 #include "engine/scene/scene_loader.h"

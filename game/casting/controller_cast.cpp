@@ -36,10 +36,11 @@ void ControllerCast::Validate(ValidationReport& report) const {
   // Not the camera step's warning: a cast step cannot do without its camera.
   ControllerBase::Validate(report);
   if (!cam) report.Error(*this, "cam", "is not set: a cast step needs its camera");
-  if (touchMove && autoFinish) {
+  if (autoFinish && !ProgressCanReachFull()) {
     report.Warning(*this, "autoFinish",
-                   "is set on a free-drawing step, whose progress never reaches 1: the in-level "
-                   "panel treats it as not finishing by itself and shows its finish button");
+                   "is set on a step whose progress never reaches 1 (a paint step without a "
+                   "path): the in-level panel treats it as not finishing by itself and shows "
+                   "its finish button");
   }
 }
 

@@ -2,7 +2,7 @@
 // field: a fresh component is written with all its fields, every value is changed, the result
 // read into another fresh component and written again must give the changed values back. A
 // field missing from Reflect's reading or writing, or a type the format cannot hold, fails here.
-#include "content/component_types.h"
+#include "game/registry/component_types.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "content/component_types.h"
+#include "game/registry/component_types.h"
 #include "engine/core/scene.h"
 #include "engine/scene/scene_loader.h"
 

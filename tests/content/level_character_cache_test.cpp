@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "content/game/characters/characters.h"
-#include "content/game/level_character_cache.h"
+#include "game/characters/characters.h"
+#include "game/characters/level_character_cache.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/mesh_collider.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "content/component_types.h"
-#include "content/game/level_character_cache.h"
-#include "content/game/level_character_spawner.h"
-#include "content/game/level_types.h"
+#include "game/registry/component_types.h"
+#include "game/characters/level_character_cache.h"
+#include "game/characters/level_character_spawner.h"
+#include "game/characters/level_types.h"
 #include "engine/core/clock.h"
 #include "engine/core/scene.h"
 #include "engine/core/validation_report.h"

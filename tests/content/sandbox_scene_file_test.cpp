@@ -7,9 +7,9 @@
 #include <sstream>
 #include <vector>
 
-#include "content/canvas_report.h"
-#include "content/component_types.h"
-#include "content/sandbox/sandbox_scene.h"
+#include "game/frame/canvas_report.h"
+#include "game/registry/component_types.h"
+#include "game/sandbox/sandbox_scene.h"
 #include "engine/core/clock.h"
 #include "engine/core/scene.h"
 #include "engine/platform/pointer_script.h"

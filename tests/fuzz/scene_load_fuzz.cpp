@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/component_types.h"
+#include "game/registry/component_types.h"
 #include "engine/core/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_writer.h"
