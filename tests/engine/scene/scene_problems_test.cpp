@@ -114,6 +114,19 @@ void MakeHugeImage(const std::filesystem::path& folder) {
           "{\"assets\": {\n  \"t\": {\"type\": \"Texture2D\", \"file\": \"big.png\"}}}");
 }
 
+// A 2 x 2 PNG whose compressed pixels are damaged (the decoder gives no reason for this one).
+void MakeDamagedImage(const std::filesystem::path& folder) {
+  const unsigned char png[] = {
+      0x89, 'P',  'N',  'G',  '\r', '\n', 0x1a, '\n', 0,    0,    0,    13,   'I',  'H',  'D',
+      'R',  0,    0,    0,    2,    0,    0,    0,    2,    8,    6,    0,    0,    0,    0x72,
+      0xb6, 0x0d, 0x24, 0,    0,    0,    0x11, 'I',  'D',  'A',  'T',  0x78, 0x9c, 0x26, 0x38,
+      0xa1, 0xa1, 0xf1, 0x1f, 0x84, 0x19, 0x60, 0x0c, 0x00, 0x4a, 0x04, 0x08, 0x5d, 0x1c, 0x87,
+      0x47, 0x44, 0,    0,    0,    0,    'I',  'E',  'N',  'D',  0xae, 0x42, 0x60, 0x82};
+  WriteAt(folder / "bad.png", std::string(reinterpret_cast<const char*>(png), sizeof png));
+  WriteAt(folder / "scene.json",
+          "{\"assets\": {\n  \"t\": {\"type\": \"Texture2D\", \"file\": \"bad.png\"}}}");
+}
+
 void MakeHugeFile(const std::filesystem::path& folder) {
   WriteAt(folder / "scene.json", "{\"objects\": []}" + std::string(kMaxContentFileBytes, ' '));
 }
@@ -260,6 +273,10 @@ const BrokenCase kBroken[] = {
     {"ImageTooLarge", nullptr, nullptr,
      "scene.json:2:38: assets/t: file: the image \"big.png\" is 16384 x 16384 pixels; at most 4096",
      MakeHugeImage},
+    {"DamagedImage", nullptr, nullptr,
+     "scene.json:2:38: assets/t: file: cannot read the image \"bad.png\": its pixel data is "
+     "damaged",
+     MakeDamagedImage},
     {"ContentFileTooLarge", nullptr, nullptr,
      "scene.json: the file is larger than 16 MiB \"scene.json\"", MakeHugeFile},
     {"HugeKeyQuotedShort", nullptr, nullptr,
