@@ -1,8 +1,9 @@
 #pragma once
 // UITextLevel: shows the number of the level being played (levels completed + 1, so a fresh
-// installation shows 1) on its first frame and whenever `panel` is shown. A level that is meant
-// to end grumpy (its IsWin false) takes `failAfterText` instead of the after-text when that is
-// set, so a win panel never says "complete" over a "Try again" stamp.
+// installation shows 1) on its first frame, whenever `panel` is shown and whenever a level has
+// loaded: moving on while the panel stays shown (Skip on the start panel) shows the new number.
+// A level that is meant to end grumpy (its IsWin false) takes `failAfterText` instead of the
+// after-text when that is set, so a win panel never says "complete" over a "Try again" stamp.
 #include <string>
 
 #include "engine/core/ref.h"
@@ -10,6 +11,7 @@
 
 namespace dabble {
 
+class LevelMaster;
 class UIPanel;
 
 class UITextLevel : public UIText {
@@ -27,6 +29,7 @@ class UITextLevel : public UIText {
 
  private:
   void Refresh();
+  void LevelLoaded(LevelMaster* level);
 };
 
 }  // namespace dabble
