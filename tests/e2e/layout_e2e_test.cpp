@@ -54,7 +54,7 @@ const std::vector<StateLayout>& Layouts() {
       {UIState::Process,
        {{"UI/Process/Buttons/Restart", nullptr},
         {"UI/Process/Buttons/Finish", nullptr},
-        {"UI/Process/Target", nullptr}},
+        {"UI/Process/Target Slot/Target", nullptr}},
        false},
       {UIState::Win,
        {{"UI/Win/Title", nullptr},
