@@ -1,6 +1,7 @@
 #include "content/component_types.h"
 
 #include "content/game/game_types.h"
+#include "content/game_callables.h"
 #include "content/sandbox/sandbox_types.h"
 #include "game/audio/music.h"
 #include "game/audio/sound_holder.h"
@@ -28,6 +29,7 @@
 #include "game/decor/decor_points.h"
 #include "game/decor/holder_decor.h"
 #include "game/economy/money_animation.h"
+#include "game/economy/money_bank_flight.h"
 #include "game/economy/money_counter.h"
 #include "game/economy/money_service.h"
 #include "game/frame/character.h"
@@ -144,6 +146,7 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<DecorPoints>("DecorPoints");
   t.Register<HolderDecor>("HolderDecor");
   t.Register<MoneyAnimation>("MoneyAnimation");
+  t.Register<MoneyBankFlight>("MoneyBankFlight");
   t.Register<MoneyCounter>("MoneyCounter");
   t.Register<MoneyService>("MoneyService");
   t.Register<EffectDynamic>("EffectDynamic");
@@ -245,6 +248,7 @@ SceneTypes ContentSceneTypes() {
   RegisterGameComponentTypes(types.components);
   RegisterGameEnums(types.enums);
   RegisterGameAssetTypes(types.assets);
+  RegisterGameCallables(types.callables);
   RegisterSandboxTypes(types);
   RegisterGameContentTypes(types);
   return types;

@@ -194,11 +194,11 @@ void* CallInstance(const AuthoredCall& call) {
   return op->fallback ? op->fallback() : nullptr;
 }
 
-void AuthoredEvent::Invoke() const {
+void AuthoredEvent::Invoke(Scene& scene) const {
   if (calls.empty()) return;
   const std::vector<AuthoredCall> snapshot = calls;
   for (const AuthoredCall& call : snapshot) {
-    if (void* self = CallInstance(call)) call.operation->invoke(self, call.args);
+    if (void* self = CallInstance(call)) call.operation->invoke(self, scene, call.args);
   }
 }
 

@@ -33,8 +33,8 @@ class AuthoredEvent {
   std::vector<AuthoredCall> calls;
 
   bool Empty() const { return calls.empty(); }
-  // Runs every call in order, on a copy of the list (a call may change the event).
-  void Invoke() const;
+  // Runs every call in order, in `scene`, on a copy of the list (a call may change the event).
+  void Invoke(Scene& scene) const;
 
   // The field's trip through scene files, copies and dumps.
   void WriteField(FieldWriter& out) const;

@@ -8,6 +8,8 @@
 //       .Operation("AddMoney", &MoneyService::AddMoney)
 //       .Operation("ReleaseBank", [](MoneyService& m, uint64_t count) { m.ReleaseBank(count); });
 //
+// A function may take the calling scene right after the instance: (T&, Scene&, A...).
+//
 // A call names its target object, and the operation runs on that object's first component of
 // the type (the object itself for SceneObject). A type may also name an instance that calls
 // without a target go to (a service's Default); a type with neither cannot be called.
@@ -29,6 +31,8 @@
 #include "engine/core/scene_object.h"
 
 namespace dabble {
+
+class Scene;
 
 enum class ArgKind { Int, UInt, Float, Bool, String, Reference, Enum };
 
@@ -62,7 +66,7 @@ struct CallableOperation {
   // type's own instance; null when there is none.
   std::function<void*(SceneObject&)> find;  // empty when calls need no target
   std::function<void*()> fallback;          // empty when calls need a target
-  std::function<void(void* self, const std::vector<CallArg>& args)> invoke;
+  std::function<void(void* self, Scene& scene, const std::vector<CallArg>& args)> invoke;
 };
 
 namespace callable_detail {
@@ -152,6 +156,18 @@ struct Signature<R(Self&, A...)> {
   using Args = std::tuple<std::decay_t<A>...>;
 };
 
+// Whether the parameters start with the scene, and those after it.
+template <class Args>
+struct SceneFirst {
+  static constexpr bool value = false;
+  using Rest = Args;
+};
+template <class... A>
+struct SceneFirst<std::tuple<Scene, A...>> {
+  static constexpr bool value = true;
+  using Rest = std::tuple<A...>;
+};
+
 }  // namespace callable_detail
 
 class CallableTypes {
@@ -169,16 +185,18 @@ class CallableTypes {
     // Registers `operation`: a member of T or a function taking T& first.
     template <class F>
     TypeBuilder& Operation(std::string name, F operation) {
-      using Args = typename callable_detail::Signature<F>::Args;
+      using All = typename callable_detail::Signature<F>::Args;
+      using First = callable_detail::SceneFirst<All>;
+      using Args = typename First::Rest;
       auto op = std::make_shared<CallableOperation>();
       op->typeName = type_.name;
       op->name = name;
       op->find = type_.find;
       op->fallback = type_.fallback;
       AddParams<Args>(op->params, std::make_index_sequence<std::tuple_size_v<Args>>());
-      op->invoke = [operation](void* self, const std::vector<CallArg>& args) {
-        Apply<Args>(operation, *static_cast<T*>(self), args,
-                    std::make_index_sequence<std::tuple_size_v<Args>>());
+      op->invoke = [operation](void* self, Scene& scene, const std::vector<CallArg>& args) {
+        Apply<First::value, Args>(operation, *static_cast<T*>(self), scene, args,
+                                  std::make_index_sequence<std::tuple_size_v<Args>>());
       };
       type_.operations[std::move(name)] = std::move(op);
       return *this;
@@ -191,10 +209,17 @@ class CallableTypes {
     static void AddParams(std::vector<ArgType>& out, std::index_sequence<I...>) {
       (out.push_back(callable_detail::TypeOf<std::tuple_element_t<I, Args>>()), ...);
     }
-    template <class Args, class F, size_t... I>
-    static void Apply(const F& f, T& self, const std::vector<CallArg>& args,
+    template <bool WithScene, class Args, class F, size_t... I>
+    static void Apply(const F& f, T& self, Scene& scene, const std::vector<CallArg>& args,
                       std::index_sequence<I...>) {
-      std::invoke(f, self, callable_detail::ValueOf<std::tuple_element_t<I, Args>>(args[I])...);
+      (void)args;
+      if constexpr (WithScene) {
+        std::invoke(f, self, scene,
+                    callable_detail::ValueOf<std::tuple_element_t<I, Args>>(args[I])...);
+      } else {
+        (void)scene;
+        std::invoke(f, self, callable_detail::ValueOf<std::tuple_element_t<I, Args>>(args[I])...);
+      }
     }
     TypeEntry& type_;
   };

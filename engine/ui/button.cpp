@@ -69,7 +69,7 @@ void Button::OnPointerUp(const PointerEventData&) {
 void Button::OnPointerClick(const PointerEventData&) {
   if (!IsInteractable()) return;
   onClick.Raise();
-  onClickCalls.Invoke();
+  onClickCalls.Invoke(GetScene());
 }
 
 void Button::OnPointerEnter(const PointerEventData&) {

@@ -82,6 +82,10 @@ void PlayRecord::OnCreate() {
   }
   if (UIManager* ui = UIManager::Default())
     ui->OnStateChanged.Add(this, &PlayRecord::UIStateChanged);
+  if (MoneyService* money = MoneyService::Default()) {
+    moneyTotal_ = money->GetMoney() + money->GetBank();
+    money->OnMoneyChanged.Add(this, &PlayRecord::MoneyChanged);
+  }
   RunReport& report = GetScene().Service<RunReport>();
   report.AddSection("levels", *this, [this](std::string& out) { WriteLevels(out); });
   report.AddSection("uiStates", *this, [this](std::string& out) { WriteStates(out); });
@@ -102,6 +106,20 @@ void PlayRecord::OnDestroyed() {
     manager->OnLevelStarted.RemoveAll(this);
   }
   if (UIManager* ui = UIManager::Default()) ui->OnStateChanged.RemoveAll(this);
+  if (MoneyService* money = MoneyService::Default()) money->OnMoneyChanged.RemoveAll(this);
+}
+
+void PlayRecord::MoneyChanged() {
+  const MoneyService* money = MoneyService::Default();
+  if (!money) return;
+  const uint64_t total = money->GetMoney() + money->GetBank();
+  // Changes before the first level (the start money) belong to no level.
+  if (!levels_.empty()) {
+    LevelRun& level = levels_.back();
+    if (total > moneyTotal_) level.coinsAwarded += total - moneyTotal_;
+    else level.coinsSpent += moneyTotal_ - total;
+  }
+  moneyTotal_ = total;
 }
 
 void PlayRecord::OnLateFrame() {
@@ -298,6 +316,10 @@ void PlayRecord::WriteLevels(std::string& out) const {
     AppendJsonNumber(out, l.targetPercent);
     out += ",\"barSpeed\":";
     AppendJsonNumber(out, l.barSpeed);
+    out += ",\"coinsAwarded\":";
+    out += std::to_string(l.coinsAwarded);
+    out += ",\"coinsSpent\":";
+    out += std::to_string(l.coinsSpent);
     out += ",\"tutorial\":";
     out += l.tutorial ? "true" : "false";
     out += ",\"steps\":[";

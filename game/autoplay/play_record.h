@@ -7,7 +7,9 @@
 //               "startAt", "endAt", "outcome" ("win", "fail", "restart" when the level was
 //               loaded again, "skipped"... null while it runs), "presentedAsWin", "winShownAt",
 //               "bubbleAt", "targetPercent" (the level's), "barSpeed" (the win bar's), "tutorial"
-//               (the tutorial showed a step during the level), "steps": [...]}; a step
+//               (the tutorial showed a step during the level), "coinsAwarded" and "coinsSpent"
+//               (what the balance and the bank together gained and lost from the level's start
+//               to the next level's), "steps": [...]}; a step
 //               appears once per run of it:
 //               {"name", "kind", "mode", "appearAt", "processAt", "hideAt", "endAt",
 //                "restarted" (the restart button sent it back to its appear phase, after
@@ -18,6 +20,7 @@
 //   "balance"   the money service's balance (null without one)
 //   "labels"    the texts of the visible labels at the end, in scene order
 // Times are seconds of game time.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +67,8 @@ class PlayRecord : public Component {
     float targetPercent = 0;
     float barSpeed = 0;
     bool tutorial = false;
+    uint64_t coinsAwarded = 0;
+    uint64_t coinsSpent = 0;
     std::vector<StepRun> steps;
   };
   struct StateAt {
@@ -95,6 +100,7 @@ class PlayRecord : public Component {
   void StepEnded(ControllerBase& step);
   StepRun* RunOf(const ControllerBase& step);
   void UIStateChanged(UIState from, UIState to);
+  void MoneyChanged();
   void WriteLevels(std::string& out) const;
   void WriteStates(std::string& out) const;
   void WriteLabels(std::string& out) const;
@@ -104,6 +110,7 @@ class PlayRecord : public Component {
   Ref<LevelMaster> level_;
   Ref<UITutorialMaster> tutorial_;
   bool levelRunning_ = false;
+  uint64_t moneyTotal_ = 0;  // balance and bank at the last change seen
   // The running paint step's canvas as it stood when the step appeared, and its stencil.
   struct PaintBefore {
     Ref<ControllerBase> step;

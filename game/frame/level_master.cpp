@@ -27,6 +27,7 @@ void LevelMaster::Reflect(Reflector& r) {
   r.Field("targetPercent", targetPercent);
   r.Field("isWin", isWin);
   r.Field("controllers", controllers, FieldFlags::Required);
+  r.Field("onLevelWon", onLevelWon);
 }
 
 void LevelMaster::Init() {
@@ -61,6 +62,7 @@ void LevelMaster::GameStart() {
 
 void LevelMaster::GameWin() {
   ChangeState(LevelState::win);
+  onLevelWon.Invoke(GetScene());
   HandOverToWinScreen();
 }
 

@@ -35,7 +35,7 @@ struct LongRun {
   void TheLogNamesEveryLevelsStartAndCompletionInOrder() const;
   void PaintFallsOnlyInsideTheStencils() const;
   void TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows() const;
-  void TheBalanceStaysAtTheStartMoney() const;
+  void EveryWinAwardsItsLevelsCoinsAndTheBalanceAddsUp() const;
   void TheVisibleLabelsAndUIStatesAreReported() const;
   void ANewRunResumesAtTheStoredLevelAndShowsNoTutorial() const;
 };
@@ -115,9 +115,21 @@ void LongRun::TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShow
   }
 }
 
-void LongRun::TheBalanceStaysAtTheStartMoney() const {
-  EXPECT_EQ(run.report["balance"], run.startMoney);
-  EXPECT_EQ(run.report["store"]["Money"], std::to_string(run.startMoney));
+void LongRun::EveryWinAwardsItsLevelsCoinsAndTheBalanceAddsUp() const {
+  ASSERT_EQ(run.authoredAwards.size(), run.authoredLevels);
+  uint64_t awarded = 0;
+  uint64_t spent = 0;
+  for (const auto& level : Levels()) {
+    SCOPED_TRACE(level["template"].get<std::string>());
+    const uint64_t expected = run.authoredAwards.at(level["index"].get<size_t>());
+    EXPECT_GT(expected, 0u);
+    EXPECT_EQ(level["coinsAwarded"].get<uint64_t>(), expected);
+    awarded += level["coinsAwarded"].get<uint64_t>();
+    spent += level["coinsSpent"].get<uint64_t>();
+  }
+  const uint64_t balance = run.startMoney + awarded - spent;
+  EXPECT_EQ(run.report["balance"], balance);
+  EXPECT_EQ(run.report["store"]["Money"], std::to_string(balance));
 }
 
 void LongRun::TheVisibleLabelsAndUIStatesAreReported() const {
@@ -172,7 +184,8 @@ TEST(AutoplayE2E, EveryLevelInOrderAndMoreFromAFreshStore) {
       {"PaintFallsOnlyInsideTheStencils", &LongRun::PaintFallsOnlyInsideTheStencils},
       {"TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows",
        &LongRun::TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows},
-      {"TheBalanceStaysAtTheStartMoney", &LongRun::TheBalanceStaysAtTheStartMoney},
+      {"EveryWinAwardsItsLevelsCoinsAndTheBalanceAddsUp",
+       &LongRun::EveryWinAwardsItsLevelsCoinsAndTheBalanceAddsUp},
       {"TheVisibleLabelsAndUIStatesAreReported", &LongRun::TheVisibleLabelsAndUIStatesAreReported},
       {"ANewRunResumesAtTheStoredLevelAndShowsNoTutorial",
        &LongRun::ANewRunResumesAtTheStoredLevelAndShowsNoTutorial},
@@ -200,6 +213,8 @@ TEST(AutoplayE2E, SkipOnTheStartPanelMovesOnOneLevelPerPress) {
   expected.push_back(Line("Complete", skips + 1));
   EXPECT_EQ(run.LevelLines(), expected);
   EXPECT_EQ(run.report["store"]["CurrentLevelCount"], skips + 1);
+  // The skipped levels award nothing; the one played awards its own coins.
+  EXPECT_EQ(run.report["balance"], run.startMoney + run.authoredAwards.at(level["index"]));
 }
 
 // The report's text without its "startUp" line, whose times come from the wall clock.

@@ -28,6 +28,7 @@
 #include "game/economy/money_service.h"
 #include "game/frame/content_validation.h"
 #include "game/frame/level_manager.h"
+#include "game/frame/level_master.h"
 #include "game/pooling/pool_manager.h"
 #include "game/steps/camera_system.h"
 
@@ -46,13 +47,14 @@ inline std::filesystem::path FreshFolder(const std::string& name) {
   return dir;
 }
 
-
 struct AutoplayRun {
   int exitCode = -1;
   std::string reportText;
   nlohmann::json report;
   size_t authoredLevels = 0;  // level templates of the content
   uint64_t startMoney = 0;    // the tuning data's
+  // Per level template, the coins its win awards: what its authored onLevelWon calls bank.
+  std::vector<uint64_t> authoredAwards;
 
   // The error lines of the log (why a bot gave up), one a line.
   std::string Errors() const {
@@ -132,6 +134,14 @@ inline AutoplayRun PlayGame(const std::filesystem::path& store, const AutoplaySe
     }
     if (const LevelManager* levels = LevelManager::Default()) {
       run.authoredLevels = levels->levels.size();
+      for (const auto& level : levels->levels) {
+        uint64_t award = 0;
+        for (const AuthoredCall& call :
+             level ? level->onLevelWon.calls : std::vector<AuthoredCall>{}) {
+          if (call.call == "MoneyService.AddBank") award += call.args.at(0).unsignedInteger;
+        }
+        run.authoredAwards.push_back(award);
+      }
     }
     if (const GameData* data = GameData::Default()) run.startMoney = data->startMoney;
     return !ValidateContent(scene);

@@ -139,7 +139,7 @@ TEST_F(AuthoredEventFile, GoodCallsRunInOrderWithTheirArguments) {
   ASSERT_TRUE(Loader().Problems().Empty()) << ProblemText();
   Bell& b = BellOn(roots, 1);
   Bell::service = &BellOn(roots, 0);  // calls without a target go here
-  BellOn(roots, 0).onRing.Invoke();
+  BellOn(roots, 0).onRing.Invoke(scene);
   ASSERT_EQ(b.heard.size(), 1u);
   EXPECT_EQ(b.heard[0], "-5 18446744073709551615 0.500000 true hi 2 B");
   EXPECT_EQ(BellOn(roots, 0).heard, std::vector<std::string>{"tap"});
@@ -169,7 +169,7 @@ TEST_F(AuthoredEventFile, ACallWhoseTargetIsGoneIsSkipped) {
   ASSERT_TRUE(Loader().Problems().Empty()) << ProblemText();
   scene.DestroyNow(roots[1]);
   // The first call finds no target, the second no registered instance: both are skipped.
-  BellOn(roots, 0).onRing.Invoke();
+  BellOn(roots, 0).onRing.Invoke(scene);
   EXPECT_TRUE(BellOn(roots, 0).heard.empty());
   EXPECT_FALSE(roots[2]->ActiveSelf());
 }
@@ -182,7 +182,7 @@ TEST_F(AuthoredEventFile, ACopyCallsTheCopiesOfTargetsInsideIt) {
   const auto roots = Load("scene.json", true);
   ASSERT_TRUE(Loader().Problems().Empty()) << ProblemText();
   SceneObject& copy = *scene.Copy(roots[0], nullptr);
-  copy.GetComponent<Bell>()->onRing.Invoke();
+  copy.GetComponent<Bell>()->onRing.Invoke(scene);
   EXPECT_EQ(copy.Child(0).GetComponent<Bell>()->heard, std::vector<std::string>{"tap"});
   EXPECT_TRUE(roots[0]->Child(0).GetComponent<Bell>()->heard.empty());
 }
