@@ -70,6 +70,7 @@
 #include "game/tutorial/ui_tutorial_sub_press.h"
 #include "game/tutorial/ui_tutorial_sub_test.h"
 #include "game/ui/multi_image_button.h"
+#include "game/ui/ui_bonus_brush.h"
 #include "game/ui/ui_brush_element.h"
 #include "game/ui/ui_brush_list.h"
 #include "game/ui/ui_button.h"
@@ -161,6 +162,7 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<PoolObject>("PoolObject");
   t.Register<SimplePhysics>("SimplePhysics");
   t.Register<UIBrushElement>("UIBrushElement");
+  t.Register<UIBonusBrush>("UIBonusBrush");
   t.Register<UIBrushList>("UIBrushList");
   t.Register<UICounterFPS>("UICounterFPS");
   t.Register<UICreativeCursor>("UICreativeCursor");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/game/bonus_brush_art.h"
 #include "content/game/game_camera_reset.h"
 #include "content/game/level_types.h"
 #include "content/game/sound/game_sounds.h"
@@ -203,6 +204,8 @@ void RegisterGameContentTypes(SceneTypes& types) {
   AddPlainSound(a, "sound.uiClick", MakeUIClick);
   AddVariantSound(a, "sound.whoosh", 2, MakeWhoosh);
   AddVariantSound(a, "sound.pop", 2, MakePop);
+
+  RegisterBonusBrushArt(a);
 
   // Levels, their characters and tools (content/game/level_types.h).
   RegisterGameLevelTypes(types);
