@@ -34,6 +34,7 @@
 #include "game/economy/money_service.h"
 #include "game/frame/character.h"
 #include "game/frame/character_animation.h"
+#include "game/frame/gallery_recorder.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/level_master.h"
 #include "game/frame/scriptable_initializer.h"
@@ -80,6 +81,7 @@
 #include "game/ui/ui_button_text.h"
 #include "game/ui/ui_counter_fps.h"
 #include "game/ui/ui_creative_cursor.h"
+#include "game/ui/ui_gallery.h"
 #include "game/ui/ui_image_color.h"
 #include "game/ui/ui_panel_fail.h"
 #include "game/ui/ui_panel_process.h"
@@ -110,6 +112,7 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<ToolRay>("ToolRay");
   t.Register<Character>("Character");
   t.Register<CharacterAnimation>("CharacterAnimation");
+  t.Register<GalleryRecorder>("GalleryRecorder");
   t.Register<LevelManager>("LevelManager");
   t.Register<LevelMaster>("LevelMaster");
   t.Register<ScriptableInitializer>("ScriptableInitializer");
@@ -166,6 +169,7 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<UIBrushList>("UIBrushList");
   t.Register<UICounterFPS>("UICounterFPS");
   t.Register<UICreativeCursor>("UICreativeCursor");
+  t.Register<UIGallery>("UIGallery");
   t.Register<UIImageColor>("UIImageColor");
   t.Register<UIPanelFail>("UIPanelFail");
   t.Register<UIPanelProcess>("UIPanelProcess");

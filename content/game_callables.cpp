@@ -6,6 +6,7 @@
 #include "game/economy/money_bank_flight.h"
 #include "game/economy/money_service.h"
 #include "game/frame/level_manager.h"
+#include "game/ui/ui_gallery.h"
 
 namespace dabble {
 
@@ -32,6 +33,11 @@ void RegisterGameCallables(CallableTypes& c) {
   c.Register<SoundHolder>("SoundHolder", [] { return SoundHolder::Default(); })
       .Operation("PlayFromSoundPack", [](SoundHolder& h, Scene& scene, std::string_view pack,
                                          int id) { h.PlayFromSoundPack(scene, pack, id, false); });
+  c.Register<UIGallery>("UIGallery")
+      .Operation("Open", &UIGallery::Open)
+      .Operation("Close", &UIGallery::Close)
+      .Operation("OpenPicture", [](UIGallery& g, uint32_t index) { g.OpenPicture(index); })
+      .Operation("CloseViewer", &UIGallery::CloseViewer);
   c.Register<LevelManager>("LevelManager", [] { return LevelManager::Default(); })
       .Operation("StartLevel", &LevelManager::StartLevel)
       .Operation("RestartLevel", &LevelManager::RestartLevel)

@@ -6,7 +6,8 @@ namespace dabble {
 
 // MoneyService (AddMoney, SpendMoney, AddBank, ReleaseBank, ReleaseWholeBank), MoneyAnimation
 // (PlayMoneyUpAnim, PlayFrom), MoneyBankFlight.Play, SoundHolder.PlayFromSoundPack and
-// LevelManager (StartLevel, RestartLevel, NextLevel). Services take calls without a target.
+// UIGallery (Open, Close, OpenPicture, CloseViewer) and LevelManager (StartLevel, RestartLevel,
+// NextLevel). Services take calls without a target.
 void RegisterGameCallables(CallableTypes& callables);
 
 }  // namespace dabble

@@ -14,6 +14,8 @@ class FrameCapture {
   // `pixels` bottom row first (as frames are read back); the file is written top row first.
   static bool WritePng(const std::string& path, std::span<const Rgba32> pixels, int width,
                        int height);
+  // The PNG file's bytes for the same pixels; empty when the size does not match.
+  static std::string EncodePng(std::span<const Rgba32> pixels, int width, int height);
   // Reads the device's last rendered frame and writes it; false if it cannot.
   static bool Capture(RenderDevice& device, const std::string& path);
 };

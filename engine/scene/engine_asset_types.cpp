@@ -1,8 +1,9 @@
 // The engine's asset types: how each is made from its definition.
-#include <stb_image.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/render/material.h"
@@ -10,6 +11,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture_2d.h"
 #include "engine/scene/engine_asset_fields.h"
+#include "engine/scene/png_file.h"
 #include "engine/scene/scene_types.h"
 #include "engine/ui/font_atlas.h"
 
@@ -69,22 +71,15 @@ std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
     p.Fail("a Texture2D needs a \"file\" (a PNG) or a \"generator\"");
     return nullptr;
   }
-  const std::string path = p.ContentPath(file).string();
-  int w = 0, h = 0, channels = 0;
-  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(path.c_str(), &w, &h, &channels, 4),
-                                                   stbi_image_free);
-  if (!pixels) {
-    p.Fail("cannot read the image \"" + file + "\": " + stbi_failure_reason(), "file");
+  std::vector<Rgba32> pixels;
+  int w = 0, h = 0;
+  std::string why;
+  if (!ReadPngFile(p.ContentPath(file), pixels, w, h, why)) {
+    p.Fail("cannot read the image \"" + file + "\": " + why, "file");
     return nullptr;
   }
   auto texture = std::make_shared<Texture2D>(w, h, p.Value("mipChain", false));
-  // Row 0 of a texture is v = 0, the bottom; image files start at the top.
-  auto out = texture->MutablePixels();
-  const auto* in = reinterpret_cast<const Rgba32*>(pixels.get());
-  for (int y = 0; y < h; ++y) {
-    std::copy(in + static_cast<size_t>(h - 1 - y) * w, in + static_cast<size_t>(h - y) * w,
-              out.begin() + static_cast<size_t>(y) * w);
-  }
+  std::copy(pixels.begin(), pixels.end(), texture->MutablePixels().begin());
   texture->MarkAllDirty();
   texture->name = p.Value("name", file);
   p.Get("filter", texture->filter);

@@ -280,6 +280,7 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, St
   } else if (readOnly) {
     result.store->StopSaving(given.string() + " is read-only");
   }
+  result.store->SetFolder(path.parent_path());
   return result;
 }
 
