@@ -9,7 +9,8 @@
 //               "bubbleAt", "targetPercent" (the level's), "barSpeed" (the win bar's), "tutorial"
 //               (the tutorial showed a step during the level), "coinsAwarded" and "coinsSpent"
 //               (what the balance and the bank together gained and lost from the level's start
-//               to the next level's), "steps": [...]}; a step
+//               to the next level's), "picture" (the gallery file its painting was kept as, or
+//               null), "steps": [...]}; a step
 //               appears once per run of it:
 //               {"name", "kind", "mode", "appearAt", "processAt", "hideAt", "endAt",
 //                "restarted" (the restart button sent it back to its appear phase, after
@@ -18,6 +19,7 @@
 //                is set), "decorations" (decor steps: placed)}
 //   "uiStates"  the UI state history: [{"state", "at"}], the state at the first frame first
 //   "balance"   the money service's balance (null without one)
+//   "unlocks"   the bonus brushes unlocked: [{"key", "price", "level" (its number), "at"}]
 //   "labels"    the texts of the visible labels at the end, in scene order
 // Times are seconds of game time.
 #include <cstdint>
@@ -69,11 +71,18 @@ class PlayRecord : public Component {
     bool tutorial = false;
     uint64_t coinsAwarded = 0;
     uint64_t coinsSpent = 0;
+    std::string picture;  // empty: none kept
     std::vector<StepRun> steps;
   };
   struct StateAt {
     UIState state;
     float at;
+  };
+  struct Unlock {
+    std::string key;
+    uint64_t price = 0;
+    int level = 0;
+    float at = 0;
   };
 
   const std::vector<LevelRun>& Levels() const { return levels_; }
@@ -101,12 +110,14 @@ class PlayRecord : public Component {
   StepRun* RunOf(const ControllerBase& step);
   void UIStateChanged(UIState from, UIState to);
   void MoneyChanged();
+  void WriteUnlocks(std::string& out) const;
   void WriteLevels(std::string& out) const;
   void WriteStates(std::string& out) const;
   void WriteLabels(std::string& out) const;
 
   std::vector<LevelRun> levels_;
   std::vector<StateAt> states_;
+  std::vector<Unlock> unlocks_;
   Ref<LevelMaster> level_;
   Ref<UITutorialMaster> tutorial_;
   bool levelRunning_ = false;

@@ -45,6 +45,7 @@ bool UIBonusBrush::Unlock() {
   money->SpendMoney(price);
   GetScene().GetLog().Info("bonus brush " + key + " unlocked for " + std::to_string(price));
   Refresh();
+  OnUnlocked.Raise();
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "game/painting/paint_tool.h"
 #include "game/ui/ui_button.h"
@@ -28,6 +29,9 @@ class UIBonusBrush : public UIButton {
   Ref<Image> image;                  // the swatch, dimmed while locked
   Ref<SceneObject> priceTag;         // shown while locked
   Ref<Label> priceLabel;             // the price, after the coin
+
+  // Raised once the unlock is stored and paid for.
+  Event<> OnUnlocked;
 
   void Reflect(Reflector& r) override;
   void Validate(ValidationReport& report) const override;

@@ -99,8 +99,9 @@ inline size_t AuthoredLevels() {
 struct AutoplaySettings {
   int levels = 1;
   uint64_t seed = 1;
-  std::function<void(PlayerBot&)> tune;  // changes to the bot's settings, if any
-  int64_t monkeyFrames = 0;              // random input before the bot plays
+  std::function<void(PlayerBot&)> tune;         // changes to the bot's settings, if any
+  int64_t monkeyFrames = 0;                     // random input before the bot plays
+  std::function<void(Scene&)> watch = nullptr;  // called with the scene once it is built
 };
 
 // Plays on `store` (created if missing) and writes the report next to it.
@@ -144,6 +145,7 @@ inline AutoplayRun PlayGame(const std::filesystem::path& store, const AutoplaySe
       }
     }
     if (const GameData* data = GameData::Default()) run.startMoney = data->startMoney;
+    if (settings.watch) settings.watch(scene);
     return !ValidateContent(scene);
   });
   ResetGameServices();
