@@ -5,9 +5,9 @@
 namespace dabble {
 
 // MoneyService (AddMoney, SpendMoney, AddBank, ReleaseBank, ReleaseWholeBank), MoneyAnimation
-// (PlayMoneyUpAnim, PlayFrom), MoneyBankFlight.Play, SoundHolder.PlayFromSoundPack and
-// UIGallery (Open, Close, OpenPicture, CloseViewer) and LevelManager (StartLevel, RestartLevel,
-// NextLevel). Services take calls without a target.
+// (PlayMoneyUpAnim, PlayFrom), MoneyBankFlight.Play, SoundHolder.PlayFromSoundPack, UIGallery
+// (Open, Close, OpenPicture, CloseViewer) and LevelManager (StartLevel, RestartLevel, NextLevel).
+// Services take calls without a target.
 void RegisterGameCallables(CallableTypes& callables);
 
 }  // namespace dabble

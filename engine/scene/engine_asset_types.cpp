@@ -28,6 +28,11 @@ void ReflectFields(AnimationClip& c, Reflector& r) {
   r.Field("length", c.length);
   r.Field("loop", c.loop);
   r.Field("bones", c.bones);
+  r.Field("events", c.events);
+}
+void ReflectFields(ClipEvent& e, Reflector& r) {
+  r.Field("time", e.time);
+  r.Field("name", e.name);
 }
 void ReflectFields(AnimatorState& s, Reflector& r) {
   r.Field("name", s.name);
