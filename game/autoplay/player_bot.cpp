@@ -46,6 +46,8 @@ constexpr int kGridRows = 20;
 constexpr float kSweepStep = 0.03f;
 // Frames a tap on a decor hint holds the finger down.
 constexpr int kHintHoldFrames = 4;
+// Seconds a tap on the gallery's button has to open it.
+constexpr float kGalleryOpenWait = 3.0f;
 // Share of a path after which a finger that is going to restart the step lifts.
 constexpr float kRestartAfter = 0.4f;
 
@@ -575,6 +577,8 @@ bool PlayerBot::VisitGallery(const LevelMaster& level) {
   const std::vector<UIGallery*> galleries = AllInScene<UIGallery>(scene);
   UIGallery* gallery = galleries.empty() ? nullptr : galleries.front();
   if (!gallery) return false;
+  // Opened by someone else (random input before the bot took over): it only goes back.
+  if (galleryStage_ < 0 && gallery->IsShown()) galleryStage_ = 3;
   if (galleryStage_ < 0) {
     if (galleryDecidedFor_ == &level) return false;
     galleryDecidedFor_ = &level;
@@ -582,11 +586,12 @@ bool PlayerBot::VisitGallery(const LevelMaster& level) {
     if (!Tap(ButtonCalling(scene, "UIGallery.Open"))) return false;
     ++galleryVisits_;
     galleryStage_ = 0;
+    galleryAt_ = Now();
     return true;
   }
   if (!gallery->IsShown()) {
-    // Not open yet, or closed and faded out: the visit is over once it has been open.
-    if (galleryStage_ >= 3) galleryStage_ = -1;
+    // Closed and faded out, or never opened by the tap: the visit is over.
+    if (galleryStage_ >= 3 || Now() - galleryAt_ > kGalleryOpenWait) galleryStage_ = -1;
     return galleryStage_ >= 0;
   }
   if (!gallery->IsEnabled()) return true;  // fading out

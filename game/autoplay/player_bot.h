@@ -114,6 +114,7 @@ class PlayerBot : public Component {
   bool quit_ = false;
   int galleryVisits_ = 0;
   int galleryStage_ = -1;                    // -1: no visit going on
+  float galleryAt_ = 0;                      // when the visit's opening tap was made
   const void* galleryDecidedFor_ = nullptr;  // the level copy the visit was decided for
   float readyAt_ = 0;
   float winShownAt_ = -1;

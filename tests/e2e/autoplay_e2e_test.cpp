@@ -280,6 +280,15 @@ TEST(AutoplayE2E, TwentyLevelsEarnUnlockAndFillTheGallery) {
     EXPECT_TRUE(pixels == atWin[static_cast<size_t>(i)]);
   }
 
+  // The bot looked at the gallery on the way, with paintings in it.
+  int visits = 0;
+  for (const auto& line : run.report["log"]) {
+    const std::string text = line["text"];
+    visits +=
+        text.starts_with("gallery: opened with ") && !text.starts_with("gallery: opened with 0 ");
+  }
+  EXPECT_GT(visits, 0);
+
   // The relaunch: the unlock is still there and nobody pays for it again.
   const AutoplayRun again = PlayGame(store, {1, 2, {}});
   ASSERT_EQ(again.exitCode, 0) << again.Errors();
