@@ -16,7 +16,10 @@ void RegisterGameCallables(CallableTypes& c) {
       .Operation("SpendMoney", &MoneyService::SpendMoney)
       .Operation("AddBank", &MoneyService::AddBank)
       .Operation("ReleaseBank", [](MoneyService& m, uint64_t count) { m.ReleaseBank(count); })
-      .Operation("ReleaseWholeBank", [](MoneyService& m) { m.ReleaseBank(); });
+      // Nothing when the bank is empty: no store write and no event for nothing.
+      .Operation("ReleaseWholeBank", [](MoneyService& m) {
+        if (m.GetBank() > 0) m.ReleaseBank();
+      });
   c.Register<MoneyAnimation>("MoneyAnimation")
       .Operation("PlayMoneyUpAnim",
                  [](MoneyAnimation& a, float x, float y, float z, float scale, bool worldPosition,
