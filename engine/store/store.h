@@ -58,6 +58,9 @@ class Store : public SceneService {
   // Every entry, ordered by key bytes (unsigned, shorter prefix first).
   virtual std::vector<StoreEntry> Entries() const = 0;
 
+  // Sets each entry (as SetInt or SetString); true when every write was committed.
+  bool SetEntries(const std::vector<StoreEntry>& entries);
+
   // The folder the store's file lives in, for files kept beside it; empty for a store with no
   // file (in memory) unless one is given.
   const std::filesystem::path& Folder() const { return folder_; }

@@ -57,7 +57,7 @@ class PlayRecord : public Component {
     int decorations = -1;  // -1: not a decor step
   };
   struct LevelRun {
-    int number = 0;
+    int64_t number = 0;
     int index = 0;
     std::string templateName;
     float startAt = 0;
@@ -81,7 +81,7 @@ class PlayRecord : public Component {
   struct Unlock {
     std::string key;
     uint64_t price = 0;
-    int level = 0;
+    int64_t level = 0;
     float at = 0;
   };
 

@@ -7,6 +7,8 @@
 #include "engine/core/scene.h"
 #include "engine/platform/output_file.h"
 #include "engine/render/frame_capture.h"
+#include "engine/render/texture_2d.h"
+#include "engine/scene/encoded_image.h"
 #include "engine/store/store.h"
 
 namespace dabble {
@@ -46,9 +48,30 @@ std::vector<std::filesystem::path> Gallery::Pictures() const {
   return out;
 }
 
+bool Gallery::Read(const std::filesystem::path& file, std::vector<Rgba32>& pixels,
+                   std::string& error) {
+  const std::shared_ptr<EncodedImage> image = EncodedImage::FromFile(file, error);
+  if (!image) return false;
+  if (image->width != kPictureSize || image->height != kPictureSize) {
+    error = "not " + std::to_string(kPictureSize) + " pixels square";
+    return false;
+  }
+  const std::shared_ptr<Texture2D> decoded = image->Decode(error);
+  if (!decoded) return false;
+  // Decoded top row first; pictures, like frames and textures, start at the bottom.
+  const std::span<const Rgba32> in = decoded->Pixels();
+  const size_t row = static_cast<size_t>(kPictureSize);
+  pixels.resize(in.size());
+  for (size_t y = 0; y < row; ++y) {
+    std::copy_n(in.begin() + static_cast<ptrdiff_t>((row - 1 - y) * row), row,
+                pixels.begin() + static_cast<ptrdiff_t>(y * row));
+  }
+  return true;
+}
+
 bool Gallery::Add(std::span<const Rgba32> pixels, std::string& error) {
-  const std::string bytes = FrameCapture::EncodePng(pixels, kPictureSize, kPictureSize);
-  if (bytes.empty()) {
+  std::string bytes;
+  if (!FrameCapture::EncodePng(pixels, kPictureSize, kPictureSize, bytes)) {
     error = "gallery: a picture is " + std::to_string(kPictureSize) + " pixels square";
     return false;
   }

@@ -32,6 +32,10 @@ class Gallery {
   bool Add(std::span<const Rgba32> pixels, std::string& error);
   // The pictures' files, newest first; none when the folder is missing.
   std::vector<std::filesystem::path> Pictures() const;
+  // A picture's pixels (bottom row first); false, with `error`, for a missing, damaged or
+  // wrongly sized file.
+  static bool Read(const std::filesystem::path& file, std::vector<Rgba32>& pixels,
+                   std::string& error);
 
   // The gallery of the scene: the "gallery" folder beside its store; empty (no folder) for a
   // store with no file.

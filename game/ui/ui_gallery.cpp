@@ -6,7 +6,6 @@
 #include "engine/core/scene.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_2d.h"
-#include "engine/scene/png_file.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -152,11 +151,8 @@ void UIGallery::OnFrame() {
 
 bool UIGallery::Load(size_t index) {
   std::vector<Rgba32> pixels;
-  int w = 0, h = 0;
   std::string why;
-  const bool read = ReadPngFile(pictures_[index], pixels, w, h, why);
-  if (!read || w != Gallery::kPictureSize || h != Gallery::kPictureSize) {
-    if (read) why = "not " + std::to_string(Gallery::kPictureSize) + " pixels square";
+  if (!Gallery::Read(pictures_[index], pixels, why)) {
     GetScene().GetLog().Info("gallery: skipped " + pictures_[index].filename().string() + ": " +
                              why);
     if (Image* card = cards_[index].card.Get()) GetScene().DestroyNow(&card->Owner());
@@ -177,13 +173,15 @@ bool UIGallery::Load(size_t index) {
 void UIGallery::OpenPicture(size_t index) {
   if (index >= pictures_.size()) return;
   std::vector<Rgba32> pixels;
-  int w = 0, h = 0;
   std::string why;
-  if (!ReadPngFile(pictures_[index], pixels, w, h, why) || w != h || w <= 0) {
-    GetScene().GetLog().Info("gallery: cannot open " + pictures_[index].filename().string());
+  if (!Gallery::Read(pictures_[index], pixels, why)) {
+    GetScene().GetLog().Info("gallery: cannot open " + pictures_[index].filename().string() + ": " +
+                             why);
     return;
   }
-  if (Image* picture = viewerPicture.Get()) picture->SetSprite(SpriteOf(pixels, w));
+  if (Image* picture = viewerPicture.Get()) {
+    picture->SetSprite(SpriteOf(pixels, Gallery::kPictureSize));
+  }
   if (SceneObject* v = viewer.Get()) v->SetActive(true);
 }
 

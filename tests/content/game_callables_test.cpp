@@ -1,7 +1,7 @@
 // The game's callable operations as a scene file's authored calls reach them: the money
 // service's through a button's click, with no target named, and every operation the content
 // relies on registered with the arguments it is written with.
-#include "content/game_callables.h"
+#include "game/registry/game_callables.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "content/component_types.h"
+#include "game/registry/component_types.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/render/texture_2d.h"
-#include "engine/scene/png_file.h"
 #include "game/frame/character.h"
 #include "game/frame/gallery.h"
 #include "game/painting/paint_canvas.h"
@@ -274,9 +273,8 @@ TEST(AutoplayE2E, TwentyLevelsEarnUnlockAndFillTheGallery) {
     const auto& file = pictures[static_cast<size_t>(kLevels - 1 - i)];
     EXPECT_EQ(file.filename(), name);
     std::vector<Rgba32> pixels;
-    int w = 0, h = 0;
     std::string error;
-    ASSERT_TRUE(ReadPngFile(file, pixels, w, h, error)) << error;
+    ASSERT_TRUE(Gallery::Read(file, pixels, error)) << error;
     EXPECT_TRUE(pixels == atWin[static_cast<size_t>(i)]);
   }
 

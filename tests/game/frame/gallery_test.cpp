@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/png_file.h"
 #include "game/frame/gallery.h"
 
 namespace dabble {
@@ -52,10 +51,10 @@ TEST_F(GalleryFolderTest, PicturesAreWrittenWholeAndListedNewestFirst) {
             (std::vector<std::string>{"painting-2.png", "painting-1.png"}));
 
   std::vector<Rgba32> pixels;
-  int w = 0, h = 0;
-  ASSERT_TRUE(ReadPngFile(folder / "painting-2.png", pixels, w, h, error)) << error;
-  EXPECT_EQ(w, Gallery::kPictureSize);
+  ASSERT_TRUE(Gallery::Read(folder / "painting-2.png", pixels, error)) << error;
   EXPECT_EQ(pixels, Picture(20));
+  EXPECT_FALSE(Gallery::Read(folder / "painting-x.png", pixels, error));
+  EXPECT_FALSE(Gallery::Read(folder / "painting-9.png", pixels, error));
   // Nothing but the pictures and the files already there: no temporaries left behind.
   int files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++files;
