@@ -276,6 +276,8 @@ class ValueReader final : public FieldReader {
   void Fail(std::string message) {
     impl_.Problem(file_, cur_ ? cur_->offset : 0, object_, FieldLabel(), std::move(message));
   }
+  void Problem(std::string message) override { Fail(std::move(message)); }
+  const CallableTypes* Callables() const override { return &impl_.types.callables; }
   std::string FieldLabel() const {
     std::string out = label_;
     for (const auto& s : path_) {
