@@ -231,6 +231,10 @@ const BrokenCase kBroken[] = {
      "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"speed\": "
      "1e30}]}]}",
      nullptr, "scene.json:2:36: A: Gadget.speed: 1e30 is outside 0..100"},
+    {"EmissionRateThatWouldHoldAFrame",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"ParticleSystem\", "
+     "\"rateOverTime\": 1e30}]}]}",
+     nullptr, "scene.json:2:51: A: ParticleSystem.rateOverTime: 1e30 is outside 0..100000"},
     {"IntegerOutsideItsRange",
      "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"count\": "
      "5000}]}]}",
