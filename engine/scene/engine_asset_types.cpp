@@ -11,6 +11,8 @@
 #include "engine/render/texture_2d.h"
 #include "engine/scene/content_file.h"
 #include "engine/scene/engine_asset_fields.h"
+#include "engine/scene/encoded_image.h"
+#include "engine/scene/gltf_model.h"
 #include "engine/scene/scene_problems.h"
 #include "engine/scene/scene_types.h"
 #include "engine/ui/font_atlas.h"
@@ -120,6 +122,36 @@ std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
   return texture;
 }
 
+// A glTF model, checked whole; its images stay encoded until a level decodes them.
+std::shared_ptr<GltfModel> ReadModel(AssetParams& p) {
+  std::string file;
+  if (!p.Get("file", file)) {
+    p.Fail("a Model needs a \"file\" (.glb or .gltf)");
+    return nullptr;
+  }
+  std::vector<std::string> problems;
+  auto model = GltfModel::Load(p.ContentPath(file), problems);
+  for (const std::string& problem : problems) p.Fail(file + ": " + problem, "file");
+  return model;
+}
+
+// An image kept encoded: only its header is read now.
+std::shared_ptr<EncodedImage> ReadImage(AssetParams& p) {
+  std::string file;
+  if (!p.Get("file", file)) {
+    p.Fail("an Image needs a \"file\" (a PNG)");
+    return nullptr;
+  }
+  std::string error;
+  auto image = EncodedImage::FromFile(p.ContentPath(file), error);
+  if (!image) {
+    p.Fail(file + ": " + error, "file");
+    return nullptr;
+  }
+  image->name = p.Value("name", image->name);
+  return image;
+}
+
 std::shared_ptr<Material> ReadMaterial(AssetParams& p) {
   auto material =
       std::make_shared<Material>(p.Value("shader", Shader::Lit), p.Value("name", std::string()));
@@ -212,6 +244,8 @@ void RegisterEngineAssetTypes(AssetTypes& a) {
   a.AddType<Curve>("Curve", ReadCurve);
   a.AddType<Gradient>("Gradient", ReadGradient);
   a.AddType<Mesh>("Mesh", nullptr);
+  a.AddType<GltfModel>("Model", ReadModel);
+  a.AddType<EncodedImage>("Image", ReadImage);
   a.AddGenerator<AudioClip>("tone", [](AssetParams& p) {
     return AudioClip::Tone(p.Value("frequency", 440.0f, {1, 20000}),
                            p.Value("seconds", 0.2f, {0, 60}), p.Value("amplitude", 0.5f, {0, 1}),

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "game/registry/component_types.h"
-#include "game/characters/character_kit.h"
+#include "tools/character_export/builders/character_kit.h"
 #include "game/characters/level_finished_look.h"
 #include "game/characters/level_types.h"
 #include "engine/core/clock.h"
