@@ -278,5 +278,27 @@ TEST_F(SceneFileTest, EveryProblemIsListedNotOnlyTheFirst) {
   }
 }
 
+// Messages quote the start of a long key or value, cut where no character is split.
+TEST(QuoteForMessage, CutsLongTextAtACharacterBoundary) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  };
+  const std::string e = "\xc3\xa9";  // U+00E9, two bytes
+  std::string thirtyOne;
+  for (int i = 0; i < 31; ++i) thirtyOne += e;
+  const Case cases[] = {
+      {"short text whole", "key", "\"key\""},
+      {"sixty bytes whole", std::string(60, 'k'), "\"" + std::string(60, 'k') + "\""},
+      {"long text cut", std::string(100, 'k'), "\"" + std::string(60, 'k') + "\"... (100 bytes)"},
+      {"no character split", "k" + thirtyOne, "\"k" + thirtyOne.substr(0, 58) + "\"... (63 bytes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(QuoteForMessage(c.text), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace dabble::test
