@@ -46,7 +46,9 @@ void BM_ParseObjectOfManyKeys(benchmark::State& state) {
 BENCHMARK(BM_ParseObjectOfManyKeys)
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(100000)
     ->Arg(200000)
+    ->Arg(400000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
