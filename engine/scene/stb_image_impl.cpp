@@ -2,3 +2,11 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb_image.h>
+
+#include "engine/scene/stb_image_impl.h"
+
+namespace dabble {
+
+void ClearImageFailureReason() { stbi__g_failure_reason = nullptr; }
+
+}  // namespace dabble
