@@ -1,10 +1,11 @@
 #include "engine/scene/encoded_image.h"
 
+#include "engine/scene/file_bytes.h"
+
 #include <stb_image.h>
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace dabble {

@@ -1,5 +1,7 @@
 #include "engine/scene/gltf_model.h"
 
+#include "engine/scene/file_bytes.h"
+
 // tinygltf's code is compiled here, once. Images are decoded by EncodedImage when needed and
 // external images are not read by it; nothing is written.
 #define TINYGLTF_IMPLEMENTATION
@@ -11,10 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <set>
 
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
@@ -108,15 +106,9 @@ bool ReadInside(std::vector<unsigned char>* out, std::string* err, const std::st
     if (err) *err += "\"" + path + "\" is outside the model's folder\n";
     return false;
   }
-  std::error_code ec;
-  if (fs::file_size(path, ec) > GltfModel::kMaxFileBytes || ec) {
-    if (err) *err += "\"" + path + "\" cannot be read or is too large\n";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), {});
-  return true;
+  const std::string problem = ReadFileBytes(path, *out, GltfModel::kMaxFileBytes);
+  if (!problem.empty() && err) *err += "\"" + path + "\": " + problem + "\n";
+  return problem.empty();
 }
 
 bool NoWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
@@ -596,6 +588,7 @@ class Converter {
       return nullptr;
     }
     const size_t count = values.size() / 3;
+    mesh->positions.reserve(count);
     for (size_t i = 0; i < count; ++i)
       mesh->positions.emplace_back(values[i * 3], values[i * 3 + 1], values[i * 3 + 2]);
     if (const int normal = attribute("NORMAL"); normal >= 0) {
@@ -605,6 +598,7 @@ class Converter {
         Fail(attributes + "NORMAL", "needs one finite normal per position");
         return nullptr;
       }
+      mesh->normals.reserve(count);
       for (size_t i = 0; i < count; ++i)
         mesh->normals.emplace_back(values[i * 3], values[i * 3 + 1], values[i * 3 + 2]);
     }
@@ -615,6 +609,7 @@ class Converter {
         Fail(attributes + "TEXCOORD_0", "needs one finite coordinate pair per position");
         return nullptr;
       }
+      mesh->uvs.reserve(count);
       for (size_t i = 0; i < count; ++i) mesh->uvs.emplace_back(values[i * 2], values[i * 2 + 1]);
     }
     if (attribute("JOINTS_1") >= 0 || attribute("WEIGHTS_1") >= 0) {
@@ -852,21 +847,9 @@ void AddLines(const std::string& text, std::vector<std::string>& problems) {
 
 std::shared_ptr<GltfModel> GltfModel::Load(const fs::path& file,
                                            std::vector<std::string>& problems) {
-  std::error_code ec;
-  const uintmax_t size = fs::file_size(file, ec);
-  if (ec) {
-    problems.push_back("file: cannot be read");
-    return nullptr;
-  }
-  if (size > kMaxFileBytes) {
-    problems.push_back("file: " + std::to_string(size) + " bytes, more than the " +
-                       std::to_string(kMaxFileBytes) + " a model may have");
-    return nullptr;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-  if (!in && !in.eof()) {
-    problems.push_back("file: cannot be read");
+  std::vector<uint8_t> bytes;
+  if (const std::string problem = ReadFileBytes(file, bytes, kMaxFileBytes); !problem.empty()) {
+    problems.push_back("file: " + problem);
     return nullptr;
   }
   fs::path folder = file.parent_path();
