@@ -7,6 +7,7 @@
 #include "game/audio/sound_option.h"
 #include "game/audio/sound_pack.h"
 #include "game/base/camera_brain.h"
+#include "game/base/field_ranges.h"
 #include "game/base/game_data.h"
 #include "game/base/ui_drag.h"
 #include "game/base/ui_manager.h"
@@ -208,17 +209,17 @@ void RegisterGameEnums(EnumNames& e) {
 
 void ReflectFields(GameData& d, Reflector& r) {
   r.Field("startMoney", d.startMoney);
-  r.Field("inputScale", d.inputScale);
-  r.Field("toolMoveSpeed", d.toolMoveSpeed);
-  r.Field("toolLerpSpeed", d.toolLerpSpeed);
-  r.Field("toolRotateSpeed", d.toolRotateSpeed);
+  r.Field("inputScale", d.inputScale, kScaleRange);
+  r.Field("toolMoveSpeed", d.toolMoveSpeed, kSpeedRange);
+  r.Field("toolLerpSpeed", d.toolLerpSpeed, kSpeedRange);
+  r.Field("toolRotateSpeed", d.toolRotateSpeed, kSpeedRange);
   r.Field("enableTutorial", d.enableTutorial);
   r.Field("enableCursor", d.enableCursor);
-  r.Field("cursorAnimDurationScale", d.cursorAnimDurationScale);
+  r.Field("cursorAnimDurationScale", d.cursorAnimDurationScale, kScaleRange);
   r.Field("enableLazyCursor", d.enableLazyCursor);
   r.Field("lazyCursorUseLerp", d.lazyCursorUseLerp);
-  r.Field("lazyCursorSpeed", d.lazyCursorSpeed);
-  r.Field("cursorToolSpeed", d.cursorToolSpeed);
+  r.Field("lazyCursorSpeed", d.lazyCursorSpeed, kSpeedRange);
+  r.Field("cursorToolSpeed", d.cursorToolSpeed, kSpeedRange);
   r.Field("UIColor", d.UIColor);
   r.Field("UITitleColor", d.UITitleColor);
 }

@@ -16,7 +16,7 @@ TEST_F(SceneFileTest, AFileAboveTheSizeLimitIsRefusedUnread) {
   ASSERT_EQ(::truncate((folder / "big.json").c_str(), off_t{4} << 30), 0);
   Load();
   EXPECT_EQ(ProblemText().rfind(
-                "scene.json:2:49: A: Gadget.spawn: the file \"big.json\" is larger than 64 MiB", 0),
+                "scene.json:2:49: A: Gadget.spawn: the file is larger than 16 MiB \"big.json\"", 0),
             0u)
       << ProblemText();
 }
