@@ -1,6 +1,6 @@
 #include "engine/scene/encoded_image.h"
 
-#include "engine/scene/file_bytes.h"
+#include "engine/scene/content_file.h"
 
 #include <stb_image.h>
 
@@ -11,7 +11,7 @@
 namespace dabble {
 namespace {
 
-constexpr int kMaxSide = 8192;
+constexpr int kMaxSide = 4096;  // as for every picture: a phone shows no more
 
 bool ReadHeader(const std::vector<uint8_t>& bytes, int& width, int& height, std::string& error) {
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {

@@ -1,6 +1,6 @@
 #include "engine/scene/gltf_model.h"
 
-#include "engine/scene/file_bytes.h"
+#include "engine/scene/content_file.h"
 
 // tinygltf's code is compiled here, once. Images are decoded by EncodedImage when needed and
 // external images are not read by it; nothing is written.
@@ -106,9 +106,13 @@ bool ReadInside(std::vector<unsigned char>* out, std::string* err, const std::st
     if (err) *err += "\"" + path + "\" is outside the model's folder\n";
     return false;
   }
-  const std::string problem = ReadFileBytes(path, *out, GltfModel::kMaxFileBytes);
-  if (!problem.empty() && err) *err += "\"" + path + "\": " + problem + "\n";
-  return problem.empty();
+  const ContentFileRead read = ReadContentFile(path, GltfModel::kMaxFileBytes);
+  if (!read.Ok()) {
+    if (err) *err += "\"" + path + "\": " + read.Reason(GltfModel::kMaxFileBytes) + "\n";
+    return false;
+  }
+  out->assign(read.bytes.begin(), read.bytes.end());
+  return true;
 }
 
 bool NoWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
@@ -847,11 +851,13 @@ void AddLines(const std::string& text, std::vector<std::string>& problems) {
 
 std::shared_ptr<GltfModel> GltfModel::Load(const fs::path& file,
                                            std::vector<std::string>& problems) {
-  std::vector<uint8_t> bytes;
-  if (const std::string problem = ReadFileBytes(file, bytes, kMaxFileBytes); !problem.empty()) {
-    problems.push_back("file: " + problem);
+  const ContentFileRead read = ReadContentFile(file, kMaxFileBytes);
+  if (!read.Ok()) {
+    problems.push_back("file: " + read.Reason(kMaxFileBytes));
     return nullptr;
   }
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(read.bytes.data()),
+                                       read.bytes.size());
   fs::path folder = file.parent_path();
   if (folder.empty()) folder = ".";
   return FromBytes(bytes, folder, problems);

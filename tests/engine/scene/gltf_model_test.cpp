@@ -291,7 +291,7 @@ TEST_F(GltfModelTest, FileAboveTheSizeLimitIsRefusedUnread) {
   std::filesystem::resize_file(folder / "huge.glb", GltfModel::kMaxFileBytes + 1);
   EXPECT_FALSE(GltfModel::Load(folder / "huge.glb", problems));
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find("more than the"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("larger than"), std::string::npos) << problems[0];
 }
 
 // A Model asset with a bad file lands in the content check's list as "file: glTF path: message".
