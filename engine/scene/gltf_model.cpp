@@ -434,6 +434,7 @@ class Converter {
         out.translation = Vec3(translation);
         out.rotation = Quat(rotation);
         out.scale = Vec3(scale);
+        // Decomposed in glTF's space, then mirrored like the plain values below.
       } else {
         if (node.translation.size() == 3)
           out.translation =
@@ -447,6 +448,8 @@ class Converter {
           out.scale = Vec3(static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]),
                            static_cast<float>(node.scale[2]));
       }
+      out.translation = GltfModel::MirrorZ(out.translation);
+      out.rotation = GltfModel::MirrorZ(out.rotation);
       const bool finite = std::isfinite(out.translation.x) && std::isfinite(out.translation.y) &&
                           std::isfinite(out.translation.z) && std::isfinite(out.rotation.w) &&
                           std::isfinite(out.rotation.x) && std::isfinite(out.rotation.y) &&
@@ -523,7 +526,7 @@ class Converter {
           else if (!AllFinite(m)) Fail(at, "holds values that are not finite");
           else
             for (size_t j = 0; j < skin.joints.size(); ++j)
-              skin.inverseBindMatrices[j] = glm::make_mat4(m.data() + j * 16);
+              skin.inverseBindMatrices[j] = GltfModel::MirrorZ(glm::make_mat4(m.data() + j * 16));
         }
       }
       out_->skins.push_back(std::move(skin));
@@ -594,7 +597,7 @@ class Converter {
     const size_t count = values.size() / 3;
     mesh->positions.reserve(count);
     for (size_t i = 0; i < count; ++i)
-      mesh->positions.emplace_back(values[i * 3], values[i * 3 + 1], values[i * 3 + 2]);
+      mesh->positions.emplace_back(values[i * 3], values[i * 3 + 1], -values[i * 3 + 2]);
     if (const int normal = attribute("NORMAL"); normal >= 0) {
       if (!read_.Floats(normal, attributes + "NORMAL", TINYGLTF_TYPE_VEC3, false, values))
         return nullptr;
@@ -604,7 +607,7 @@ class Converter {
       }
       mesh->normals.reserve(count);
       for (size_t i = 0; i < count; ++i)
-        mesh->normals.emplace_back(values[i * 3], values[i * 3 + 1], values[i * 3 + 2]);
+        mesh->normals.emplace_back(values[i * 3], values[i * 3 + 1], -values[i * 3 + 2]);
     }
     if (const int uv = attribute("TEXCOORD_0"); uv >= 0) {
       if (!read_.Floats(uv, attributes + "TEXCOORD_0", TINYGLTF_TYPE_VEC2, true, values))
@@ -822,10 +825,15 @@ class Converter {
     clip.length = std::max(clip.length, times.back());
     if (rotation) {
       Keys<Quat>(times, values, step, curves->rotation,
-                 [](const float* v) { return Quat(v[3], v[0], v[1], v[2]); });
+                 [](const float* v) { return GltfModel::MirrorZ(Quat(v[3], v[0], v[1], v[2])); });
     } else {
-      Keys<Vec3>(times, values, step, path == "scale" ? curves->scale : curves->position,
-                 [](const float* v) { return Vec3(v[0], v[1], v[2]); });
+      if (path == "scale") {
+        Keys<Vec3>(times, values, step, curves->scale,
+                   [](const float* v) { return Vec3(v[0], v[1], v[2]); });
+      } else {
+        Keys<Vec3>(times, values, step, curves->position,
+                   [](const float* v) { return GltfModel::MirrorZ(Vec3(v[0], v[1], v[2])); });
+      }
     }
   }
 
@@ -898,6 +906,16 @@ std::shared_ptr<GltfModel> GltfModel::FromBytes(std::span<const uint8_t> bytes,
   }
   if (problems.size() != before) return nullptr;
   return Converter(model, folder, problems).Run();
+}
+
+glm::mat4 GltfModel::MirrorZ(const glm::mat4& m) {
+  glm::mat4 out = m;
+  // S m S: the third row and the third column change sign, their shared element twice.
+  for (int i = 0; i < 4; ++i) {
+    out[2][i] = -out[2][i];
+    out[i][2] = -out[i][2];
+  }
+  return out;
 }
 
 int GltfModel::FindNode(std::string_view name) const {

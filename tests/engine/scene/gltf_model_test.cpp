@@ -52,12 +52,13 @@ TEST_F(GltfModelTest, GlbGivesMeshesNodeTreeAndMaterialWithEmbeddedTexture) {
   ASSERT_TRUE(model) << Problems();
   ASSERT_EQ(model->roots, std::vector<int>{0});
   EXPECT_EQ(model->nodes[1].parent, 0);
-  EXPECT_EQ(model->nodes[0].translation, Vec3(1, 2, 3));
-  EXPECT_EQ(model->nodes[1].rotation, Quat(0.70710677f, 0, 0.70710677f, 0));
+  // Mirrored into the engine's left-handed space: z negated, rotations turned the other way.
+  EXPECT_EQ(model->nodes[0].translation, Vec3(1, 2, -3));
+  EXPECT_EQ(model->nodes[1].rotation, Quat(0.70710677f, 0, -0.70710677f, 0));
   EXPECT_EQ(model->nodes[1].scale, Vec3(2.0f));
   const Mesh& tri = *model->meshes[0].primitives[0].mesh;
   EXPECT_EQ(tri.positions[1], Vec3(1, 0, 0));
-  EXPECT_EQ(tri.normals[2], Vec3(0, 0, -1));
+  EXPECT_EQ(tri.normals[2], Vec3(0, 0, 1));
   EXPECT_EQ(tri.uvs[2], Vec2(0, 1));
   EXPECT_EQ(tri.indices, (std::vector<uint32_t>{0, 1, 2}));
   EXPECT_EQ(model->materials[0].baseColor, (RgbaF{0.25f, 0.5f, 0.75f, 1.0f}));
@@ -179,7 +180,7 @@ TEST_F(GltfModelTest, AnimationsBecomeClipsByNameWithLinearAndStepKeys) {
   EXPECT_EQ(AnimationClip::Sample(wave->bones[1].scale, 1.0f), Vec3(0, 1, 0));
   EXPECT_EQ(AnimationClip::Sample(wave->bones[1].scale, 1.5f), Vec3(0, 1, 0));
   EXPECT_EQ(wave->bones[2].rotation[0].value, Quat(1, 0, 0, 0));
-  EXPECT_EQ(wave->bones[2].rotation[1].value, Quat(0, 0, 1, 0));
+  EXPECT_EQ(wave->bones[2].rotation[1].value, Quat(0, 0, -1, 0));
 }
 
 // ---- bad files ----
