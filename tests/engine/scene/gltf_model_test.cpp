@@ -199,7 +199,7 @@ const BadGltf kBadFiles[] = {
      "header: neither the glb magic"},
     {"TruncatedChunk", NoEdit,
      [](std::vector<uint8_t>& f) {
-       f.resize(f.size() - 8);
+       f.erase(f.end() - 8, f.end());
        const uint32_t n = static_cast<uint32_t>(f.size());
        std::memcpy(f.data() + 8, &n, 4);
      },
