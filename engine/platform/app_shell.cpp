@@ -97,6 +97,23 @@ bool HasDisplay() {
   return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
 }
 
+// Why a store the user named cannot take the run's progress (the file, or the folder its log
+// goes into, may not be written), or empty. Looked at before SQLite opens it, which would leave
+// its companions beside a file it may only read.
+std::string UnwritableStore(const std::filesystem::path& store) {
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::weakly_canonical(store, ec);
+  if (ec) file = store;
+  for (const auto& [path, what] :
+       {std::pair{file, ""}, std::pair{file.parent_path(), "the folder of "}}) {
+    if (!path.empty() && std::filesystem::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) {
+      return "store: " + std::string(what) + store.string() + " cannot be written (" +
+             std::strerror(errno) + "); name a store this run can save to, or leave --store out";
+    }
+  }
+  return {};
+}
+
 // Frames go into files of their own: never through a link, never into a pipe.
 constexpr OutputFile::Rules kFrameRules{.streams = false, .links = false};
 
@@ -378,19 +395,9 @@ class ShellRun {
     // must take the progress of the run it was named for.
     const bool named = !o_.storePath.empty();
     if (named) {
-      // Refused before SQLite opens it, which would leave its companions beside a file it may
-      // only read.
-      std::error_code ec;
-      std::filesystem::path file = std::filesystem::weakly_canonical(storePath_, ec);
-      if (ec) file = storePath_;
-      for (const auto& [path, what] :
-           {std::pair{file, ""}, std::pair{file.parent_path(), "the folder of "}}) {
-        if (!path.empty() && std::filesystem::exists(path, ec) &&
-            ::access(path.c_str(), W_OK) != 0) {
-          Fail("store: " + std::string(what) + storePath_.string() + " cannot be written (" +
-               std::strerror(errno) + "); name a store this run can save to, or leave --store out");
-          return AppShell::kExitFailure;
-        }
+      if (const std::string why = UnwritableStore(storePath_); !why.empty()) {
+        Fail(why);
+        return AppShell::kExitFailure;
       }
     }
     // What the store says while opening is held back until it is known to be used.
@@ -426,17 +433,12 @@ class ShellRun {
     std::string readError;
     const auto entries = SqliteStore::ReadEntries(storePath_, readError);
     auto memory = std::make_unique<MemoryStore>();
-    for (const StoreEntry& entry : entries ? *entries : std::vector<StoreEntry>{}) {
-      if (const int64_t* number = std::get_if<int64_t>(&entry.value)) {
-        memory->SetInt(entry.key, *number);
-      } else {
-        memory->SetString(entry.key, std::get<std::string>(entry.value));
-      }
-    }
+    if (entries) memory->SetEntries(*entries);
     std::string read;
     if (entries && !entries->empty()) read = "; the progress in it was read";
-    if (!entries)
+    if (!entries) {
       read = "; " + readError.substr(readError.starts_with(kPrefix) ? kPrefix.size() : 0);
+    }
     log.Warn("store: cannot save progress (" + std::string(why) + ")" + read +
              "; the game goes on without saving");
     scene_->SetService<Store>(std::move(memory));

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/platform/output_file.h"
@@ -10,9 +11,11 @@ namespace dabble {
 
 namespace {
 
-// A handler may touch only these.
-volatile sig_atomic_t received = 0;
-volatile sig_atomic_t exitAtOnce = 0;
+// A handler may touch only these; atomics that need no lock, since any thread may take the
+// signal while the main thread reads them.
+std::atomic<int> received{0};
+std::atomic<bool> exitAtOnce{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 [[noreturn]] void ExitNow(int signal) {
   OutputFile::RemoveTemporariesNow();
@@ -24,7 +27,8 @@ volatile sig_atomic_t exitAtOnce = 0;
 }
 
 void OnStopSignal(int signal) {
-  if (received == 0) received = signal;
+  int none = 0;
+  received.compare_exchange_strong(none, signal);
   if (exitAtOnce) ExitNow(signal);
 }
 
@@ -32,7 +36,7 @@ void OnStopSignal(int signal) {
 
 StopSignals::StopSignals() {
   received = 0;
-  exitAtOnce = 0;
+  exitAtOnce = false;
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
@@ -52,7 +56,7 @@ StopSignals::StopSignals() {
 }
 
 StopSignals::~StopSignals() {
-  exitAtOnce = 0;
+  exitAtOnce = false;
   for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
   sigaction(SIGPIPE, &previousPipe_, nullptr);
   pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
@@ -65,10 +69,10 @@ const char* StopSignals::Name(int signal) {
 }
 
 StopSignals::ExitAtOnce::ExitAtOnce(Pending pending) {
-  exitAtOnce = 1;
-  if (pending == Pending::exitNow && received != 0) ExitNow(received);
+  exitAtOnce = true;
+  if (const int signal = received; pending == Pending::exitNow && signal != 0) ExitNow(signal);
 }
 
-StopSignals::ExitAtOnce::~ExitAtOnce() { exitAtOnce = 0; }
+StopSignals::ExitAtOnce::~ExitAtOnce() { exitAtOnce = false; }
 
 }  // namespace dabble

@@ -100,7 +100,11 @@ std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
       stbi_load_from_memory(bytes, length, &w, &h, &channels, 4), stbi_image_free);
   if (!pixels) {
-    p.Fail("cannot read the image " + QuoteForMessage(file) + ": " + stbi_failure_reason(), "file");
+    // Some of the decoder's failures (broken compressed data) leave no reason.
+    const char* reason = stbi_failure_reason();
+    p.Fail("cannot read the image " + QuoteForMessage(file) + ": " +
+               (reason ? reason : "its pixel data is damaged"),
+           "file");
     return nullptr;
   }
   auto texture = std::make_shared<Texture2D>(w, h, p.Value("mipChain", false));

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <deque>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -60,6 +59,8 @@ struct Build {
 // the trees later) far above that and far below what exhausts a stack.
 constexpr int kMaxObjectDepth = 256;
 constexpr size_t kMaxTemplateDepth = 32;
+// Instances copy their template's tree, so a few files can ask for exponentially many objects.
+constexpr size_t kMaxObjects = 100000;
 
 // The index in "Name[2]", or -1 for a plain name.
 int SplitIndex(std::string_view& segment) {
@@ -92,6 +93,7 @@ struct SceneLoader::Impl {
   std::unordered_map<std::string, PendingAsset> pendingAssets;
   std::unordered_set<std::string> makingAssets;
   bool assetFilesLoaded = false;
+  size_t objectsMade = 0;  // by this loader, in every scene
 
   Impl(const SceneTypes& t, std::filesystem::path f) : types(t), folder(std::move(f)) {}
 
@@ -911,12 +913,20 @@ SceneObject* SceneLoader::Impl::CreateTree(Build& b, Scope& scope, const JsonVal
     return nullptr;
   }
   if (json.Find("instance")) return CreateInstance(b, scope, json, parent);
+  if (objectsMade >= kMaxObjects) {
+    if (objectsMade++ == kMaxObjects) {
+      Problem(file, json.offset, parentPath, {},
+              "the content makes more than " + std::to_string(kMaxObjects) + " objects");
+    }
+    return nullptr;
+  }
   const JsonValue* name = json.Find("name");
   if (!name || !name->IsString()) {
     Problem(file, name ? name->offset : json.offset, parentPath, {},
             "an object needs a \"name\" string");
     return nullptr;
   }
+  ++objectsMade;
   SceneObject& object = parent          ? b.scene.CreateObject(name->text, parent)
                         : b.asTemplates ? b.scene.CreateTemplate(name->text)
                                         : b.scene.CreateObject(name->text);
@@ -1088,7 +1098,13 @@ void SceneLoader::LoadAssetFiles() {
     if (it->path().extension() != ".json") continue;
     const std::string name = it->path().lexically_relative(impl_->folder).generic_string();
     if (entryError) {
-      impl_->problems.Add({name, 0, 0, {}, {}, "cannot read the file " + QuoteForMessage(name)});
+      impl_->problems.Add(
+          {name,
+           0,
+           0,
+           {},
+           {},
+           "cannot read the file " + QuoteForMessage(name) + ": " + entryError.message()});
     } else if (regular) {
       names.push_back(name);
     }

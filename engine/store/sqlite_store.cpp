@@ -427,13 +427,7 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, St
       return StorageFault("store: cannot open " + given.string() + ": " + opened.error);
     }
     result.store->connection_ = std::move(opened.connection);
-    for (const StoreEntry& entry : entries) {
-      if (const int64_t* number = std::get_if<int64_t>(&entry.value)) {
-        result.store->SetInt(entry.key, *number);
-      } else {
-        result.store->SetString(entry.key, std::get<std::string>(entry.value));
-      }
-    }
+    result.store->SetEntries(entries);
   } else if (readOnly) {
     result.readOnly = true;
     result.store->StopSaving(given.string() + " is read-only");

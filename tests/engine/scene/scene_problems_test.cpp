@@ -78,6 +78,24 @@ void MakeDeepObjects(const std::filesystem::path& folder) {
   WriteAt(folder / "d3.json", "{\"template\": " + tree + "}");
 }
 
+// Ten instances of a template of ten instances of ..., six files deep: a million objects asked.
+void MakeExponentialInstances(const std::filesystem::path& folder) {
+  const auto tenOf = [](const std::string& file) {
+    std::string children;
+    for (int i = 0; i < 10; ++i) {
+      if (i) children += ", ";
+      children += "{\"instance\": \"" + file + "\"}";
+    }
+    return children;
+  };
+  WriteAt(folder / "scene.json", "{\"objects\": [" + tenOf("e0.json") + "]}");
+  for (int i = 0; i < 6; ++i) {
+    WriteAt(folder / NumberedFile("e", i), "{\"template\": {\"name\": \"E\", \"children\": [\n" +
+                                               tenOf(NumberedFile("e", i + 1)) + "]}}");
+  }
+  WriteAt(folder / "e6.json", "{\"template\": {\"name\": \"Leaf\"}}");
+}
+
 // A link to itself among the asset files, and a folder link back to assets/.
 void MakeLinkLoops(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder / "assets");
@@ -94,6 +112,19 @@ void MakeHugeImage(const std::filesystem::path& folder) {
   WriteAt(folder / "big.png", std::string(reinterpret_cast<const char*>(header), sizeof header));
   WriteAt(folder / "scene.json",
           "{\"assets\": {\n  \"t\": {\"type\": \"Texture2D\", \"file\": \"big.png\"}}}");
+}
+
+// A 2 x 2 PNG whose compressed pixels are damaged (the decoder gives no reason for this one).
+void MakeDamagedImage(const std::filesystem::path& folder) {
+  const unsigned char png[] = {
+      0x89, 'P',  'N',  'G',  '\r', '\n', 0x1a, '\n', 0,    0,    0,    13,   'I',  'H',  'D',
+      'R',  0,    0,    0,    2,    0,    0,    0,    2,    8,    6,    0,    0,    0,    0x72,
+      0xb6, 0x0d, 0x24, 0,    0,    0,    0x11, 'I',  'D',  'A',  'T',  0x78, 0x9c, 0x26, 0x38,
+      0xa1, 0xa1, 0xf1, 0x1f, 0x84, 0x19, 0x60, 0x0c, 0x00, 0x4a, 0x04, 0x08, 0x5d, 0x1c, 0x87,
+      0x47, 0x44, 0,    0,    0,    0,    'I',  'E',  'N',  'D',  0xae, 0x42, 0x60, 0x82};
+  WriteAt(folder / "bad.png", std::string(reinterpret_cast<const char*>(png), sizeof png));
+  WriteAt(folder / "scene.json",
+          "{\"assets\": {\n  \"t\": {\"type\": \"Texture2D\", \"file\": \"bad.png\"}}}");
 }
 
 void MakeHugeFile(const std::filesystem::path& folder) {
@@ -232,11 +263,20 @@ const BrokenCase kBroken[] = {
      "nest "
      "deeper than 256 levels",
      MakeDeepObjects},
+    {"TooManyObjects", nullptr, nullptr,
+     "e6.json:1:14: E/E/E/E/E/E: the content makes more than 100000 objects",
+     MakeExponentialInstances},
     {"LinkLoopInAssets", nullptr, nullptr,
-     "assets/loop.json: cannot read the file \"assets/loop.json\"", MakeLinkLoops},
+     "assets/loop.json: cannot read the file \"assets/loop.json\": Too many levels of symbolic "
+     "links",
+     MakeLinkLoops},
     {"ImageTooLarge", nullptr, nullptr,
      "scene.json:2:38: assets/t: file: the image \"big.png\" is 16384 x 16384 pixels; at most 4096",
      MakeHugeImage},
+    {"DamagedImage", nullptr, nullptr,
+     "scene.json:2:38: assets/t: file: cannot read the image \"bad.png\": its pixel data is "
+     "damaged",
+     MakeDamagedImage},
     {"ContentFileTooLarge", nullptr, nullptr,
      "scene.json: the file is larger than 16 MiB \"scene.json\"", MakeHugeFile},
     {"HugeKeyQuotedShort", nullptr, nullptr,
