@@ -13,6 +13,7 @@
 #include "engine/scene/engine_asset_fields.h"
 #include "engine/scene/encoded_image.h"
 #include "engine/scene/gltf_model.h"
+#include "engine/scene/image_failure.h"
 #include "engine/scene/scene_problems.h"
 #include "engine/scene/scene_types.h"
 #include "engine/ui/font_atlas.h"
@@ -101,7 +102,7 @@ std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
       stbi_load_from_memory(bytes, length, &w, &h, &channels, 4), stbi_image_free);
   if (!pixels) {
     // Some of the decoder's failures (broken compressed data) leave no reason.
-    const char* reason = stbi_failure_reason();
+    const char* reason = TakeImageFailureReason();
     p.Fail("cannot read the image " + QuoteForMessage(file) + ": " +
                (reason ? reason : "its pixel data is damaged"),
            "file");

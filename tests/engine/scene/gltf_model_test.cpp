@@ -287,6 +287,18 @@ TEST_P(BadGltfFile, IsRefusedNamingItsGltfPath) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, BadGltfFile, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An image whose header reads but whose compressed pixels are broken fails to decode with a
+// reason, at the time a level decodes it.
+TEST_F(GltfModelTest, DamagedImagePixelsGiveAnErrorOnDecoding) {
+  std::vector<uint8_t> png = TestPng(16, 16);
+  for (size_t i = 45; i + 16 < png.size(); ++i) png[i] ^= 0x5A;  // inside the IDAT chunk
+  std::string error;
+  const auto image = EncodedImage::FromBytes(png, error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_FALSE(image->Decode(error));
+  EXPECT_EQ(error.rfind("cannot decode the image: ", 0), 0u) << error;
+}
+
 TEST_F(GltfModelTest, FileAboveTheSizeLimitIsRefusedUnread) {
   { std::ofstream(folder / "huge.glb", std::ios::binary) << "glTF"; }
   std::filesystem::resize_file(folder / "huge.glb", GltfModel::kMaxFileBytes + 1);
