@@ -1,11 +1,16 @@
 #include "game/autoplay/play_record.h"
 
+#include <cmath>
+
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/platform/run_report.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/label.h"
+#include "game/autoplay/painted_view.h"
 #include "game/autoplay/screen_rect.h"
 #include "game/base/ui_manager.h"
 #include "game/casting/controller_cast.h"
@@ -26,6 +31,9 @@
 
 namespace dabble {
 namespace {
+
+// The screen's margin left out of the view a painted texel must fall in (a share of each side).
+constexpr float kViewInset = 0.02f;
 
 void AppendTime(std::string& out, float t) {
   if (t < 0) {
@@ -253,11 +261,31 @@ void PlayRecord::StepEnded(ControllerBase& step) {
   if (now.size() != paintBefore_->pixels.size() && paintCanvas->Canvas())
     now = paintCanvas->Canvas()->Pixels();
   if (now.size() != paintBefore_->pixels.size()) return;
+  std::vector<bool> changed(now.size(), false);
+  const std::vector<bool> paintable = paintBefore_->paintable;
   for (size_t i = 0; i < now.size(); ++i) {
     if (now[i] == paintBefore_->pixels[i]) continue;
+    changed[i] = true;
     ++(paintBefore_->paintable[i] ? run->paintedInside : run->paintedOutside);
   }
   paintBefore_.reset();
+  // How much of it the step's view showed, measured where the camera stands as the step ends.
+  const auto* renderer = dynamic_cast<const MeshRenderer*>(paintCanvas->targetRenderer.Get());
+  const Camera* camera = Camera::Main(GetScene());
+  const int size = static_cast<int>(std::lround(std::sqrt(static_cast<double>(now.size()))));
+  if (renderer && camera) {
+    if (const auto share = PaintedShareInView(*renderer, size, changed, *camera, kViewInset)) {
+      run->inView = *share;
+    }
+    // A free-drawing step's region is where its stencil lets paint, of the side the view faces:
+    // a figure cut by the screen's edge shows there, however the player's strokes went.
+    if (run->mode != "path") {
+      if (const auto share =
+              PaintedShareInView(*renderer, size, paintable, *camera, kViewInset, true)) {
+        run->regionInView = *share;
+      }
+    }
+  }
 }
 
 void PlayRecord::UIStateChanged(UIState, UIState to) {
@@ -331,6 +359,17 @@ void PlayRecord::WriteLevels(std::string& out) const {
         AppendJsonNumber(out, s.paintedInside);
         out += ",\"outside\":";
         AppendJsonNumber(out, s.paintedOutside);
+        for (const auto& [key, share] : {std::pair{"inView", s.inView},
+                                         std::pair{"regionInView", s.regionInView}}) {
+          out += ",\"";
+          out += key;
+          out += "\":";
+          if (share >= 0) {
+            AppendJsonNumber(out, share);
+          } else {
+            out += "null";
+          }
+        }
         out += '}';
       } else {
         out += "null";

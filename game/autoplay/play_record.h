@@ -50,6 +50,8 @@ class PlayRecord : public Component {
     bool paint = false;
     int paintedInside = 0;
     int paintedOutside = 0;
+    float inView = -1;     // share of the painted texels the view showed; -1: none or unknown
+    float regionInView = -1;  // the same of the paintable texels facing the view (free modes)
     int decorations = -1;  // -1: not a decor step
   };
   struct LevelRun {

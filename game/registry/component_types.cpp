@@ -33,6 +33,7 @@
 #include "game/economy/money_service.h"
 #include "game/frame/character.h"
 #include "game/frame/character_animation.h"
+#include "game/frame/character_framing.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/level_master.h"
 #include "game/frame/scriptable_initializer.h"
@@ -87,6 +88,7 @@
 #include "game/ui/ui_pop_text.h"
 #include "game/ui/ui_progress_bar.h"
 #include "game/ui/ui_progress_bar_text.h"
+#include "game/ui/ui_win_celebration.h"
 #include "game/ui/ui_target_image.h"
 #include "game/ui/ui_text.h"
 #include "game/ui/ui_text_level.h"
@@ -108,6 +110,7 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<ToolRay>("ToolRay");
   t.Register<Character>("Character");
   t.Register<CharacterAnimation>("CharacterAnimation");
+  t.Register<CharacterFraming>("CharacterFraming");
   t.Register<LevelManager>("LevelManager");
   t.Register<LevelMaster>("LevelMaster");
   t.Register<ScriptableInitializer>("ScriptableInitializer");
@@ -171,6 +174,7 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<UIPopText>("UIPopText");
   t.Register<UIProgressBar>("UIProgressBar");
   t.Register<UIProgressBarText>("UIProgressBarText");
+  t.Register<UIWinCelebration>("UIWinCelebration");
   t.Register<UITargetImage>("UITargetImage");
   t.Register<UIText>("UIText");
   t.Register<UITextLevel>("UITextLevel");

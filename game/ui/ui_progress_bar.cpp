@@ -55,6 +55,7 @@ void UIProgressBar::PlayBubble() {
                   animDur)
               .SetEase(ease, kBubbleEaseParameter)
               .SetTarget(*this);
+  OnBubble.Raise();
 }
 
 void UIProgressBar::OnLateFrame() {

@@ -3,10 +3,12 @@
 // at a constant speed, late in every frame while enabled, optionally coloured by a gradient of
 // the shown value. Every frame writes the shown value through the virtual SetPercent, even when
 // it did not move, so a subclass's label stays current. PlayBubble pops this object's own scale
-// from 0.5 to 1 (ease parameter 0.25, unclamped, so elastic and back eases swing past 1).
+// from 0.5 to 1 (ease parameter 0.25, unclamped, so elastic and back eases swing past 1) and
+// raises OnBubble.
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_handle.h"
@@ -30,6 +32,8 @@ class UIProgressBar : public Component {
 
   // The value the bar moves toward; the win panel sets it directly.
   float targetProgress = 0;
+
+  Event<> OnBubble;
 
   void Reflect(Reflector& r) override;
   void Validate(ValidationReport& report) const override;

@@ -98,6 +98,9 @@ struct AutoplaySettings {
   uint64_t seed = 1;
   std::function<void(PlayerBot&)> tune;  // changes to the bot's settings, if any
   int64_t monkeyFrames = 0;              // random input before the bot plays
+  int width = 540, height = 960;         // the screen
+  bool gles = false;                     // draw on the GLES device (offscreen) instead of null
+  std::function<void(Scene&)> setup{};   // more for the scene once it is loaded, if any
 };
 
 // Plays on `store` (created if missing) and writes the report next to it.
@@ -106,12 +109,14 @@ inline AutoplayRun PlayGame(const std::filesystem::path& store, const AutoplaySe
   ResetGameServices();
   AppOptions options;
   options.headless = true;
-  options.nullRender = true;
+  options.nullRender = !settings.gles;
   options.fixedDt = 1.0 / 60.0;
   options.autoplay = true;
   options.autoplayLevels = settings.levels;
   options.seed = settings.seed;
   if (settings.monkeyFrames > 0) options.monkeyFrames = settings.monkeyFrames;
+  options.width = settings.width;
+  options.height = settings.height;
   options.storePath = store;
   options.reportFile = store.parent_path() / (store.stem().string() + "_report.json");
   options.contentDir = kGameContent;
@@ -129,6 +134,7 @@ inline AutoplayRun PlayGame(const std::filesystem::path& store, const AutoplaySe
     if (SceneObject* root = scene.FindRoot("Autoplay"); root && settings.tune) {
       if (PlayerBot* bot = root->GetComponent<PlayerBot>()) settings.tune(*bot);
     }
+    if (settings.setup) settings.setup(scene);
     if (const LevelManager* levels = LevelManager::Default()) {
       run.authoredLevels = levels->levels.size();
     }
