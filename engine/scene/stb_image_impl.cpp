@@ -3,10 +3,14 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
-#include "engine/scene/stb_image_impl.h"
+#include "engine/scene/image_failure.h"
 
 namespace dabble {
 
-void ClearImageFailureReason() { stbi__g_failure_reason = nullptr; }
+const char* TakeImageFailureReason() {
+  const char* reason = stbi__g_failure_reason;
+  stbi__g_failure_reason = nullptr;
+  return reason;
+}
 
 }  // namespace dabble
