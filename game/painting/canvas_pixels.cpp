@@ -26,11 +26,20 @@ void WithFlags(bool pattern, bool stencil, F&& f) {
 
 }  // namespace
 
-// One brush write on the working copy. `target` holds the brush's red, green and blue and the
-// write's alpha a = color.alpha * alpha; `t` is a clamped to 0..1 in every lane.
+// One brush write of strength `alpha`. Without a pattern, `target` holds the brush's red, green
+// and blue and the write's alpha a = color.alpha * alpha, and `t` is a clamped to 0..1 in every
+// lane; a pattern tints the brush pixel by pixel, so the write works them out from `alpha`.
+struct BrushWrite {
+  PixelLanes target;
+  PixelLanes t;
+  float alpha;
+};
+
+// Brush writes on the working copy.
 struct CanvasWriter {
   CanvasPixels& c;
   const float* lut = ByteToFloatTable().data();
+  const RgbaF col = ToRgbaF(c.color);
   Rgba32* pixels = c.canvasPixels.data();
   const Rgba32* pattern = c.patternPixels.data();
   const uint8_t* stencil = c.stencilRed_.data();
@@ -40,7 +49,7 @@ struct CanvasWriter {
   // kInside: (x, y) is known to lie on the canvas, so no clamping and no per-pixel dirty update
   // (the caller adds the stamp's bounding box).
   template <bool kPattern, bool kStencil, bool kInside>
-  void Write(int x, int y, PixelLanes target, PixelLanes t) {
+  void Write(int x, int y, const BrushWrite& b) {
     int i;
     if constexpr (kInside) {
       i = x + y * size;
@@ -54,21 +63,27 @@ struct CanvasWriter {
         c.dirty_.Add(i % size, i / size);
       }
     }
+    PixelLanes target = b.target, t = b.t;
+    if constexpr (kPattern) {
+      // The pattern tints the brush colour, alpha included, before it blends: the old pixel is
+      // never multiplied, so soft rims and overlaps do not darken what is already there.
+      const Rgba32 m = pattern[i];
+      const float a = col.a * lut[m.a] * b.alpha;
+      target = PixelLanes::Of(col.r * lut[m.r], col.g * lut[m.g], col.b * lut[m.b], a);
+      t = PixelLanes::Splat(Clamp01(a));
+    }
     const PixelLanes p = PixelLanes::Load(pixels[i], lut);
     const PixelLanes l = p + (target - p) * t;
     const PixelLanes la = l.Alpha();
     PixelLanes out = (l * la + p * (PixelLanes::Splat(1.0f) - la)).WithAlphaOf(p + la);
-    if constexpr (kPattern) out = out * PixelLanes::Load(pattern[i], lut);
     if constexpr (kStencil) out = p + (out - p) * PixelLanes::Splat(lut[stencil[i]]);
     pixels[i] = out.Store();
   }
 
-  // The brush target and the clamped strength for a write of `alpha`.
-  void Prepare(float alpha, PixelLanes& target, PixelLanes& t) const {
-    const RgbaF col = ToRgbaF(c.color);
+  // The untinted brush write of strength `alpha`.
+  BrushWrite Prepare(float alpha) const {
     const float a = col.a * alpha;
-    target = PixelLanes::Of(col.r, col.g, col.b, a);
-    t = PixelLanes::Splat(Clamp01(a));
+    return {PixelLanes::Of(col.r, col.g, col.b, a), PixelLanes::Splat(Clamp01(a)), alpha};
   }
 
   // Whether every pixel within `reach` of (cx, cy) lies on the canvas.
@@ -78,22 +93,21 @@ struct CanvasWriter {
 
   // The disc walk of both stamps: for i = 0..w and j while j * j <= w * w - i * i, the writes
   // at (cx + i, cy + j), (cx - i, cy + j), (cx + i, cy - j), (cx - i, cy - j), in this order,
-  // each with the target and strength lanesAt(i, j, target, t) gives. Pixels on the centre lines
-  // are written twice, the centre four times.
-  template <class LanesAt>
-  void WalkDisc(int cx, int cy, int w, LanesAt lanesAt) {
+  // each with the write writeAt(i, j) gives. Pixels on the centre lines are written twice, the
+  // centre four times.
+  template <class WriteAt>
+  void WalkDisc(int cx, int cy, int w, WriteAt writeAt) {
     const int64_t ww = static_cast<int64_t>(w) * w;
     const bool inside = Inside(cx, cy, w);
     auto walk = [&]<bool P, bool S, bool kInside>() {
       for (int i = 0; i <= w; ++i) {
         const int64_t rest = ww - static_cast<int64_t>(i) * i;
         for (int j = 0; static_cast<int64_t>(j) * j <= rest; ++j) {
-          PixelLanes target, t;
-          lanesAt(i, j, target, t);
-          Write<P, S, kInside>(cx + i, cy + j, target, t);
-          Write<P, S, kInside>(cx - i, cy + j, target, t);
-          Write<P, S, kInside>(cx + i, cy - j, target, t);
-          Write<P, S, kInside>(cx - i, cy - j, target, t);
+          const BrushWrite b = writeAt(i, j);
+          Write<P, S, kInside>(cx + i, cy + j, b);
+          Write<P, S, kInside>(cx - i, cy + j, b);
+          Write<P, S, kInside>(cx + i, cy - j, b);
+          Write<P, S, kInside>(cx - i, cy - j, b);
         }
       }
     };
@@ -183,10 +197,8 @@ bool CanvasPixels::CanPaint(int x, int y) const {
 void CanvasPixels::SetCanvasPixel(int x, int y, float alpha) {
   if (!hasCanvas || canvasPixels.empty()) return;
   CanvasWriter w{*this};
-  PixelLanes target, t;
-  w.Prepare(alpha, target, t);
-  WithFlags(hasPattern, hasStencil,
-            [&]<bool P, bool S>() { w.Write<P, S, false>(x, y, target, t); });
+  const BrushWrite b = w.Prepare(alpha);
+  WithFlags(hasPattern, hasStencil, [&]<bool P, bool S>() { w.Write<P, S, false>(x, y, b); });
 }
 
 bool CanvasPixels::SetAllCanvasPixels() {
@@ -228,46 +240,37 @@ void CanvasPixels::PaintSoftDisc(int cx, int cy, int w) {
     SetCanvasPixel(cx, cy, 1.0f);
     return;
   }
-  const RgbaF col = ToRgbaF(color);
   const float wf = static_cast<float>(w);
-  cw.WalkDisc(cx, cy, w, [&](int i, int j, PixelLanes& target, PixelLanes& t) {
+  cw.WalkDisc(cx, cy, w, [&](int i, int j) {
     const int d = i * i + j * j;
-    const float alpha = Clamp01(2.0f * (1.0f - std::sqrt(static_cast<float>(d)) / wf));
-    const float a = col.a * alpha;
-    target = PixelLanes::Of(col.r, col.g, col.b, a);
-    t = PixelLanes::Splat(Clamp01(a));
+    return cw.Prepare(Clamp01(2.0f * (1.0f - std::sqrt(static_cast<float>(d)) / wf)));
   });
 }
 
 void CanvasPixels::PaintHardDisc(int cx, int cy, int w, float a) {
   if (!hasCanvas || canvasPixels.empty() || w < 0) return;
   CanvasWriter cw{*this};
-  PixelLanes target, t;
-  cw.Prepare(a, target, t);
-  cw.WalkDisc(cx, cy, w, [&](int, int, PixelLanes& pointTarget, PixelLanes& pointT) {
-    pointTarget = target;
-    pointT = t;
-  });
+  const BrushWrite b = cw.Prepare(a);
+  cw.WalkDisc(cx, cy, w, [&](int, int) { return b; });
 }
 
 void CanvasPixels::DrawCircleOutline(int cx, int cy, int r, float a) {
   if (r < 0 || !hasCanvas || canvasPixels.empty()) return;
   CanvasWriter cw{*this};
-  PixelLanes target, t;
-  cw.Prepare(a, target, t);
+  const BrushWrite b = cw.Prepare(a);
   // The diagonal copy reaches one pixel beyond r.
   const bool inside = cw.Inside(cx, cy, r + 1);
   auto walk = [&]<bool P, bool S, bool kInside>() {
     auto octants = [&](int x, int y, int offset) {
       const int X = x + offset, Y = y + offset;
-      cw.Write<P, S, kInside>(cx + X, cy + Y, target, t);
-      cw.Write<P, S, kInside>(cx + Y, cy + X, target, t);
-      cw.Write<P, S, kInside>(cx - X, cy + Y, target, t);
-      cw.Write<P, S, kInside>(cx - Y, cy + X, target, t);
-      cw.Write<P, S, kInside>(cx + X, cy - Y, target, t);
-      cw.Write<P, S, kInside>(cx + Y, cy - X, target, t);
-      cw.Write<P, S, kInside>(cx - X, cy - Y, target, t);
-      cw.Write<P, S, kInside>(cx - Y, cy - X, target, t);
+      cw.Write<P, S, kInside>(cx + X, cy + Y, b);
+      cw.Write<P, S, kInside>(cx + Y, cy + X, b);
+      cw.Write<P, S, kInside>(cx - X, cy + Y, b);
+      cw.Write<P, S, kInside>(cx - Y, cy + X, b);
+      cw.Write<P, S, kInside>(cx + X, cy - Y, b);
+      cw.Write<P, S, kInside>(cx + Y, cy - X, b);
+      cw.Write<P, S, kInside>(cx - X, cy - Y, b);
+      cw.Write<P, S, kInside>(cx - Y, cy - X, b);
     };
     int x = 0, y = r, d = 3 - 2 * r;
     do {

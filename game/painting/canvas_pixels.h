@@ -57,6 +57,8 @@ class CanvasPixels {
   // the neighbouring row). Needs canvasLength > 0.
   int ClampedIndex(int x, int y) const;
   bool CanPaint(int x, int y) const;
+  // One brush write: a pattern tints the brush (alpha included), which then moves the pixel
+  // toward it and composites over it; a stencil scales the change.
   void SetCanvasPixel(int x, int y, float alpha);
   // Fills every pixel with the brush through pattern and stencil (no compositing). False when
   // there is no working copy.

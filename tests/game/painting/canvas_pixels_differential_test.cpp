@@ -251,19 +251,8 @@ TEST_P(CanvasKernelPathDifferential, EveryByteValueOfEveryChannel) {
   BakeBoth(pixels, over, c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, CanvasKernelPathDifferential,
-                         ::testing::Values(KernelPath::Portable, KernelPath::Vector,
-                                           KernelPath::Sse2, KernelPath::Avx2, KernelPath::Avx512),
-                         [](const ::testing::TestParamInfo<KernelPath>& info) {
-                           switch (info.param) {
-                             case KernelPath::Portable: return "Portable";
-                             case KernelPath::Vector: return "Vector";
-                             case KernelPath::Sse2: return "Sse2";
-                             case KernelPath::Avx2: return "Avx2";
-                             case KernelPath::Avx512: return "Avx512";
-                           }
-                           return "Unknown";
-                         });
+INSTANTIATE_TEST_SUITE_P(Paths, CanvasKernelPathDifferential, test::AllKernelPaths(),
+                         test::KernelPathName);
 
 }  // namespace
 }  // namespace dabble

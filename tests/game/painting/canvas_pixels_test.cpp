@@ -78,14 +78,30 @@ TEST_F(CanvasPixelsTest, SingleWritesFollowTheBlendRules) {
        true,
        -1,
        {200, 100, 50, 255}},
-      {"clear pattern writes transparent black",
+      {"clear pattern lays no colour, as alpha 0",
        {10, 20, 30, 77},
        {200, 100, 50, 255},
        1.0f,
        {0, 0, 0, 0},
        true,
        -1,
-       {0, 0, 0, 0}},
+       {10, 20, 30, 154}},
+      {"grey pattern tints a full write",
+       {10, 20, 30, 77},
+       {200, 100, 50, 255},
+       1.0f,
+       {128, 128, 128, 255},
+       true,
+       -1,
+       {100, 50, 25, 255}},
+      {"pattern does not darken the old pixel under a zero write",
+       {200, 200, 200, 255},
+       {200, 200, 200, 255},
+       0.0f,
+       {128, 128, 128, 255},
+       true,
+       -1,
+       {200, 200, 200, 255}},
       {"stencil 0 leaves the pixel",
        {10, 20, 30, 77},
        {200, 100, 50, 255},
@@ -348,6 +364,40 @@ TEST(CanvasMemoryTest, CompactArraysForAFullCanvas) {
   EXPECT_EQ(c.MemoryBytes(), size_t(1024) * 1024 * 13);
   c.Clear();
   EXPECT_EQ(c.MemoryBytes(), 0u);
+}
+
+TEST(PatternedDabTest, RepeatedDabsNeverDarkenThePixelsUnderTheRim) {
+  // The same soft dab fifty times at one place, a mid-grey pattern on a mid-grey canvas: pixels
+  // beyond the dab's reach keep their bytes, and no pixel the dab reaches ends darker than one
+  // full-strength write of the patterned brush makes it.
+  constexpr int kDabCanvas = 32, kCx = 16, kCy = 15, kW = 9;
+  const Rgba32 grey{128, 128, 128, 255}, brush{255, 255, 255, 255};
+  const std::vector<Rgba32> fill(kDabCanvas * kDabCanvas, grey);
+  CanvasPixels fast, single;
+  CanvasReference ref, unused;
+  test::LoadBoth(fast, ref, kDabCanvas, brush, fill, fill, {});
+  test::LoadBoth(single, unused, kDabCanvas, brush, fill, fill, {});
+  single.SetCanvasPixel(0, 0, 1.0f);
+  const Rgba32 once = single.Pixels()[0];
+  for (int k = 0; k < 50; ++k) {
+    fast.PaintSoftDisc(kCx, kCy, kW);
+    ref.PaintSoftDisc(kCx, kCy, kW);
+  }
+  ASSERT_EQ(test::Copy(fast.Pixels()), ref.canvasPixels);
+  for (int y = 0; y < kDabCanvas; ++y) {
+    for (int x = 0; x < kDabCanvas; ++x) {
+      SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
+      const Rgba32 p = fast.Pixels()[x + y * kDabCanvas];
+      const int d = (x - kCx) * (x - kCx) + (y - kCy) * (y - kCy);
+      if (d > kW * kW) {
+        EXPECT_EQ(p, grey);
+      } else {
+        EXPECT_GE(p.r, once.r);
+        EXPECT_GE(p.g, once.g);
+        EXPECT_GE(p.b, once.b);
+      }
+    }
+  }
 }
 
 }  // namespace
