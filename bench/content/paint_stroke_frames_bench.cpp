@@ -4,7 +4,9 @@
 // frames that read the canvas texture may still be in flight, so a device that writes into storage
 // still being read shows it as slow frames. Reported per run: the median and 99th percentile of the
 // whole frame (Scene::Tick: logic, painting, upload, draw, present) and their ratio. Compare the
-// ratio within one run.
+// ratio within one run. The GLES runs are made with the smooth-edge settings as the game ships
+// them (multisampling and canvas mip chains; the mips are regenerated at every upload, so here
+// in every frame), without them, and with each alone (bench/content/smooth_edges.h).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "bench/content/percentile.h"
+#include "bench/content/smooth_edges.h"
 #include "content/sandbox/sandbox_scene.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
@@ -44,7 +47,7 @@ struct StrokeRun {
   std::string error;
 };
 
-StrokeRun RunStroke(bool gles) {
+StrokeRun RunStroke(bool gles, int smoothEdges) {
   StrokeRun run;
   std::unique_ptr<GlSurface> surface;
   if (gles) {
@@ -62,6 +65,7 @@ StrokeRun RunStroke(bool gles) {
     PaintSandboxOptions options;
     options.keyHelp = false;
     BuildPaintSandbox(scene, options);
+    bench::ApplySmoothEdges(scene, smoothEdges);
     for (int f = 0; f < kSettleFrames; ++f) scene.Tick();
     Input& input = scene.GetInput();
     input.PushPointer({PointerAction::Down, 0, FingerAt(0)});
@@ -82,12 +86,13 @@ StrokeRun RunStroke(bool gles) {
   return run;
 }
 
-// arg 1: the GLES device; arg 0: the null device.
+// args: the device (1 GLES, 0 null) and the smooth-edge settings (bench::SmoothEdges).
 void BM_PaintStrokeFrames(benchmark::State& state) {
   const bool gles = state.range(0) != 0;
+  const int smoothEdges = static_cast<int>(state.range(1));
   StrokeRun last;
   for (auto _ : state) {
-    last = RunStroke(gles);
+    last = RunStroke(gles, smoothEdges);
     if (!last.ok) return state.SkipWithError(("no GLES device: " + last.error).c_str());
     double total = 0;
     for (double ms : last.frameMs) total += ms;
@@ -99,12 +104,16 @@ void BM_PaintStrokeFrames(benchmark::State& state) {
   state.counters["p99_ms"] = p99;
   state.counters["max_ms"] = bench::Percentile(last.frameMs, 1.0);
   state.counters["p99_over_median"] = p99 / median;
-  state.SetLabel(gles ? "600-frame stroke, sandbox, GLES offscreen 540x960"
-                      : "600-frame stroke, sandbox, null device");
+  state.SetLabel(gles ? "600-frame stroke, sandbox, GLES offscreen 540x960, " +
+                            bench::SmoothEdgesLabel(smoothEdges)
+                      : std::string("600-frame stroke, sandbox, null device"));
 }
 BENCHMARK(BM_PaintStrokeFrames)
-    ->Arg(1)
-    ->Arg(0)
+    ->Args({1, bench::kBothSmoothings})
+    ->Args({1, bench::kNoSmoothing})
+    ->Args({1, bench::kMultisampling})
+    ->Args({1, bench::kCanvasMips})
+    ->Args({0, bench::kBothSmoothings})
     ->Iterations(1)
     ->Repetitions(3)
     ->UseManualTime()

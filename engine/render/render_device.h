@@ -55,6 +55,13 @@ class RenderDevice : public SceneService {
   // Returns the bytes sent.
   size_t SyncTexture(const std::shared_ptr<Texture2D>& texture);
 
+  // Samples per pixel to draw frames with (multisampling smooths the edges of what is drawn);
+  // 0 or 1: none. A device that draws uses at most what its driver offers, from the next frame
+  // on; MultisampleSamples() is what it drew the last frame with (0 on the null device).
+  void SetMultisampling(int samples) { multisampling_ = samples; }
+  int Multisampling() const { return multisampling_; }
+  virtual int MultisampleSamples() const { return 0; }
+
   const RenderStats& Stats() const { return stats_; }
   void ResetStats() { stats_ = {}; }
 
@@ -81,6 +88,7 @@ class RenderDevice : public SceneService {
   RenderStats stats_;
 
  private:
+  int multisampling_ = 0;
   struct TextureSlot {
     std::weak_ptr<Texture2D> texture;
     uint32_t handle = 0;

@@ -8,10 +8,19 @@
 #include "engine/core/validation_report.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween_manager.h"
+#include "game/base/game_data.h"
 
 namespace dabble {
 
 namespace {
+
+// A canvas is drawn much smaller than its texels on a phone's screen: without a mip chain its
+// edges and thin lines shimmer and stair-step. The chain is regenerated at each upload, so at
+// most once a frame and only when the canvas changed.
+bool MipChain() {
+  const GameData* data = GameData::Default();
+  return !data || data->canvasMipmaps;
+}
 
 bool IsSquare(const Texture2D& texture, int size) {
   return texture.Width() == size && texture.Height() == size;
@@ -68,8 +77,7 @@ void PaintCanvas::OnFirstFrame() {
 }
 
 std::shared_ptr<Texture2D> PaintCanvas::CopyTexture(const Texture2D& authored) const {
-  auto texture =
-      std::make_shared<Texture2D>(authored.Width(), authored.Height(), authored.HasMipChain());
+  auto texture = std::make_shared<Texture2D>(authored.Width(), authored.Height(), MipChain());
   texture->name = authored.name;
   texture->filter = authored.filter;
   texture->wrap = authored.wrap;
@@ -79,7 +87,7 @@ std::shared_ptr<Texture2D> PaintCanvas::CopyTexture(const Texture2D& authored) c
 }
 
 std::shared_ptr<Texture2D> PaintCanvas::CreateTexture(int size, RgbaF fill) {
-  auto texture = std::make_shared<Texture2D>(size, size, false);
+  auto texture = std::make_shared<Texture2D>(size, size, MipChain());
   texture->name = Owner().Name() + " canvas";
   pixels_.SetCanvasSize(size);
   pixels_.Fill(ToRgba32(fill));

@@ -5,6 +5,7 @@
 #include "canvas_test_support.h"
 #include "engine/core/validation_report.h"
 #include "paint_scene_fixture.h"
+#include "tests/support/game_services.h"
 
 namespace dabble {
 namespace {
@@ -28,6 +29,8 @@ TEST(PaintCanvasStartUp, AuthoredTextureIsCopiedAndNeverWritten) {
   EXPECT_EQ(s.Shown().GetTexture("_MainTex"), s.canvas->Canvas());
   EXPECT_EQ(s.shared->GetTexture("_MainTex"), authored) << "the shared material is not touched";
   EXPECT_EQ(s.canvas->Canvas()->filter, FilterMode::Point);
+  EXPECT_TRUE(s.canvas->Canvas()->HasMipChain())
+      << "a canvas has mips whether or not its source had";
   EXPECT_EQ(s.InTexture(),
             std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, {1, 2, 3, 4}))
       << "not intColor";
@@ -51,13 +54,28 @@ TEST(PaintCanvasStartUp, CreatedCanvasIsIntColorOnTheInstanceOnly) {
   EXPECT_EQ(s.Shown().GetTexture("_MainTex"), s.canvas->Canvas());
   EXPECT_FALSE(s.shared->HasTexture("_MainTex")) << "the shared material is not touched";
   EXPECT_EQ(s.canvas->Canvas()->Width(), kComponentCanvasSize);
-  EXPECT_FALSE(s.canvas->Canvas()->HasMipChain());
+  EXPECT_TRUE(s.canvas->Canvas()->HasMipChain()) << "drawn small, it is sampled through mips";
   EXPECT_EQ(s.InTexture(), std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, fill));
   EXPECT_EQ(test::Copy(s.canvas->Pixels().Backup()),
             std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, fill));
   EXPECT_FALSE(s.canvas->HasCanvas());
   s.canvas->SetCanvasPixel(3, 3, 1.0f);  // before the first Init: nothing
   EXPECT_FALSE(s.canvas->HasPixelChange());
+}
+
+TEST(PaintCanvasStartUp, TheTuningCanTurnTheMipChainOff) {
+  GameServicesReset reset;
+  auto data = std::make_shared<GameData>();
+  data->canvasMipmaps = false;
+  data->Init();
+  for (const bool authored : {false, true}) {
+    test::PaintScene s(
+        kComponentCanvasSize,
+        authored ? test::UniformTexture(kComponentCanvasSize, {1, 2, 3, 4}) : nullptr);
+    s.scene.Tick();
+    ASSERT_TRUE(s.canvas->Canvas());
+    EXPECT_FALSE(s.canvas->Canvas()->HasMipChain()) << (authored ? "copied" : "created");
+  }
 }
 
 TEST(PaintCanvasStartUp, AuthoredTextureOfAnotherSizeIsReplaced) {
