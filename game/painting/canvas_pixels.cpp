@@ -6,6 +6,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/math/vec.h"
+#include "game/painting/canvas_kernels_vector.h"
 #include "game/painting/pixel_lanes.h"
 
 namespace dabble {
@@ -86,6 +87,36 @@ struct CanvasWriter {
     return {PixelLanes::Of(col.r, col.g, col.b, a), PixelLanes::Splat(Clamp01(a)), alpha};
   }
 
+  // The disc walk below, for a disc wholly on the canvas, one row at a time through the vector
+  // row kernel. Pixel (cx + dx, cy + dy) gets the writes the walk gives it, all with the alpha
+  // alphaAt(|dx|, |dy|): once, twice on the centre lines, four times at the centre. The writes
+  // of one pixel are all the same and no two pixels share an index, so the bytes are the walk's.
+  template <bool kPattern, bool kStencil, class AlphaAt>
+  void StampRows(int cx, int cy, int w, std::vector<float>& row, AlphaAt alphaAt) {
+    const int64_t ww = static_cast<int64_t>(w) * w;
+    int h = w;  // the row's reach: the largest h with h * h <= w * w - j * j
+    for (int j = 0; j <= w; ++j) {
+      const int64_t rest = ww - static_cast<int64_t>(j) * j;
+      while (static_cast<int64_t>(h) * h > rest) --h;
+      const int n = 2 * h + 1;
+      row.resize(static_cast<size_t>(n));
+      for (int i = 0; i <= h; ++i) row[h + i] = row[h - i] = alphaAt(i, j);
+      // Rows cy + j and cy - j share their alphas; the centre row is written twice.
+      const int rows[2] = {cy + j, cy - j};
+      for (const int y : rows) {
+        const size_t first = static_cast<size_t>(cx - h) + static_cast<size_t>(y) * size;
+        const size_t done = vec::StampRow(col, row.data(), kPattern ? pattern + first : nullptr,
+                                          kStencil ? stencil + first : nullptr, pixels + first,
+                                          static_cast<size_t>(n));
+        for (int k = static_cast<int>(done); k < n; ++k) {
+          Write<kPattern, kStencil, true>(cx - h + k, y, Prepare(row[k]));
+        }
+        // The centre column's second write (the centre's third and fourth: two passes).
+        Write<kPattern, kStencil, true>(cx, y, Prepare(row[h]));
+      }
+    }
+  }
+
   // Whether every pixel within `reach` of (cx, cy) lies on the canvas.
   bool Inside(int cx, int cy, int reach) const {
     return cx - reach >= 0 && cy - reach >= 0 && cx + reach < size && cy + reach < size;
@@ -99,6 +130,13 @@ struct CanvasWriter {
   void WalkDisc(int cx, int cy, int w, WriteAt writeAt) {
     const int64_t ww = static_cast<int64_t>(w) * w;
     const bool inside = Inside(cx, cy, w);
+    if (inside && c.kernelPath_ != KernelPath::Portable) {
+      WithFlags(c.hasPattern, c.hasStencil, [&]<bool P, bool S>() {
+        StampRows<P, S>(cx, cy, w, c.rowAlpha_, [&](int i, int j) { return writeAt(i, j).alpha; });
+      });
+      c.dirty_.Add(PixelRect{cx - w, cy - w, cx + w, cy + w});
+      return;
+    }
     auto walk = [&]<bool P, bool S, bool kInside>() {
       for (int i = 0; i <= w; ++i) {
         const int64_t rest = ww - static_cast<int64_t>(i) * i;
@@ -241,10 +279,22 @@ void CanvasPixels::PaintSoftDisc(int cx, int cy, int w) {
     return;
   }
   const float wf = static_cast<float>(w);
-  cw.WalkDisc(cx, cy, w, [&](int i, int j) {
-    const int d = i * i + j * j;
-    return cw.Prepare(Clamp01(2.0f * (1.0f - std::sqrt(static_cast<float>(d)) / wf)));
-  });
+  auto alphaAt = [wf](int d) {
+    return Clamp01(2.0f * (1.0f - std::sqrt(static_cast<float>(d)) / wf));
+  };
+  if (w > kMaxTabledRadius) {
+    cw.WalkDisc(cx, cy, w, [&](int i, int j) { return cw.Prepare(alphaAt(i * i + j * j)); });
+    return;
+  }
+  // The fall-off depends on i * i + j * j only, and a brush keeps its radius stroke after
+  // stroke: one root and division per distance, not per pixel.
+  if (softAlphaRadius_ != w) {
+    softAlpha_.resize(static_cast<size_t>(w) * w + 1);
+    for (int d = 0; d <= w * w; ++d) softAlpha_[static_cast<size_t>(d)] = alphaAt(d);
+    softAlphaRadius_ = w;
+  }
+  const float* alpha = softAlpha_.data();
+  cw.WalkDisc(cx, cy, w, [&](int i, int j) { return cw.Prepare(alpha[i * i + j * j]); });
 }
 
 void CanvasPixels::PaintHardDisc(int cx, int cy, int w, float a) {

@@ -64,8 +64,9 @@ class CanvasPixels {
   // there is no working copy.
   bool SetAllCanvasPixels();
 
-  // The form of the whole-canvas loops (fill through a stencil, overlay bake); the fastest the
-  // machine supports unless a test picks another. Every form gives the same bytes.
+  // The form of the whole-canvas loops (fill through a stencil, overlay bake) and of the stamps
+  // (Portable: one write at a time; any other: whole rows in the portable vector form); the
+  // fastest the machine supports unless a test picks another. Every form gives the same bytes.
   void SetKernelPath(KernelPath path) { kernelPath_ = path; }
   KernelPath GetKernelPath() const { return kernelPath_; }
 
@@ -102,6 +103,11 @@ class CanvasPixels {
   bool hasStencil = false;
   PixelRect dirty_;
   KernelPath kernelPath_ = CanvasKernels::Fastest();
+  std::vector<float> rowAlpha_;  // a stamp row's alphas, kept between stamps
+  // The soft stamp's alpha for each i * i + j * j of the last radius, up to this radius.
+  static constexpr int kMaxTabledRadius = 256;
+  std::vector<float> softAlpha_;
+  int softAlphaRadius_ = -1;
 };
 
 }  // namespace dabble
