@@ -130,7 +130,9 @@ struct CanvasWriter {
   void WalkDisc(int cx, int cy, int w, WriteAt writeAt) {
     const int64_t ww = static_cast<int64_t>(w) * w;
     const bool inside = Inside(cx, cy, w);
-    if (inside && c.kernelPath_ != KernelPath::Portable) {
+    // On x86 the one-write form runs in SSE registers and is the faster; the row form is for
+    // the machines whose fastest form is the portable vector one (ARM, the browser).
+    if (inside && c.kernelPath_ == KernelPath::Vector) {
       WithFlags(c.hasPattern, c.hasStencil, [&]<bool P, bool S>() {
         StampRows<P, S>(cx, cy, w, c.rowAlpha_, [&](int i, int j) { return writeAt(i, j).alpha; });
       });

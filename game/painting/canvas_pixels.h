@@ -65,7 +65,7 @@ class CanvasPixels {
   bool SetAllCanvasPixels();
 
   // The form of the whole-canvas loops (fill through a stencil, overlay bake) and of the stamps
-  // (Portable: one write at a time; any other: whole rows in the portable vector form); the
+  // (Vector: whole rows in the portable vector form; the others: one write at a time); the
   // fastest the machine supports unless a test picks another. Every form gives the same bytes.
   void SetKernelPath(KernelPath path) { kernelPath_ = path; }
   KernelPath GetKernelPath() const { return kernelPath_; }

@@ -114,7 +114,7 @@ BENCHMARK(BM_SoftStamp38_Fast);
 BENCHMARK(BM_SoftStamp38_Reference);
 
 // The same stamp in each form: 0 Portable (one write at a time), 1 Vector (whole rows); the x86
-// paths stamp as Vector does.
+// paths stamp as Portable does.
 void BM_SoftStamp38_Path(benchmark::State& state) {
   static const auto stencil = ShapeStencil();
   CanvasPixels c = FastCanvas(true, &stencil);
