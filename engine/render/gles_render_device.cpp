@@ -546,13 +546,12 @@ int GlesRenderDevice::TargetHeight() const {
 
 // ---- textures -------------------------------------------------------------------------------
 
-void GlesRenderDevice::SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
-                                   uint32_t& handle) {
+size_t GlesRenderDevice::SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
+                                     uint32_t& handle) {
   Impl& g = *impl_;
   if (!handle) handle = g.nextTexture++;
   GlesTextureRing& ring = g.textures[handle];
-  if (full) ring.SendWhole(texture);
-  else ring.SendRect(texture, rect);
+  return full ? ring.SendWhole(texture) : ring.SendRect(texture, rect);
 }
 
 void GlesRenderDevice::ReleaseTexture(uint32_t handle) { impl_->textures.erase(handle); }

@@ -41,8 +41,8 @@ class GlesRenderDevice final : public RenderDevice {
   struct Impl;
 
  protected:
-  void SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
-                   uint32_t& handle) override;
+  size_t SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
+                     uint32_t& handle) override;
   void ReleaseTexture(uint32_t handle) override;
 
  private:

@@ -41,6 +41,8 @@ void SendPart(GLuint name, const Texture2D& texture, const RectInt& rect) {
   if (texture.HasMipChain()) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+size_t Bytes(const RectInt& rect) { return static_cast<size_t>(rect.Area()) * sizeof(Rgba32); }
+
 }  // namespace
 
 GlesTextureRing::~GlesTextureRing() {
@@ -56,7 +58,7 @@ void GlesTextureRing::Release(int from) {
   count_ = std::min(count_, from);
 }
 
-void GlesTextureRing::SendWhole(const Texture2D& texture) {
+size_t GlesTextureRing::SendWhole(const Texture2D& texture) {
   glActiveTexture(GL_TEXTURE0);
   if (count_ == 0) {
     glGenTextures(1, names_.data());
@@ -66,9 +68,10 @@ void GlesTextureRing::SendWhole(const Texture2D& texture) {
   current_ = 0;
   stale_[0] = {};
   Allocate(names_[0], texture);
+  return Bytes(texture.Bounds());
 }
 
-void GlesTextureRing::SendRect(const Texture2D& texture, const RectInt& rect) {
+size_t GlesTextureRing::SendRect(const Texture2D& texture, const RectInt& rect) {
   if (count_ == 0) return SendWhole(texture);
   glActiveTexture(GL_TEXTURE0);
   if (count_ == 1) {
@@ -78,12 +81,14 @@ void GlesTextureRing::SendRect(const Texture2D& texture, const RectInt& rect) {
     count_ = kSize;
     stale_[0] = rect;
     current_ = 1;
-    return;
+    return (kSize - 1) * Bytes(texture.Bounds());
   }
   for (RectInt& s : stale_) s = RectInt::Union(s, rect);
   current_ = (current_ + 1) % count_;
-  SendPart(names_[current_], texture, stale_[current_]);
+  const RectInt sent = stale_[current_];
+  SendPart(names_[current_], texture, sent);
   stale_[current_] = {};
+  return Bytes(sent);
 }
 
 }  // namespace dabble

@@ -27,10 +27,11 @@ class GlesTextureRing {
   GlesTextureRing& operator=(const GlesTextureRing&) = delete;
 
   // Allocates storage for every pixel and sets filter and wrap (the first upload; it drops the
-  // extra copies of an earlier ring).
-  void SendWhole(const Texture2D& texture);
-  // Sends `rect` (inside the texture's bounds) as described above.
-  void SendRect(const Texture2D& texture, const RectInt& rect);
+  // extra copies of an earlier ring). Each returns the pixel bytes passed to the driver.
+  size_t SendWhole(const Texture2D& texture);
+  // Sends `rect` (inside the texture's bounds) as described above: the first time every pixel
+  // of each new copy, afterwards the copy's changed rectangle, which holds `rect`.
+  size_t SendRect(const Texture2D& texture, const RectInt& rect);
   // The GL name to draw with (0 before SendWhole).
   uint32_t Current() const { return names_[current_]; }
 

@@ -51,8 +51,8 @@ class NullRenderDevice final : public RenderDevice {
   const Frame& LastFrame() const { return last_; }
 
  protected:
-  void SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
-                   uint32_t& handle) override;
+  size_t SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
+                     uint32_t& handle) override;
   void ReleaseTexture(uint32_t) override {}
 
  private:

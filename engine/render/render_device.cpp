@@ -24,8 +24,7 @@ size_t RenderDevice::SyncTexture(const std::shared_ptr<Texture2D>& texture) {
   RectInt rect = texture->TakePendingUpload();
   if (full) rect = texture->Bounds();
   if (rect.Empty()) return 0;
-  SendTexture(*texture, rect, full, it->second.handle);
-  const size_t bytes = static_cast<size_t>(rect.Area()) * sizeof(Rgba32);
+  const size_t bytes = SendTexture(*texture, rect, full, it->second.handle);
   ++stats_.textureUploads;
   stats_.uploadedBytes += bytes;
   stats_.lastFrameUploadedBytes += bytes;

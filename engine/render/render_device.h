@@ -9,7 +9,8 @@
 //
 // Textures: devices send a texture's pixels when they draw it: the whole texture the first time
 // the device sees it, afterwards only the rectangle pending from Texture2D::Upload(). SyncTexture
-// does that at once (returns the bytes sent).
+// does that at once. The bytes counted are those the device passes to the driver, which may be
+// more than the rectangle (the GLES device's copies of a texture, GlesTextureRing).
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -27,7 +28,7 @@ struct RenderStats {
   uint64_t frames = 0;
   uint64_t drawCalls = 0;
   uint64_t textureUploads = 0;  // rectangles sent
-  uint64_t uploadedBytes = 0;
+  uint64_t uploadedBytes = 0;   // pixel bytes passed to the driver (or, null, that would be)
   uint64_t lastFrameDrawCalls = 0;
   uint64_t lastFrameUploadedBytes = 0;
   RectInt lastUploadRect;
@@ -52,7 +53,7 @@ class RenderDevice : public SceneService {
   virtual void Present() = 0;
 
   // Sends the texture's pending rectangle, or all of it when this device has not seen it.
-  // Returns the bytes sent.
+  // Returns the bytes passed to the driver.
   size_t SyncTexture(const std::shared_ptr<Texture2D>& texture);
 
   // Samples per pixel to draw frames with (multisampling smooths the edges of what is drawn);
@@ -72,9 +73,10 @@ class RenderDevice : public SceneService {
 
  protected:
   // Implementation side of SyncTexture: `handle` is the device's own name for the texture
-  // (0 the first time; set it). `full` sends every pixel (and allocates storage).
-  virtual void SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
-                           uint32_t& handle) = 0;
+  // (0 the first time; set it). `full` sends every pixel (and allocates storage). Returns the
+  // pixel bytes passed to the driver.
+  virtual size_t SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
+                             uint32_t& handle) = 0;
   // A texture this device had seen is gone.
   virtual void ReleaseTexture(uint32_t handle) = 0;
   // The device's handle of a texture it has seen (0 otherwise).

@@ -243,11 +243,38 @@ TEST_F(GlesOffscreenTest, PartialUploadChangesOnlyTheStampOnScreen) {
                                             s.Service<RenderDevice>().ReadFrame(frame, w, h);
                                           });
   s.Tick();
-  EXPECT_EQ(s.Service<RenderDevice>().Stats().lastFrameUploadedBytes, 32u * 32u * 4u);
+  // The first partial upload makes the texture's other two copies, each sent whole.
+  EXPECT_EQ(s.Service<RenderDevice>().Stats().lastFrameUploadedBytes, 2u * 64u * 64u * 4u);
   ASSERT_EQ(frame.size(), static_cast<size_t>(kSize * kSize));
   ExpectNear(At(camera, {2.5f, 2.5f, 0}), {255, 0, 0, 255}, "stamped quarter");
   ExpectNear(At(camera, {-2.5f, 2.5f, 0}), {0, 0, 255, 255}, "untouched quarter");
   ExpectNear(At(camera, {2.5f, -2.5f, 0}), {0, 0, 255, 255}, "untouched quarter below");
+}
+
+// The upload counter holds the bytes passed to the driver: a copy of the texture that was last
+// written three uploads ago gets every rectangle changed since, so a jump across the canvas costs
+// the rectangle spanning the last three stamps, not just the new one.
+TEST_F(GlesOffscreenTest, UploadCounterCountsWhatIsSent) {
+  Scene& s = *scene;
+  const CanvasView view = ShowCanvas(64);
+  Texture2D* canvas = view.canvas.get();
+  const struct {
+    const char* what;
+    RectInt stamp;
+    uint64_t sent;
+  } frames[] = {
+      {"first partial upload: two more copies, whole", {0, 0, 8, 8}, 2u * 64u * 64u * 4u},
+      {"adjacent: its own rectangle", {8, 0, 8, 8}, 8u * 8u * 4u},
+      {"adjacent: the three stamps' span", {16, 0, 8, 8}, 24u * 8u * 4u},
+      {"a jump to the far corner: the span of the last three", {56, 56, 8, 8}, 56u * 64u * 4u},
+      {"nothing changed", {}, 0u},
+  };
+  for (const auto& f : frames) {
+    if (!f.stamp.Empty()) canvas->MarkDirty(f.stamp);
+    canvas->Upload();
+    s.Tick();
+    EXPECT_EQ(s.Service<RenderDevice>().Stats().lastFrameUploadedBytes, f.sent) << f.what;
+  }
 }
 
 // Strokes upload a small rectangle every frame while earlier frames may still be drawing, so the
