@@ -1,13 +1,13 @@
 #include <bit>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/validation_report.h"
+#include "engine/core/worker.h"
 #include "engine/physics/mesh_geometry.h"
 #include "engine/render/mesh_shapes.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -396,10 +396,10 @@ TEST_F(MeshColliderTest, CopiesShareTheTreeOfTheirMeshUntilTheMeshChanges) {
 }
 
 TEST_F(MeshColliderTest, GeometryBuiltOnAnotherThreadCollidesAsTheMeshWould) {
-  std::shared_ptr<const MeshGeometry> geometry;
   std::string problem;
-  std::thread worker([&] { geometry = MeshGeometry::Of(MakeUvQuad(), problem); });
-  worker.join();
+  Worker worker(Worker::Mode::kThread);
+  const std::shared_ptr<const MeshGeometry> geometry =
+      worker.Run([&problem] { return MeshGeometry::Of(MakeUvQuad(), problem); }).Get();
   ASSERT_TRUE(geometry) << problem;
   MeshCollider& prepared = scene.CreateObject("prepared").AddComponent<MeshCollider>();
   prepared.SetSharedGeometry(geometry);
