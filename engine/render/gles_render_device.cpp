@@ -633,12 +633,12 @@ int GlesRenderDevice::TargetHeight() const {
 
 // ---- textures -------------------------------------------------------------------------------
 
-size_t GlesRenderDevice::SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
+size_t GlesRenderDevice::SendTexture(const Texture2D& texture, const RectList& rects, bool full,
                                      uint32_t& handle) {
   Impl& g = *impl_;
   if (!handle) handle = g.nextTexture++;
   GlesTextureRing& ring = g.textures[handle];
-  const size_t bytes = full ? ring.SendWhole(texture) : ring.SendRect(texture, rect);
+  const size_t bytes = full ? ring.SendWhole(texture) : ring.SendRects(texture, rects);
   g.ForgetTextures();
   return bytes;
 }

@@ -41,7 +41,7 @@ class GlesRenderDevice final : public RenderDevice {
   struct Impl;
 
  protected:
-  size_t SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
+  size_t SendTexture(const Texture2D& texture, const RectList& rects, bool full,
                      uint32_t& handle) override;
   void ReleaseTexture(uint32_t handle) override;
 

@@ -8,7 +8,7 @@
 // Render(frame), reads the frame back for any requested capture, then Present().
 //
 // Textures: devices send a texture's pixels when they draw it: the whole texture the first time
-// the device sees it, afterwards only the rectangle pending from Texture2D::Upload(). SyncTexture
+// the device sees it, afterwards only the rectangles pending from Texture2D::Upload(). SyncTexture
 // does that at once. The bytes counted are those the device passes to the driver, which may be
 // more than the rectangle (the GLES device's copies of a texture, GlesTextureRing).
 #include <cstdint>
@@ -27,11 +27,11 @@ namespace dabble {
 struct RenderStats {
   uint64_t frames = 0;
   uint64_t drawCalls = 0;
-  uint64_t textureUploads = 0;  // rectangles sent
+  uint64_t textureUploads = 0;  // textures sent (each as one or a few rectangles)
   uint64_t uploadedBytes = 0;   // pixel bytes passed to the driver (or, null, that would be)
   uint64_t lastFrameDrawCalls = 0;
   uint64_t lastFrameUploadedBytes = 0;
-  RectInt lastUploadRect;
+  RectInt lastUploadRect;  // spanning the rectangles of the last texture sent
 };
 
 class RenderDevice : public SceneService {
@@ -52,7 +52,7 @@ class RenderDevice : public SceneService {
   // Shows the rendered frame (swaps buffers on a window).
   virtual void Present() = 0;
 
-  // Sends the texture's pending rectangle, or all of it when this device has not seen it.
+  // Sends the texture's pending rectangles, or all of it when this device has not seen it.
   // Returns the bytes passed to the driver.
   size_t SyncTexture(const std::shared_ptr<Texture2D>& texture);
 
@@ -73,9 +73,9 @@ class RenderDevice : public SceneService {
 
  protected:
   // Implementation side of SyncTexture: `handle` is the device's own name for the texture
-  // (0 the first time; set it). `full` sends every pixel (and allocates storage). Returns the
-  // pixel bytes passed to the driver.
-  virtual size_t SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
+  // (0 the first time; set it). `full` sends every pixel (and allocates storage; `rects` is then
+  // the whole texture). Returns the pixel bytes passed to the driver.
+  virtual size_t SendTexture(const Texture2D& texture, const RectList& rects, bool full,
                              uint32_t& handle) = 0;
   // A texture this device had seen is gone.
   virtual void ReleaseTexture(uint32_t handle) = 0;

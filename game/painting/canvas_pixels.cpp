@@ -25,6 +25,11 @@ void WithFlags(bool pattern, bool stencil, F&& f) {
   }
 }
 
+// The pixels within `reach` of (cx, cy) along both axes.
+RectInt Square(int cx, int cy, int reach) {
+  return {cx - reach, cy - reach, 2 * reach + 1, 2 * reach + 1};
+}
+
 }  // namespace
 
 // One brush write of strength `alpha`. Without a pattern, `target` holds the brush's red, green
@@ -59,9 +64,9 @@ struct CanvasWriter {
       i = static_cast<int>(std::clamp<int64_t>(raw, 0, last));
       if (static_cast<unsigned>(x) < static_cast<unsigned>(size) &&
           static_cast<unsigned>(y) < static_cast<unsigned>(size)) {
-        c.dirty_.Add(x, y);
+        c.dirty_.Add({x, y, 1, 1});
       } else {
-        c.dirty_.Add(i % size, i / size);
+        c.dirty_.Add({i % size, i / size, 1, 1});  // a pixel apart: its own rectangle
       }
     }
     PixelLanes target = b.target, t = b.t;
@@ -136,7 +141,7 @@ struct CanvasWriter {
       WithFlags(c.hasPattern, c.hasStencil, [&]<bool P, bool S>() {
         StampRows<P, S>(cx, cy, w, c.rowAlpha_, [&](int i, int j) { return writeAt(i, j).alpha; });
       });
-      c.dirty_.Add(PixelRect{cx - w, cy - w, cx + w, cy + w});
+      c.dirty_.Add(Square(cx, cy, w));
       return;
     }
     auto walk = [&]<bool P, bool S, bool kInside>() {
@@ -155,7 +160,7 @@ struct CanvasWriter {
       if (inside) walk.template operator()<P, S, true>();
       else walk.template operator()<P, S, false>();
     });
-    if (inside) c.dirty_.Add(PixelRect{cx - w, cy - w, cx + w, cy + w});
+    if (inside) c.dirty_.Add(Square(cx, cy, w));
   }
 };
 
@@ -182,7 +187,7 @@ bool CanvasPixels::Begin(std::span<const Rgba32> source, std::span<const Rgba32>
   }
   hasCanvas = true;
   canvasLength = canvasSize * canvasSize;
-  dirty_ = {};
+  dirty_.Clear();
   return bake;
 }
 
@@ -194,11 +199,11 @@ void CanvasPixels::Clear() {
   std::vector<uint8_t>().swap(stencilRed_);
   hasPattern = false;
   hasStencil = false;
-  dirty_ = {};
+  dirty_.Clear();
 }
 
 bool CanvasPixels::Restore() {
-  dirty_ = {};
+  dirty_.Clear();
   if (canvasPixels.empty()) return false;
   std::memcpy(canvasPixels.data(), canvasPixelsBackup.data(), canvasPixels.size() * sizeof(Rgba32));
   return true;
@@ -268,7 +273,7 @@ bool CanvasPixels::SetAllCanvasPixels() {
     CanvasKernels::FillThroughStencil(kernelPath_, col, hasPattern ? patternPixels.data() : nullptr,
                                       stencilRed_.data(), px, n);
   }
-  dirty_ = {};
+  dirty_.Clear();
   return true;
 }
 
@@ -341,12 +346,12 @@ void CanvasPixels::DrawCircleOutline(int cx, int cy, int r, float a) {
     if (inside) walk.template operator()<P, S, true>();
     else walk.template operator()<P, S, false>();
   });
-  if (inside) dirty_.Add(PixelRect{cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1});
+  if (inside) dirty_.Add(Square(cx, cy, r + 1));
 }
 
-PixelRect CanvasPixels::TakeDirty() {
-  const PixelRect r = dirty_;
-  dirty_ = {};
+RectList CanvasPixels::TakeDirty() {
+  const RectList r = dirty_;
+  dirty_.Clear();
   return r;
 }
 

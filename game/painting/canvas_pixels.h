@@ -15,7 +15,7 @@
 
 #include "engine/math/color.h"
 #include "game/painting/canvas_kernels.h"
-#include "game/painting/pixel_rect.h"
+#include "engine/render/rect_list.h"
 
 namespace dabble {
 
@@ -80,11 +80,12 @@ class CanvasPixels {
 
   std::span<const Rgba32> Pixels() const { return canvasPixels; }
   std::span<const Rgba32> Backup() const { return canvasPixelsBackup; }
-  // True when pixel writes are waiting for an upload; the rectangle they cover.
-  bool HasPixelChange() const { return !dirty_.IsEmpty(); }
-  const PixelRect& Dirty() const { return dirty_; }
-  // Returns the dirty rectangle and forgets it (after an upload).
-  PixelRect TakeDirty();
+  // True when pixel writes are waiting for an upload; the few rectangles they cover (a write
+  // clamped or wrapped to a far pixel adds that pixel alone, not the span to it).
+  bool HasPixelChange() const { return !dirty_.Empty(); }
+  const RectList& Dirty() const { return dirty_; }
+  // Returns the dirty rectangles and forgets them (after an upload).
+  RectList TakeDirty();
   // Bytes held by every pixel array.
   size_t MemoryBytes() const;
 
@@ -101,7 +102,7 @@ class CanvasPixels {
   std::vector<uint8_t> stencilRed_;
   bool hasPattern = false;
   bool hasStencil = false;
-  PixelRect dirty_;
+  RectList dirty_;
   KernelPath kernelPath_ = CanvasKernels::Fastest();
   std::vector<float> rowAlpha_;  // a stamp row's alphas, kept between stamps
   // The soft stamp's alpha for each i * i + j * j of the last radius, up to this radius.

@@ -201,15 +201,17 @@ void PaintCanvas::UploadAll() {
 
 void PaintCanvas::UploadChanged() {
   if (!pixels_.HasPixelChange() || !canvas) return;
-  const PixelRect r = pixels_.TakeDirty();
+  const RectList changed = pixels_.TakeDirty();
   const std::span<const Rgba32> from = pixels_.Pixels();
   const std::span<Rgba32> to = canvas->MutablePixels();
   const size_t width = static_cast<size_t>(canvas->Width());
-  for (int y = r.yMin; y <= r.yMax; ++y) {
-    const size_t row = static_cast<size_t>(r.xMin) + static_cast<size_t>(y) * width;
-    std::memcpy(&to[row], &from[row], static_cast<size_t>(r.Width()) * sizeof(Rgba32));
+  for (const RectInt& r : changed.Rects()) {
+    for (int y = r.y; y < r.YMax(); ++y) {
+      const size_t row = static_cast<size_t>(r.x) + static_cast<size_t>(y) * width;
+      std::memcpy(&to[row], &from[row], static_cast<size_t>(r.width) * sizeof(Rgba32));
+    }
+    canvas->MarkDirty(r);
   }
-  canvas->MarkDirty({r.xMin, r.yMin, r.Width(), r.Height()});
   canvas->Upload();
 }
 

@@ -252,8 +252,8 @@ TEST_F(GlesOffscreenTest, PartialUploadChangesOnlyTheStampOnScreen) {
 }
 
 // The upload counter holds the bytes passed to the driver: a copy of the texture that was last
-// written three uploads ago gets every rectangle changed since, so a jump across the canvas costs
-// the rectangle spanning the last three stamps, not just the new one.
+// written three uploads ago gets every rectangle changed since, each on its own (those that meet
+// as one), so a jump across the canvas costs the last three stamps, not the span of them.
 TEST_F(GlesOffscreenTest, UploadCounterCountsWhatIsSent) {
   Scene& s = *scene;
   const CanvasView view = ShowCanvas(64);
@@ -266,7 +266,8 @@ TEST_F(GlesOffscreenTest, UploadCounterCountsWhatIsSent) {
       {"first partial upload: two more copies, whole", {0, 0, 8, 8}, 2u * 64u * 64u * 4u},
       {"adjacent: its own rectangle", {8, 0, 8, 8}, 8u * 8u * 4u},
       {"adjacent: the three stamps' span", {16, 0, 8, 8}, 24u * 8u * 4u},
-      {"a jump to the far corner: the span of the last three", {56, 56, 8, 8}, 56u * 64u * 4u},
+      {"a jump to the far corner: the last three stamps", {56, 56, 8, 8}, (16u + 8u) * 8u * 4u},
+      {"adjacent again: the two apart and the new", {48, 56, 8, 8}, (8u + 16u) * 8u * 4u},
       {"nothing changed", {}, 0u},
   };
   for (const auto& f : frames) {

@@ -161,7 +161,7 @@ TEST_F(CanvasPixelsTest, IndexIsClampedLinearlyNotPerAxis) {
     canvas.SetCanvasPixel(c.x, c.y, 1.0f);
     EXPECT_EQ(At(c.hitX, c.hitY), (Rgba32{255, 0, 0, 255}));
     EXPECT_EQ(Changed({0, 0, 0, 0}), 1);
-    EXPECT_EQ(canvas.Dirty(), (PixelRect{c.hitX, c.hitY, c.hitX, c.hitY}));
+    EXPECT_EQ(canvas.Dirty().Bounds(), (RectInt{c.hitX, c.hitY, 1, 1}));
   }
 }
 
@@ -247,7 +247,7 @@ TEST_F(CanvasPixelsTest, SoftStampRimAndCentre) {
   canvas.PaintSoftDisc(3, 3, 3);
   EXPECT_EQ(At(6, 3), (Rgba32{10, 20, 30, 80}));
   EXPECT_EQ(At(3, 3), (Rgba32{255, 0, 0, 255}));
-  EXPECT_EQ(canvas.Dirty(), (PixelRect{0, 0, 6, 6}));
+  EXPECT_EQ(canvas.Dirty().Bounds(), (RectInt{0, 0, 7, 7}));
 
   // Radius 0: one write of the centre at full strength, nothing else.
   canvas = CanvasPixels();
@@ -266,13 +266,31 @@ TEST_F(CanvasPixelsTest, SoftStampRimAndCentre) {
   EXPECT_EQ(Changed({0, 0, 0, 0}), 1);
 }
 
-TEST_F(CanvasPixelsTest, StampAtTheEdgeMarksTheWrappedPixels) {
-  Start({0, 0, 0, 0}, {255, 0, 0, 255});
-  canvas.PaintHardDisc(0, 4, 1, 1.0f);  // (-1, 4) lands on (7, 3)
-  EXPECT_EQ(At(kSize - 1, 3), (Rgba32{255, 0, 0, 255}));
-  EXPECT_EQ(canvas.Dirty(), (PixelRect{0, 3, kSize - 1, 5}));
-  EXPECT_EQ(canvas.TakeDirty(), (PixelRect{0, 3, kSize - 1, 5}));
-  EXPECT_FALSE(canvas.HasPixelChange());
+// A stamp over an edge writes pixels that wrap into the row before or clamp to the first pixel:
+// they are marked as rectangles of their own, not as the span from the stamp to them.
+TEST_F(CanvasPixelsTest, StampAtTheEdgeMarksTheWrappedAndClampedPixelsApart) {
+  const struct {
+    const char* what;
+    int cx, cy;
+    RectInt stamp, apart;
+  } cases[] = {
+      {"(-1, 4) wraps to (7, 3)", 0, 4, {0, 3, 2, 3}, {kSize - 1, 3, 1, 1}},
+      {"(6, -1) clamps to (0, 0)", 6, 0, {5, 0, 3, 2}, {0, 0, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas = CanvasPixels();
+    Start({0, 0, 0, 0}, {255, 0, 0, 255});
+    canvas.PaintHardDisc(c.cx, c.cy, 1, 1.0f);
+    EXPECT_EQ(At(c.apart.x, c.apart.y), (Rgba32{255, 0, 0, 255}));
+    const RectList dirty = canvas.TakeDirty();
+    ASSERT_EQ(dirty.Rects().size(), 2u);
+    EXPECT_EQ(dirty.Area(), c.stamp.Area() + 1);
+    for (const RectInt& r : {c.stamp, c.apart}) {
+      EXPECT_TRUE(dirty.Rects()[0] == r || dirty.Rects()[1] == r) << r.x << "," << r.y;
+    }
+    EXPECT_FALSE(canvas.HasPixelChange());
+  }
 }
 
 class SpillingRingsTest : public CanvasPixelsTest {
@@ -334,7 +352,7 @@ TEST_F(SpillingRingsTest, RingDrawsOnlyWhenItCrossesAWholeRadius) {
   EXPECT_FALSE(canvas.HasPixelChange());
   rings.Update(canvas, 0.1f);  // 2.8 -> 3.2: radius 2 outlined
   EXPECT_TRUE(canvas.HasPixelChange());
-  EXPECT_EQ(canvas.Dirty(), (PixelRect{13, 13, 19, 19}));
+  EXPECT_EQ(canvas.Dirty().Bounds(), (RectInt{13, 13, 7, 7}));
   for (int f = 0; f < 30; ++f) rings.Update(canvas, 0.1f);
   EXPECT_TRUE(rings.Empty());
 }

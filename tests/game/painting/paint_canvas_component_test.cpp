@@ -147,6 +147,33 @@ TEST_F(PaintCanvasTest, UploadCarriesOnlyTheStampsRectangle) {
   EXPECT_EQ(At(kComponentCanvasSize - 1, 9), (Rgba32{255, 0, 0, 255}));
 }
 
+// Stamps of one frame far apart, or one over the top edge whose rows above clamp to the first
+// pixel, are sent as their own rectangles: the bytes counted are those of the pixels written
+// (each stamp's square), not of the rectangle spanning them.
+TEST_F(PaintCanvasTest, StampsApartAreSentApart) {
+  constexpr int k = kComponentCanvasSize;
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, int>> stamps;  // radius 2
+    size_t pixels;
+  } cases[] = {
+      {"overlapping: one rectangle", {{10, 10}, {12, 10}}, 7 * 5},
+      {"opposite corners", {{3, 3}, {k - 4, k - 4}}, 2 * 5 * 5},
+      {"over the top edge of the texture (row 0), beside the clamped first pixel",
+       {{20, 1}},
+       5 * 4 + 1},
+  };
+  s.canvas->Init();
+  s.scene.Tick();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [x, y] : c.stamps) ASSERT_TRUE(s.soft->Paint(x, y, 2, 2));
+    s.scene.Tick();
+    EXPECT_EQ(s.Device().Stats().lastFrameUploadedBytes, c.pixels * sizeof(Rgba32));
+    EXPECT_EQ(s.InTexture(), s.Working());
+  }
+}
+
 TEST_F(PaintCanvasTest, ClearKeepsTheWritesOfItsOwnFrame) {
   s.canvas->Init();
   s.canvas->SetCanvasPixel(4, 4, 1.0f);
