@@ -235,6 +235,8 @@ void ReflectFields(GameData& d, Reflector& r) {
   r.Field("cursorToolSpeed", d.cursorToolSpeed, kSpeedRange);
   r.Field("UIColor", d.UIColor);
   r.Field("UITitleColor", d.UITitleColor);
+  r.Field("antialiasSamples", d.antialiasSamples);
+  r.Field("canvasMipmaps", d.canvasMipmaps);
 }
 
 void ReflectFields(SoundHolder& h, Reflector& r) { r.Field("soundPacks", h.soundPacks); }
