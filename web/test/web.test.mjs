@@ -39,7 +39,8 @@ const kLevelScript = path.join(repo, 'tests', 'e2e', 'play_level1.txt');
 // ---- a static server for build/web on 127.0.0.1 -------------------------------------------------
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
+  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 let server;
 let origin;
