@@ -369,7 +369,7 @@ test('level 1 plays by touch from Start through Select and Process to Win; ' +
   });
 
 test('a second finger does not disturb the stroke; a level completed just before the tab ' +
-  'closes is kept', async () => {
+  'is killed is kept', async () => {
   const context = await browser.createBrowserContext();
   try {
     const page = await openPage({args: ['--fixed-dt', kFixedDt, '--seed', kSeed]}, 1, context);
@@ -385,22 +385,30 @@ test('a second finger does not disturb the stroke; a level completed just before
     assert.deepEqual(checksums(web), checksums(native));
     assert.equal(native.ui.state, 'Win');
 
-    // Next stores the completed level; the tab closes at once, within 100 ms of the write.
+    // Next stores the completed level; within 100 ms of the write the tab is gone, killed as a
+    // phone's system kills a tab in the background: no pagehide, no unload, no later frame.
     const writes = await page.evaluate(() => window.dabbleWeb.storeWrites);
     await fingers.start(1, [270, 80]);
     await waitFrames(page, 4);
     await fingers.end(1);
-    await page.waitForFunction((n) => window.dabbleWeb.storeWrites > n, {polling: 'raf'}, writes);
+    // No frame after the one that wrote: nothing else can save it on the way.
+    await page.waitForFunction((n) => {
+      if (window.dabbleWeb.storeWrites <= n) return false;
+      Module.pauseMainLoop();
+      return true;
+    }, {polling: 'raf'}, writes);
     const wroteAt = Date.now();
-    await page.close();
+    const crashed = new Promise((resolve) => page.once('error', resolve));
+    fingers.session.send('Page.crash').catch(() => {});  // a crashed page answers nothing
+    await crashed;
     const closedAfterMs = Date.now() - wroteAt;
+    await page.close().catch(() => {});
 
     const again = await openPage({args: ['--fixed-dt', kFixedDt, '--seed', kSeed]}, 1, context);
     await waitForState(again, 'Start');
     const reopened = await report(again);
-    assert.equal(reopened.store.CurrentLevelCount, 1, `closed ${closedAfterMs} ms after the write`);
+    assert.equal(reopened.store.CurrentLevelCount, 1, `killed ${closedAfterMs} ms after the write`);
     assert.equal(reopened.level.number, 2);
-    assert.ok(closedAfterMs < 100, `the tab took ${closedAfterMs} ms to close`);
     assert.deepEqual(again.problems, []);
   } finally {
     await context.close();
