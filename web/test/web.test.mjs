@@ -368,53 +368,6 @@ test('level 1 plays by touch from Start through Select and Process to Win; ' +
       `sound is not running after the first touch: ${audioAfter}`);
   });
 
-test('a second finger does not disturb the stroke; a level completed just before the tab ' +
-  'is killed is kept', async () => {
-  const context = await browser.createBrowserContext();
-  try {
-    const page = await openPage({args: ['--fixed-dt', kFixedDt, '--seed', kSeed]}, 1, context);
-    await waitForState(page, 'Start');
-    const {fingers} = await playLevel1(page, {secondFinger: true});
-    // The pointers that went down, in order: the first finger's, then the second's.
-    const log = await page.evaluate(() => window.dabbleWeb.pointerLog());
-    const pointers = [...new Set(log.split('\n').map((line) => line.split(' '))
-      .filter((field) => field[1] === 'down').map((field) => field[4]))];
-    assert.equal(pointers.length, 2, `pointers that went down: ${pointers}`);
-    // The first finger's events alone, replayed natively, paint what the page painted.
-    const {web, native} = await replayNatively(page, (field) => field[4] !== pointers[0]);
-    assert.deepEqual(checksums(web), checksums(native));
-    assert.equal(native.ui.state, 'Win');
-
-    // Next stores the completed level; within 100 ms of the write the tab is gone, killed as a
-    // phone's system kills a tab in the background: no pagehide, no unload, no later frame.
-    const writes = await page.evaluate(() => window.dabbleWeb.storeWrites);
-    await fingers.start(1, [270, 80]);
-    await waitFrames(page, 4);
-    await fingers.end(1);
-    // No frame after the one that wrote: nothing else can save it on the way.
-    await page.waitForFunction((n) => {
-      if (window.dabbleWeb.storeWrites <= n) return false;
-      Module.pauseMainLoop();
-      return true;
-    }, {polling: 'raf'}, writes);
-    const wroteAt = Date.now();
-    const crashed = new Promise((resolve) => page.once('error', resolve));
-    fingers.session.send('Page.crash').catch(() => {});  // a crashed page answers nothing
-    await crashed;
-    const closedAfterMs = Date.now() - wroteAt;
-    await page.close().catch(() => {});
-
-    const again = await openPage({args: ['--fixed-dt', kFixedDt, '--seed', kSeed]}, 1, context);
-    await waitForState(again, 'Start');
-    const reopened = await report(again);
-    assert.equal(reopened.store.CurrentLevelCount, 1, `killed ${closedAfterMs} ms after the write`);
-    assert.equal(reopened.level.number, 2);
-    assert.deepEqual(again.problems, []);
-  } finally {
-    await context.close();
-  }
-});
-
 test('the mouse plays too: a click on play and one on a brush start the painting', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -460,43 +413,83 @@ test('the canvas fills the window at the device pixel ratio and follows a resize
 const buildVersion = () => /const kVersion = '([^']+)'/.exec(
   fs.readFileSync(path.join(webDir, 'service_worker.js'), 'utf8'))[1];
 
-test('after one visit the game starts with the network off and plays level 1 to Win; the ' +
+test('after one visit the game plays offline: level 1 by touch to Win, where a second finger ' +
+  'mid-stroke changes no pixel; a level completed just before the tab is killed is kept; the ' +
   'next build replaces the cached one', async () => {
-  const context = await browser.createBrowserContext();
+  // The browser's own profile, not a private context: only there would it install a page. No
+  // other test uses it.
+  const context = browser.defaultBrowserContext();
+  const setup = {args: ['--fixed-dt', kFixedDt, '--seed', kSeed]};
   try {
-    const page = await openPage({args: ['--fixed-dt', kFixedDt, '--seed', kSeed]}, 1, context);
+    const page = await openPage(setup, 1, context);
     await waitForState(page, 'Start');
     assert.equal(await page.evaluate(() => window.dabbleWeb.offlineReady()), true);
+    const session = await page.createCDPSession();
+    const {installabilityErrors: errors} = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(errors, [], 'the browser would not install the page');
     const version = buildVersion();
-    const cached = () => page.evaluate(async () => {
+    const cached = (on) => on.evaluate(async () => {
       const names = await caches.keys();
       return Promise.all(names.map(async (name) => [name,
         (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname).sort()]));
     });
-    assert.deepEqual(await cached(), [[`dabble-${version}`, ['/', '/dabble.data', '/dabble.js',
-      '/dabble.wasm', '/dabble_page.js', '/icons/icon-192.png', '/icons/icon-512.png',
-      '/index.html', '/manifest.webmanifest']]]);
+    assert.deepEqual(await cached(page), [[`dabble-${version}`, ['/', '/dabble.data',
+      '/dabble.js', '/dabble.wasm', '/dabble_page.js', '/icons/icon-192.png',
+      '/icons/icon-512.png', '/index.html', '/manifest.webmanifest']]]);
 
     await page.setOfflineMode(true);
     await page.reload();
     await waitForState(page, 'Start');
-    const {painted} = await playLevel1(page);
+    const {fingers, painted} = await playLevel1(page, {secondFinger: true});
     assert.ok(painted, 'nothing was painted offline');
+    // The pointers that went down, in order: the first finger's, then the second's.
+    const log = await page.evaluate(() => window.dabbleWeb.pointerLog());
+    const pointers = [...new Set(log.split('\n').map((line) => line.split(' '))
+      .filter((field) => field[1] === 'down').map((field) => field[4]))];
+    assert.equal(pointers.length, 2, `pointers that went down: ${pointers}`);
+    // The first finger's events alone, replayed natively, paint what the page painted.
+    const {web, native} = await replayNatively(page, (field) => field[4] !== pointers[0]);
+    assert.deepEqual(checksums(web), checksums(native));
+    assert.equal(native.ui.state, 'Win');
     assert.deepEqual(page.problems, []);
 
-    // Online again, with a new build on the server: the visit after it fetched it runs it, and
-    // the old cache is gone.
-    await page.setOfflineMode(false);
+    // Next stores the completed level; right after the write the tab is gone, killed as a
+    // phone's system kills a tab in the background: no pagehide, no unload, and (paused at the
+    // frame that wrote) no later frame that could save it on the way.
+    const writes = await page.evaluate(() => window.dabbleWeb.storeWrites);
+    await fingers.start(1, [270, 80]);
+    await waitFrames(page, 4);
+    await fingers.end(1);
+    await page.waitForFunction((n) => {
+      if (window.dabbleWeb.storeWrites <= n) return false;
+      Module.pauseMainLoop();
+      return true;
+    }, {polling: 'raf'}, writes);
+    const wroteAt = Date.now();
+    const crashed = new Promise((resolve) => page.once('error', resolve));
+    fingers.session.send('Page.crash').catch(() => {});  // a crashed page answers nothing
+    await crashed;
+    const killedAfterMs = Date.now() - wroteAt;
+    await page.close().catch(() => {});
+
+    const again = await openPage(setup, 1, context);
+    await waitForState(again, 'Start');
+    const reopened = await report(again);
+    assert.equal(reopened.store.CurrentLevelCount, 1, `killed ${killedAfterMs} ms after the write`);
+    assert.equal(reopened.level.number, 2);
+    assert.deepEqual(again.problems, []);
+
+    // A new build on the server: the visit after it fetched it runs it, and the old cache is
+    // gone.
     const next = `${version}x`;
     serverOverride = (name, data) => (name === '/service_worker.js' ?
       Buffer.from(data.toString().replace(version, next)) : data);
-    await page.reload();
-    await waitFor(page, 'the new build to be cached', async (name) =>
+    await again.reload();
+    await waitFor(again, 'the new build to be cached', async (name) =>
       JSON.stringify(await caches.keys()) === JSON.stringify([name]), `dabble-${next}`);
-    await page.close();
+    await again.close();
   } finally {
     serverOverride = null;
-    await context.close();
   }
 });
 
@@ -568,8 +561,10 @@ test('the whole first download is at most 4 MB with brotli', () => {
   assert.ok(total <= 4 * 1024 * 1024, `${total} bytes: ${JSON.stringify(sizes)}`);
 });
 
-// What a player downloads, as served with gzip and brotli.
+// What a player downloads, as served with gzip and brotli (measured once a run).
+let measuredSizes = null;
 function downloadSizes() {
+  if (measuredSizes) return measuredSizes;
   const sizes = {};
   for (const name of ['dabble.wasm', 'dabble.data', 'dabble.js', 'index.html', 'dabble_page.js',
     'service_worker.js', 'manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png']) {
@@ -577,5 +572,6 @@ function downloadSizes() {
     sizes[name] = {raw: data.length, gzip: zlib.gzipSync(data, {level: 9}).length,
       brotli: zlib.brotliCompressSync(data).length};
   }
+  measuredSizes = sizes;
   return sizes;
 }
