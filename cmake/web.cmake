@@ -30,6 +30,8 @@ add_library(glm::glm INTERFACE IMPORTED)
 target_include_directories(glm::glm SYSTEM INTERFACE "${web_headers}")
 add_library(stb INTERFACE)
 target_include_directories(stb SYSTEM INTERFACE "${web_headers}/stb")
+add_library(tinygltf INTERFACE)
+target_include_directories(tinygltf SYSTEM INTERFACE "${web_headers}/tinygltf")
 # find_package(nlohmann_json) in the main list finds this stand-in first.
 file(WRITE "${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/nlohmann_json-config.cmake"
   "add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"

@@ -1,7 +1,7 @@
 // Start-up cost of synthesising every sound pack of the game (music included).
 #include <benchmark/benchmark.h>
 
-#include "content/game/sound/game_sounds.h"
+#include "game/audio/game_sounds.h"
 
 namespace dabble {
 namespace {

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "bench/content/shipped_game.h"
-#include "content/game/level_character_cache.h"
+#include "game/characters/level_character_cache.h"
 #include "game/frame/level_master.h"
 
 namespace dabble {

@@ -25,6 +25,7 @@
 
 #include "bench/content/percentile.h"
 #include "bench/content/shipped_game.h"
+#include "bench/content/software_rasterizer_threads.h"
 #include "engine/core/frame_timing.h"
 #include "engine/render/gl_surface.h"
 #include "engine/render/render_device.h"
@@ -69,6 +70,7 @@ PaintRun Run(bool gles) {
   ResetGameServices();
   std::unique_ptr<GlSurface> surface;
   if (gles) {
+    bench::LeaveOneCoreToTheFrame();
     surface = GlSurface::Create({.width = 540, .height = 960, .offscreen = true}, &run.error);
     if (!surface) return run;
   }

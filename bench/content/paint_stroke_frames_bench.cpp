@@ -1,10 +1,12 @@
 // Frame times of a scripted 600-frame stroke on the paint sandbox, headless on the real GLES
 // device (SDL's offscreen driver; llvmpipe here), and on the null device for the CPU side alone.
-// Every frame of the stroke stamps and uploads the changed rectangle of the canvas while earlier
-// frames that read the canvas texture may still be in flight, so a device that writes into storage
-// still being read shows it as slow frames. Reported per run: the median and 99th percentile of the
-// whole frame (Scene::Tick: logic, painting, upload, draw, present) and their ratio. Compare the
-// ratio within one run.
+// The brush stamps at every hit (the step's spacing set to 0), so each frame uploads the changed
+// rectangle of the canvas while earlier frames that read the canvas texture may still be in
+// flight: a device that writes into storage still being read shows it as slow frames. Reported
+// per run: the median and 99th percentile of the whole frame (Scene::Tick: logic, painting,
+// upload, draw, present), their ratio, and upload_pct, the share of measured frames that sent
+// painted pixels to the device; a run where fewer than 90 % did measures something else and
+// fails. Compare the ratio within one run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,12 +17,15 @@
 #include <vector>
 
 #include "bench/content/percentile.h"
-#include "content/sandbox/sandbox_scene.h"
+#include "bench/content/software_rasterizer_threads.h"
+#include "game/sandbox/sandbox_scene.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/render/gl_surface.h"
+#include "engine/render/render_device.h"
 #include "game/base/camera_brain.h"
 #include "game/base/game_data.h"
+#include "game/painting/controller_paint.h"
 #include "tests/support/gles_device.h"
 
 namespace dabble {
@@ -31,8 +36,7 @@ constexpr int kHeight = 960;
 constexpr int kStrokeFrames = 600;
 constexpr int kSettleFrames = 60;  // the camera blend and the level start come first
 
-// Where the finger is in frame k of the stroke: loops over the figure's belly and chest, fast
-// enough for a stamp every frame.
+// Where the finger is in frame k of the stroke: loops over the figure's belly and chest.
 glm::vec2 FingerAt(int k) {
   const float t = static_cast<float>(k) / 120.0f * 2.0f * std::numbers::pi_v<float>;
   return {270.0f + 110.0f * std::sin(t), 430.0f + 70.0f * std::sin(2.0f * t + 0.5f)};
@@ -40,6 +44,7 @@ glm::vec2 FingerAt(int k) {
 
 struct StrokeRun {
   std::vector<double> frameMs;
+  int uploadFrames = 0;  // measured frames that sent painted pixels to the device
   bool ok = false;
   std::string error;
 };
@@ -48,6 +53,7 @@ StrokeRun RunStroke(bool gles) {
   StrokeRun run;
   std::unique_ptr<GlSurface> surface;
   if (gles) {
+    bench::LeaveOneCoreToTheFrame();
     surface =
         GlSurface::Create({.width = kWidth, .height = kHeight, .offscreen = true}, &run.error);
     if (!surface) return run;
@@ -61,7 +67,9 @@ StrokeRun RunStroke(bool gles) {
     run.ok = true;
     PaintSandboxOptions options;
     options.keyHelp = false;
-    BuildPaintSandbox(scene, options);
+    const PaintSandbox sandbox = BuildPaintSandbox(scene, options);
+    // A stamp at every hit, however short the move: each measured frame then has an upload.
+    if (ControllerPaint* step = sandbox.step.Get()) step->distacneScale = 0.0f;
     for (int f = 0; f < kSettleFrames; ++f) scene.Tick();
     Input& input = scene.GetInput();
     input.PushPointer({PointerAction::Down, 0, FingerAt(0)});
@@ -73,6 +81,7 @@ StrokeRun RunStroke(bool gles) {
       scene.Tick();
       const auto end = std::chrono::steady_clock::now();
       run.frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+      if (scene.Service<RenderDevice>().Stats().lastFrameUploadedBytes > 0) ++run.uploadFrames;
     }
     input.PushPointer({PointerAction::Up, 0, FingerAt(kStrokeFrames)});
     scene.Tick();
@@ -89,6 +98,11 @@ void BM_PaintStrokeFrames(benchmark::State& state) {
   for (auto _ : state) {
     last = RunStroke(gles);
     if (!last.ok) return state.SkipWithError(("no GLES device: " + last.error).c_str());
+    if (last.uploadFrames * 10 < kStrokeFrames * 9) {
+      return state.SkipWithError(("only " + std::to_string(last.uploadFrames) + " of " +
+                                  std::to_string(kStrokeFrames) + " frames uploaded")
+                                     .c_str());
+    }
     double total = 0;
     for (double ms : last.frameMs) total += ms;
     state.SetIterationTime(total / 1000.0);
@@ -99,6 +113,7 @@ void BM_PaintStrokeFrames(benchmark::State& state) {
   state.counters["p99_ms"] = p99;
   state.counters["max_ms"] = bench::Percentile(last.frameMs, 1.0);
   state.counters["p99_over_median"] = p99 / median;
+  state.counters["upload_pct"] = 100.0 * last.uploadFrames / kStrokeFrames;
   state.SetLabel(gles ? "600-frame stroke, sandbox, GLES offscreen 540x960"
                       : "600-frame stroke, sandbox, null device");
 }

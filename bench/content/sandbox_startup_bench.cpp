@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "content/sandbox/sandbox_scene.h"
+#include "game/sandbox/sandbox_scene.h"
 #include "engine/core/scene.h"
 #include "game/base/camera_brain.h"
 #include "game/base/game_data.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "content/canvas_report.h"
-#include "content/component_types.h"
+#include "game/frame/canvas_report.h"
+#include "game/registry/component_types.h"
 #include "engine/core/clock.h"
 #include "engine/core/scene.h"
 #include "engine/platform/allocator_arena.h"

@@ -19,13 +19,20 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/field_codec.h"
+#include "engine/core/field_range.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
 
 namespace dabble {
 
-enum class FieldFlags : unsigned { None = 0, Required = 1 };
+// Required: validation reports the field when it is empty. NonFinite: the file may give the
+// field Infinity, -Infinity or NaN (no other float field accepts them).
+enum class FieldFlags : unsigned { None = 0, Required = 1, NonFinite = 2 };
+
+constexpr bool HasFlag(FieldFlags flags, FieldFlags flag) {
+  return (static_cast<unsigned>(flags) & static_cast<unsigned>(flag)) != 0;
+}
 
 // Source object -> its copy, for every object of a copied tree.
 using ObjectRemap = std::unordered_map<const Object*, Object*>;
@@ -53,7 +60,40 @@ class Reflector {
   void Field(std::string_view name, T& value, FieldFlags flags = FieldFlags::None) {
     Visit(name, &value, OpsFor<std::remove_cv_t<T>>(), flags);
   }
+  // A numeric field (a number, a vector or colour of numbers, or a list of them) whose every
+  // number read from a file must lie in `range`.
+  template <class T>
+  void Field(std::string_view name, T& value, FieldRange range,
+             FieldFlags flags = FieldFlags::None) {
+    static_assert(HoldsNumbers<std::remove_cv_t<T>>(), "a range is for numeric fields");
+    VisitInRange(name, &value, OpsFor<std::remove_cv_t<T>>(), flags, range);
+  }
   virtual void Visit(std::string_view name, void* field, const FieldOps& ops, FieldFlags flags) = 0;
+  // Readers of files check the range; every other visitor sees a plain field.
+  virtual void VisitInRange(std::string_view name, void* field, const FieldOps& ops,
+                            FieldFlags flags, const FieldRange&) {
+    Visit(name, field, ops, flags);
+  }
+
+ private:
+  template <class T>
+  static constexpr bool HoldsNumbers() {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) return true;
+    else if constexpr (std::is_same_v<T, RgbaF>) return true;
+    else if constexpr (requires {
+                         T::length();
+                         typename T::value_type;
+                       })
+      return std::is_arithmetic_v<typename T::value_type>;  // glm vectors
+    else if constexpr (IsVectorOf<T> && !std::is_same_v<T, std::string>)
+      return HoldsNumbers<typename T::value_type>();
+    else return false;
+  }
+  template <class T>
+  static constexpr bool IsVectorOf = requires {
+    typename T::value_type;
+    typename T::allocator_type;
+  };
 };
 
 // ---- per-type operations -------------------------------------------------------------------

@@ -104,6 +104,15 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
       value = *inlineValue;
     } else if (i + 1 < args.size()) {
       value = args[++i];
+      // A forgotten value must not swallow the next option (--store --report r.json).
+      const std::string_view next = value.substr(0, value.find('='));
+      if (std::find(std::begin(kFlags), std::end(kFlags), next) != std::end(kFlags) ||
+          std::find(std::begin(kValued), std::end(kValued), next) != std::end(kValued) ||
+          next == "--help") {
+        return fail("option " + std::string(name) + " needs a value, not the option " +
+                    std::string(next) + " (write " + std::string(name) + "=" + std::string(value) +
+                    " for a value of that name)");
+      }
     } else {
       return fail("option " + std::string(name) + " needs a value");
     }
@@ -166,6 +175,17 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
   if (o.monkeyFrames > 0 && !o.autoplay) return fail("option --monkey-frames needs --autoplay");
   if (o.nullRender && !o.screenshotDir.empty()) {
     return fail("option --screenshot-dir needs a render device that draws (not --render null)");
+  }
+  if (!o.saveScene.empty()) {
+    // The scene is written instead of running, so a run's outputs would silently not be.
+    for (const auto& [given, option] : {std::pair{!o.reportFile.empty(), "--report"},
+                                        std::pair{!o.audioCapture.empty(), "--audio-capture"},
+                                        std::pair{!o.screenshotDir.empty(), "--screenshot-dir"}}) {
+      if (given) {
+        return fail("option " + std::string(option) +
+                    " writes nothing with --save-scene, which exits without running");
+      }
+    }
   }
   if (o.nullRender) o.headless = true;
   return result;

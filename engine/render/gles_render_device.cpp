@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -19,63 +20,76 @@ namespace {
 
 // ---- shaders --------------------------------------------------------------------------------
 
-// Meshes: Lit, Unlit and Character (uMode 0, 1, 2).
-const char* kMeshVertex = R"(#version 300 es
+// Meshes: one program per shading (MODE 0 Lit, 1 Unlit, 2 Character) and skinning, compiled
+// from these bodies with the two defines, so no draw pays for a branch or a bone blend it does
+// not use. Without bones the normal matrix comes from the CPU, once a draw, not once a vertex.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+#if SKINNED
 layout(location = 4) in uvec4 aBones;
 layout(location = 5) in vec4 aWeights;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
 uniform mat4 uBones[32];
 uniform int uBoneCount;
+#else
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+#endif
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  mat4 model = uModel;
-  if (uBoneCount > 0) {
-    uvec4 b = min(aBones, uvec4(uint(uBoneCount - 1)));
-    model = uBones[b.x] * aWeights.x + uBones[b.y] * aWeights.y +
-            uBones[b.z] * aWeights.z + uBones[b.w] * aWeights.w;
-  }
-  vec4 world = model * vec4(aPosition, 1.0);
+#if SKINNED
+  uvec4 b = min(aBones, uvec4(uint(uBoneCount - 1)));
+  mat4 model = uBones[b.x] * aWeights.x + uBones[b.y] * aWeights.y +
+               uBones[b.z] * aWeights.z + uBones[b.w] * aWeights.w;
   vNormal = transpose(inverse(mat3(model))) * aNormal;
+#else
+  mat4 model = uModel;
+  vNormal = uNormalMatrix * aNormal;
+#endif
   vUv = aUv;
   vColor = aColor;
-  gl_Position = uViewProjection * world;
+  gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
 }
 )";
 
-const char* kMeshFragment = R"(#version 300 es
+const char* kMeshFragment = R"(
 precision highp float;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform int uMode;
 uniform sampler2D uMainTex;
-uniform sampler2D uOverTex;
-uniform float uOverAlpha;
-uniform float uShowOnlyMain;
 uniform vec4 uColor;
+#if MODE != 1
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+#endif
+#if MODE == 2
+uniform sampler2D uOverTex;
+uniform float uOverAlpha;
+uniform float uShowOnlyMain;
+#endif
 out vec4 fragColor;
 void main() {
   vec4 base = texture(uMainTex, vUv);
-  bool lit = uMode != 1;
-  if (uMode == 2) {
-    if (uShowOnlyMain >= 0.5) {
-      lit = false;
-    } else {
-      vec4 over = texture(uOverTex, vUv);
-      float a = clamp(uOverAlpha, 0.0, 1.0) * over.a;
-      base.rgb = over.rgb * a + base.rgb * (1.0 - a);
-    }
+#if MODE == 1
+  fragColor = base * uColor * vColor;
+#else
+  bool lit = true;
+#if MODE == 2
+  if (uShowOnlyMain >= 0.5) {
+    lit = false;
+  } else {
+    vec4 over = texture(uOverTex, vUv);
+    float a = clamp(uOverAlpha, 0.0, 1.0) * over.a;
+    base.rgb = over.rgb * a + base.rgb * (1.0 - a);
   }
+#endif
   vec4 color = base * uColor * vColor;
   if (lit) {
     vec3 n = normalize(vNormal);
@@ -84,11 +98,12 @@ void main() {
     color.rgb *= uAmbient + uLightColor * diffuse;
   }
   fragColor = color;
+#endif
 }
 )";
 
 // Quads: sprites, particles, masks (world) and the 2D overlay (screen).
-const char* kQuadVertex = R"(#version 300 es
+const char* kQuadVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -102,7 +117,7 @@ void main() {
 }
 )";
 
-const char* kQuadFragment = R"(#version 300 es
+const char* kQuadFragment = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -119,9 +134,23 @@ void main() {
 )";
 
 struct MeshUniforms {
-  GLint model, viewProjection, bones, boneCount, mode, mainTex, overTex, overAlpha, showOnlyMain,
-      color, lightDirection, lightColor, ambient;
+  GLint model, normalMatrix, viewProjection, bones, boneCount, mainTex, overTex, overAlpha,
+      showOnlyMain, color, lightDirection, lightColor, ambient;
 };
+
+// A mesh program and the pass whose view and lighting it was last given.
+struct MeshProgram {
+  GLuint program = 0;
+  MeshUniforms u{};
+  uint64_t pass = 0;
+};
+
+constexpr int kMeshModes = 3;  // Lit, Unlit, Character
+
+int MeshMode(Shader shader) {
+  return shader == Shader::Unlit ? 1 : shader == Shader::Character ? 2 : 0;
+}
+int MeshVariant(int mode, bool skinned) { return mode * 2 + (skinned ? 1 : 0); }
 struct QuadUniforms {
   GLint viewProjection, mainTex, color, alphaCutoff, mask;
 };
@@ -152,10 +181,12 @@ GLuint Compile(GLenum type, const char* source, std::string* error) {
   return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string* error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+GLuint Link(const char* vertex, const char* fragment, std::string* error,
+            const std::string& defines = {}) {
+  const std::string header = "#version 300 es\n" + defines;
+  GLuint vs = Compile(GL_VERTEX_SHADER, (header + vertex).c_str(), error);
   if (!vs) return 0;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, (header + fragment).c_str(), error);
   if (!fs) {
     glDeleteShader(vs);
     return 0;
@@ -183,10 +214,60 @@ glm::vec3 Rgb(const RgbaF& c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 struct GlesRenderDevice::Impl {
-  GLuint meshProgram = 0;
+  std::array<MeshProgram, kMeshModes * 2> meshPrograms{};  // by MeshVariant
   GLuint quadProgram = 0;
-  MeshUniforms mesh{};
   QuadUniforms quad{};
+  uint64_t quadPass = 0;
+
+  // What the GL state already holds, so a draw sets only what changes. `pass` counts camera
+  // passes and overlays: a program is given a pass's view once. Texture bindings are forgotten
+  // whenever a texture is sent or released, since an upload binds on the active unit.
+  uint64_t pass = 0;
+  GLuint usedProgram = 0;
+  std::optional<BlendMode> blend;
+  std::array<GLuint, 2> boundTextures{};
+  int activeUnit = -1;
+
+  void Use(GLuint program) {
+    if (program == usedProgram) return;
+    glUseProgram(program);
+    usedProgram = program;
+  }
+  void SetBlend(BlendMode mode) {
+    if (blend == mode) return;
+    blend = mode;
+    switch (mode) {
+      case BlendMode::Opaque: glDisable(GL_BLEND); break;
+      case BlendMode::Alpha:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+      case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        break;
+    }
+  }
+  void Bind(int unit, GLuint name) {
+    if (boundTextures[static_cast<size_t>(unit)] == name && activeUnit == unit) return;
+    if (activeUnit != unit) {
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+      activeUnit = unit;
+    }
+    if (boundTextures[static_cast<size_t>(unit)] != name) {
+      glBindTexture(GL_TEXTURE_2D, name);
+      boundTextures[static_cast<size_t>(unit)] = name;
+    }
+  }
+  void ForgetState() {
+    usedProgram = 0;
+    blend.reset();
+    ForgetTextures();
+  }
+  void ForgetTextures() {
+    boundTextures.fill(~0u);
+    activeUnit = -1;
+  }
 
   struct MeshBuffers {
     std::weak_ptr<const Mesh> mesh;
@@ -245,7 +326,7 @@ struct GlesRenderDevice::Impl {
     GLuint buffers[] = {quadVbo, overlayVbo, quadIbo};
     glDeleteVertexArrays(2, vaos);
     glDeleteBuffers(3, buffers);
-    glDeleteProgram(meshProgram);
+    for (const MeshProgram& p : meshPrograms) glDeleteProgram(p.program);
     glDeleteProgram(quadProgram);
     for (GLsync end : frameEnds) {
       if (end) glDeleteSync(end);
@@ -374,24 +455,30 @@ std::unique_ptr<GlesRenderDevice> GlesRenderDevice::Create(Scene& scene, SDL_Win
   }
   std::unique_ptr<GlesRenderDevice> device(new GlesRenderDevice(scene, window));
   Impl& g = *device->impl_;
-  g.meshProgram = Link(kMeshVertex, kMeshFragment, error);
-  g.quadProgram = Link(kQuadVertex, kQuadFragment, error);
-  if (!g.meshProgram || !g.quadProgram) return nullptr;
-
   auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-  g.mesh = {u(g.meshProgram, "uModel"),          u(g.meshProgram, "uViewProjection"),
-            u(g.meshProgram, "uBones"),          u(g.meshProgram, "uBoneCount"),
-            u(g.meshProgram, "uMode"),           u(g.meshProgram, "uMainTex"),
-            u(g.meshProgram, "uOverTex"),        u(g.meshProgram, "uOverAlpha"),
-            u(g.meshProgram, "uShowOnlyMain"),   u(g.meshProgram, "uColor"),
-            u(g.meshProgram, "uLightDirection"), u(g.meshProgram, "uLightColor"),
-            u(g.meshProgram, "uAmbient")};
+  for (int mode = 0; mode < kMeshModes; ++mode) {
+    for (const bool skinned : {false, true}) {
+      MeshProgram& p = g.meshPrograms[static_cast<size_t>(MeshVariant(mode, skinned))];
+      const std::string defines = "#define MODE " + std::to_string(mode) + "\n#define SKINNED " +
+                                  (skinned ? "1" : "0") + "\n";
+      p.program = Link(kMeshVertex, kMeshFragment, error, defines);
+      if (!p.program) return nullptr;
+      const GLuint m = p.program;
+      p.u = {u(m, "uModel"),   u(m, "uNormalMatrix"),   u(m, "uViewProjection"),
+             u(m, "uBones"),   u(m, "uBoneCount"),      u(m, "uMainTex"),
+             u(m, "uOverTex"), u(m, "uOverAlpha"),      u(m, "uShowOnlyMain"),
+             u(m, "uColor"),   u(m, "uLightDirection"), u(m, "uLightColor"),
+             u(m, "uAmbient")};
+      glUseProgram(m);
+      glUniform1i(p.u.mainTex, 0);
+      glUniform1i(p.u.overTex, 1);
+    }
+  }
+  g.quadProgram = Link(kQuadVertex, kQuadFragment, error);
+  if (!g.quadProgram) return nullptr;
   g.quad = {u(g.quadProgram, "uViewProjection"), u(g.quadProgram, "uMainTex"),
             u(g.quadProgram, "uColor"), u(g.quadProgram, "uAlphaCutoff"),
             u(g.quadProgram, "uMask")};
-  glUseProgram(g.meshProgram);
-  glUniform1i(g.mesh.mainTex, 0);
-  glUniform1i(g.mesh.overTex, 1);
   glUseProgram(g.quadProgram);
   glUniform1i(g.quad.mainTex, 0);
   glUseProgram(0);
@@ -471,27 +558,17 @@ void GlesRenderDevice::SendTexture(const Texture2D& texture, const RectInt& rect
   GlesTextureRing& ring = g.textures[handle];
   if (full) ring.SendWhole(texture);
   else ring.SendRect(texture, rect);
+  g.ForgetTextures();
 }
 
-void GlesRenderDevice::ReleaseTexture(uint32_t handle) { impl_->textures.erase(handle); }
+void GlesRenderDevice::ReleaseTexture(uint32_t handle) {
+  impl_->textures.erase(handle);
+  impl_->ForgetTextures();
+}
 
 // ---- drawing --------------------------------------------------------------------------------
 
 namespace {
-
-void SetBlend(BlendMode blend) {
-  switch (blend) {
-    case BlendMode::Opaque: glDisable(GL_BLEND); break;
-    case BlendMode::Alpha:
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      break;
-    case BlendMode::Additive:
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-      break;
-  }
-}
 
 void SetStencil(StencilMode mode) {
   switch (mode) {
@@ -530,6 +607,8 @@ void GlesRenderDevice::Render(const RenderFrame& frame) {
 
 void GlesRenderDevice::BeginFrame(const RenderFrame& frame, int width, int height) {
   BeginFrameStats();
+  impl_
+      ->ForgetState();  // whatever ran since the last frame (a capture, a test) may have changed it
   impl_->WaitForFrameSlot();
   PruneTextures();
   impl_->PruneMeshes();
@@ -567,6 +646,7 @@ void GlesRenderDevice::DrawPass(const CameraPass& pass, const RenderFrame& frame
   glDepthMask(GL_TRUE);
   glStencilMask(0xff);
   glClear(clear);
+  ++impl_->pass;
   const glm::mat4 viewProjection = pass.projection * pass.view;
 
   glEnable(GL_DEPTH_TEST);
@@ -600,30 +680,38 @@ void GlesRenderDevice::DrawMesh(const DrawItem& item, const glm::mat4& viewProje
   Impl::MeshBuffers& b = g.Buffers(item.mesh);
   if (b.indexCount == 0) return;
   const Material& m = *item.material;
-  glUseProgram(g.meshProgram);
-  glUniformMatrix4fv(g.mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniformMatrix4fv(g.mesh.model, 1, GL_FALSE, glm::value_ptr(item.model));
   const GLsizei bones = static_cast<GLsizei>(std::min<uint32_t>(item.count, Mesh::kMaxBones));
-  glUniform1i(g.mesh.boneCount, bones);
-  if (bones > 0) {
-    glUniformMatrix4fv(g.mesh.bones, bones, GL_FALSE, glm::value_ptr(frame.bones[item.first]));
+  MeshProgram& p =
+      g.meshPrograms[static_cast<size_t>(MeshVariant(MeshMode(m.GetShader()), bones > 0))];
+  g.Use(p.program);
+  if (p.pass != g.pass) {
+    p.pass = g.pass;
+    glUniformMatrix4fv(p.u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const glm::vec3 lightDirection = glm::length(frame.lighting.direction) > 0.0f
+                                         ? glm::normalize(frame.lighting.direction)
+                                         : glm::vec3(0, -1, 0);
+    glUniform3fv(p.u.lightDirection, 1, glm::value_ptr(lightDirection));
+    const glm::vec3 lightColor = Rgb(frame.lighting.color), ambient = Rgb(frame.lighting.ambient);
+    glUniform3fv(p.u.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(p.u.ambient, 1, glm::value_ptr(ambient));
   }
-  const Shader shader = m.GetShader();
-  glUniform1i(g.mesh.mode, shader == Shader::Unlit ? 1 : shader == Shader::Character ? 2 : 0);
+  if (bones > 0) {
+    glUniform1i(p.u.boneCount, bones);
+    glUniformMatrix4fv(p.u.bones, bones, GL_FALSE, glm::value_ptr(frame.bones[item.first]));
+  } else {
+    glUniformMatrix4fv(p.u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix3fv(p.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  }
   const RgbaF c = m.GetColor("_Color");
-  glUniform4f(g.mesh.color, c.r, c.g, c.b, c.a);
-  glUniform1f(g.mesh.overAlpha, m.GetFloat("_OverAlpha"));
-  glUniform1f(g.mesh.showOnlyMain, m.GetFloat("_ShowOnlyMain"));
-  const glm::vec3 lightDirection = glm::length(frame.lighting.direction) > 0.0f
-                                       ? glm::normalize(frame.lighting.direction)
-                                       : glm::vec3(0, -1, 0);
-  glUniform3fv(g.mesh.lightDirection, 1, glm::value_ptr(lightDirection));
-  const glm::vec3 lightColor = Rgb(frame.lighting.color), ambient = Rgb(frame.lighting.ambient);
-  glUniform3fv(g.mesh.lightColor, 1, glm::value_ptr(lightColor));
-  glUniform3fv(g.mesh.ambient, 1, glm::value_ptr(ambient));
-  BindTexture(1, m.GetTexture("_OverTexture"), g.white);
+  glUniform4f(p.u.color, c.r, c.g, c.b, c.a);
+  if (p.u.overTex >= 0) {
+    glUniform1f(p.u.overAlpha, m.GetFloat("_OverAlpha"));
+    glUniform1f(p.u.showOnlyMain, m.GetFloat("_ShowOnlyMain"));
+    BindTexture(1, m.GetTexture("_OverTexture"), g.white);
+  }
   BindTexture(0, m.GetTexture("_MainTex"), g.white);
-  SetBlend(m.blend);
+  g.SetBlend(m.blend);
   glBindVertexArray(b.vao);
   glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
   CountDraw();
@@ -633,8 +721,11 @@ void GlesRenderDevice::DrawQuads(const DrawItem& item, const glm::mat4& viewProj
   if (!item.material || item.count == 0) return;
   Impl& g = *impl_;
   const Material& m = *item.material;
-  glUseProgram(g.quadProgram);
-  glUniformMatrix4fv(g.quad.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  g.Use(g.quadProgram);
+  if (g.quadPass != g.pass) {
+    g.quadPass = g.pass;
+    glUniformMatrix4fv(g.quad.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  }
   const RgbaF c = m.GetColor("_Color");
   glUniform4f(g.quad.color, c.r, c.g, c.b, c.a);
   const bool mask = item.stencil == StencilMode::WriteMask;
@@ -643,7 +734,7 @@ void GlesRenderDevice::DrawQuads(const DrawItem& item, const glm::mat4& viewProj
   std::shared_ptr<Texture2D> texture = item.texture;
   if (!texture) texture = m.GetTexture("_MainTex");
   BindTexture(0, texture, m.GetShader() == Shader::Particle ? g.dot : g.white);
-  SetBlend(mask ? BlendMode::Opaque : m.blend);
+  g.SetBlend(mask ? BlendMode::Opaque : m.blend);
   SetStencil(item.stencil);
   glBindVertexArray(g.quadVao);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.count * 6), GL_UNSIGNED_INT,
@@ -664,7 +755,9 @@ void GlesRenderDevice::DrawOverlay(const RenderFrame& frame, int width, int heig
   glBufferData(GL_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(overlay.Vertices().size() * sizeof(QuadVertex2D)),
                overlay.Vertices().data(), GL_STREAM_DRAW);
-  glUseProgram(g.quadProgram);
+  g.Use(g.quadProgram);
+  ++g.pass;
+  g.quadPass = g.pass;
   // Screen pixels of the frame map onto the whole target.
   const float fw = static_cast<float>(frame.width > 0 ? frame.width : width);
   const float fh = static_cast<float>(frame.height > 0 ? frame.height : height);
@@ -672,7 +765,7 @@ void GlesRenderDevice::DrawOverlay(const RenderFrame& frame, int width, int heig
   glUniformMatrix4fv(g.quad.viewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
   glUniform4f(g.quad.color, 1, 1, 1, 1);
   glUniform1i(g.quad.mask, 0);
-  SetBlend(BlendMode::Alpha);
+  g.SetBlend(BlendMode::Alpha);
   glBindVertexArray(g.overlayVao);
   for (const QuadCommand2D& command : overlay.Commands()) {
     if (command.clip) {
@@ -697,8 +790,7 @@ void GlesRenderDevice::BindTexture(int unit, const std::shared_ptr<Texture2D>& t
                                    const std::shared_ptr<Texture2D>& fallback) {
   const std::shared_ptr<Texture2D>& t = texture ? texture : fallback;
   SyncTexture(t);
-  glActiveTexture(GL_TEXTURE0 + unit);
-  glBindTexture(GL_TEXTURE_2D, impl_->TextureName(TextureHandle(*t)));
+  impl_->Bind(unit, impl_->TextureName(TextureHandle(*t)));
 }
 
 void GlesRenderDevice::CountDraw() {

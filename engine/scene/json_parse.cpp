@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
+
+#include "engine/scene/scene_problems.h"
 
 namespace dabble {
 namespace {
@@ -40,6 +44,7 @@ struct TrackingIterator {
 
 // Deeper nesting than any content needs is refused: the tree is walked and freed recursively.
 constexpr size_t kMaxDepth = 256;
+constexpr size_t kHashedFrom = 16;
 
 bool IsNumberChar(char c) {
   return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
@@ -81,46 +86,65 @@ class DomBuilder {
     if (TooDeep()) return false;
     JsonValue* v = Put(JsonValue::MakeObject(), Reached() - 1);
     stack_.push_back(v);
+    keySets_.emplace_back();
     return true;
   }
   bool key(std::string& k) {
     JsonValue& object = *stack_.back();
-    for (const auto& m : object.members) {
-      if (m.first == k) {
-        error = "the key \"" + k + "\" appears twice in one object";
-        errorOffset = StringStart();
-        return false;
-      }
+    if (SeenBefore(object, k)) {
+      error = "the key " + QuoteForMessage(k) + " appears twice in one object";
+      errorOffset = StringStart();
+      return false;
     }
     object.members.emplace_back(std::move(k), JsonValue{});
     return true;
   }
   bool end_object() {
     stack_.pop_back();
+    keySets_.pop_back();
     return true;
   }
   bool start_array(std::size_t) {
     if (TooDeep()) return false;
     JsonValue* v = Put(JsonValue::MakeArray(), Reached() - 1);
     stack_.push_back(v);
+    keySets_.emplace_back();
     return true;
   }
   bool end_array() {
     stack_.pop_back();
+    keySets_.pop_back();
     return true;
   }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
     if (error.empty()) {
       error = e.what();
-      // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." -> the reason.
+      // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." or
+      // "[json.exception.out_of_range.406] number overflow ..." -> the reason.
       const size_t colon = error.find(": ");
+      const size_t bracket = error.find("] ");
       if (colon != std::string::npos) error = error.substr(colon + 2);
+      else if (bracket != std::string::npos) error = error.substr(bracket + 2);
       errorOffset = position == 0 ? 0 : position - 1;
     }
     return false;
   }
 
  private:
+  // Whether `object` already has the key `k`. Small objects are scanned; from kHashedFrom keys on,
+  // a set of the keys answers, so that an object of many keys is read in linear time.
+  bool SeenBefore(const JsonValue& object, const std::string& k) {
+    std::unique_ptr<std::unordered_set<std::string>>& keys = keySets_.back();
+    if (!keys) {
+      for (const auto& m : object.members) {
+        if (m.first == k) return true;
+      }
+      if (object.members.size() + 1 < kHashedFrom) return false;
+      keys = std::make_unique<std::unordered_set<std::string>>();
+      for (const auto& m : object.members) keys->insert(m.first);
+    }
+    return !keys->insert(k).second;
+  }
   bool TooDeep() {
     if (stack_.size() < kMaxDepth) return false;
     error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
@@ -174,6 +198,8 @@ class DomBuilder {
   std::string_view text_;
   const char** reached_;
   std::vector<JsonValue*> stack_;
+  // The keys of each open object once it has many (null for arrays and small objects).
+  std::vector<std::unique_ptr<std::unordered_set<std::string>>> keySets_;
 };
 
 }  // namespace

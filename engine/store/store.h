@@ -56,6 +56,9 @@ class Store : public SceneService {
   virtual bool DeleteAll() = 0;
   // Every entry, ordered by key bytes (unsigned, shorter prefix first).
   virtual std::vector<StoreEntry> Entries() const = 0;
+
+  // Sets each entry (as SetInt or SetString); true when every write was committed.
+  bool SetEntries(const std::vector<StoreEntry>& entries);
 };
 
 }  // namespace dabble

@@ -273,7 +273,7 @@ void PlayRecord::WriteLevels(std::string& out) const {
     const LevelRun& l = levels_[i];
     if (i) out += ',';
     out += "{\"number\":";
-    AppendJsonNumber(out, l.number);
+    AppendJsonNumber(out, static_cast<double>(l.number));
     out += ",\"index\":";
     AppendJsonNumber(out, l.index);
     out += ",\"template\":";

@@ -18,6 +18,7 @@
 //   "balance"   the money service's balance (null without one)
 //   "labels"    the texts of the visible labels at the end, in scene order
 // Times are seconds of game time.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ class PlayRecord : public Component {
     int decorations = -1;  // -1: not a decor step
   };
   struct LevelRun {
-    int number = 0;
+    int64_t number = 0;
     int index = 0;
     std::string templateName;
     float startAt = 0;

@@ -5,6 +5,7 @@
 #include "engine/core/validation_report.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "game/base/field_ranges.h"
 #include "game/base/game_data.h"
 #include "game/base/camera_brain.h"
 #include "game/base/ui_drag.h"
@@ -20,25 +21,26 @@ constexpr float kCamAtStartSqrDistance = 0.000001f;
 
 void ControllerCast::Reflect(Reflector& r) {
   ControllerCamera::Reflect(r);
-  r.Field("rayCastPosition", rayCastPosition);
+  r.Field("rayCastPosition", rayCastPosition, kLocalPositionRange);
   r.Field("targetLayer", targetLayer);
   r.Field("touchMove", touchMove);
-  r.Field("nearTouch", nearTouch);
-  r.Field("lazySpeed", lazySpeed);
+  r.Field("nearTouch", nearTouch, kLocalPositionRange);
+  r.Field("lazySpeed", lazySpeed, kSpeedRange);
   r.Field("follower", follower, FieldFlags::Required);
   r.Field("cameraFollow", cameraFollow);
-  r.Field("minPercentToEndPath", minPercentToEndPath);
-  r.Field("inputScale", inputScale);
+  r.Field("minPercentToEndPath", minPercentToEndPath, kShareRange);
+  r.Field("inputScale", inputScale, kScaleRange);
 }
 
 void ControllerCast::Validate(ValidationReport& report) const {
   // Not the camera step's warning: a cast step cannot do without its camera.
   ControllerBase::Validate(report);
   if (!cam) report.Error(*this, "cam", "is not set: a cast step needs its camera");
-  if (touchMove && autoFinish) {
+  if (autoFinish && !ProgressCanReachFull()) {
     report.Warning(*this, "autoFinish",
-                   "is set on a free-drawing step, whose progress never reaches 1: the in-level "
-                   "panel treats it as not finishing by itself and shows its finish button");
+                   "is set on a step whose progress never reaches 1 (a paint step without a "
+                   "path): the in-level panel treats it as not finishing by itself and shows "
+                   "its finish button");
   }
 }
 

@@ -54,6 +54,9 @@ class ControllerCast : public ControllerCamera {
   void Validate(ValidationReport& report) const override;
 
   bool TouchMove() const { return touchMove; }
+  // Whether Progress() can reach 1 in this step as it is set up. The in-level panel hides the
+  // buttons of a step with autoFinish only when it can, or the player would have no way on.
+  virtual bool ProgressCanReachFull() const { return true; }
   // Path mode: the follower is enabled and has its path.
   bool PathMode() const;
   bool AutoMove() const { return autoMove; }

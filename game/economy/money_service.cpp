@@ -1,7 +1,11 @@
 #include "game/economy/money_service.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/store/store.h"
@@ -58,13 +62,49 @@ void MoneyService::SetPrefsMoney(uint64_t value) {
 
 uint64_t MoneyService::LoadMoney() {
   Store& store = GetScene().Service<Store>();
-  const std::string text = store.GetString(PREFS_MONEY, "0");
-  if (const std::optional<uint64_t> value = ParseBalance(text)) return *value;
-  store.SetString(kUnreadableMoneyKey, text);
-  // The text itself stays out of the log: it may hold anything.
-  GetScene().GetLog().Warn("Stored \"Money\" is not a decimal number (" +
-                           std::to_string(text.size()) + " bytes); kept under \"" +
-                           std::string(kUnreadableMoneyKey) + "\", the balance starts from 0");
+  std::optional<StoreEntry> stored;
+  std::vector<StoreEntry> kept;
+  for (StoreEntry& e : store.Entries()) {
+    if (e.key == PREFS_MONEY) {
+      stored = std::move(e);
+    } else if (e.key.starts_with(kUnreadableMoneyKey)) {
+      kept.push_back(std::move(e));
+    }
+  }
+  if (!stored) return 0;
+  const auto* text = std::get_if<std::string>(&stored->value);
+  if (text) {
+    if (const std::optional<uint64_t> value = ParseBalance(*text)) return *value;
+  }
+  // Every unreadable value is kept, each under a key of its own, once.
+  std::string where;
+  bool already = false;
+  for (int n = 1; where.empty(); ++n) {
+    std::string key(kUnreadableMoneyKey);
+    if (n > 1) key += std::to_string(n);
+    const auto same = std::find_if(kept.begin(), kept.end(),
+                                   [&key](const StoreEntry& e) { return e.key == key; });
+    if (same == kept.end()) {
+      where = key;
+    } else if (same->value == stored->value) {
+      where = key;
+      already = true;
+    }
+  }
+  bool committed = true;
+  if (!already) {
+    committed = text ? store.SetString(where, *text)
+                     : store.SetInt(where, std::get<int64_t>(stored->value));
+  }
+  // The value itself stays out of the log: it may hold anything.
+  std::string line = "Stored \"" + std::string(PREFS_MONEY) + "\" is ";
+  line += text ? "not a decimal number (" + std::to_string(text->size()) + " bytes)"
+               : std::string("an integer, not a decimal text");
+  line += already     ? "; already kept under \""
+          : committed ? "; kept under \""
+                      : "; could not be saved under \"";
+  line += where + "\", the balance starts from 0";
+  GetScene().GetLog().Warn(line);
   return 0;
 }
 

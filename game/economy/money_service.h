@@ -9,9 +9,11 @@
 // it again at the next start. Subtractions stop at 0; additions stop at the largest value
 // instead of wrapping round, so no coin vanishes by overflow.
 //
-// A stored text that is not a plain decimal number that fits (a damaged or edited save) loads
-// as 0, so the start money is granted; the text is kept under "MoneyUnreadable" and one
-// warning line says so.
+// A stored value that is not a plain decimal text that fits (a damaged or edited save: other
+// text, or an integer instead of a text) loads as 0, so the start money is granted; the value is
+// kept, in its own type, under "MoneyUnreadable", or "MoneyUnreadable2", "MoneyUnreadable3", ...
+// when that key already holds an earlier one (a value already kept is not kept twice), and one
+// warning line says so. Nothing the player had is lost.
 //
 // Short forms by the number of digits L: below 4 the plain digits; from 4 on the leading digits
 // and a letter K, M, B, T, Q, S for every further three digits (S from 19 digits on). ToString
@@ -31,7 +33,7 @@ namespace dabble {
 class MoneyService : public Component {
  public:
   static constexpr std::string_view PREFS_MONEY = "Money";
-  // Where an unreadable stored balance is kept.
+  // Where the first unreadable stored balance is kept; later ones add 2, 3, ...
   static constexpr std::string_view kUnreadableMoneyKey = "MoneyUnreadable";
 
   Event<> OnMoneyChanged;
@@ -67,7 +69,7 @@ class MoneyService : public Component {
   void OnFirstFrame() override;
 
  private:
-  // The stored balance, keeping an unreadable text aside first.
+  // The stored balance, keeping an unreadable value aside first.
   uint64_t LoadMoney();
 
   static inline Ref<MoneyService> _default;

@@ -1,5 +1,6 @@
 #include "game/frame/level_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/reflect.h"
@@ -32,16 +33,36 @@ void LevelManager::Validate(ValidationReport& report) const {
   }
 }
 
-int LevelManager::CurrentLevelCount() const {
-  return static_cast<int>(GetScene().Service<Store>().GetInt(kCurrentLevelCountKey, 0));
+int64_t LevelManager::ReadClamped(std::string_view key, int64_t lo, int64_t hi,
+                                  std::optional<int64_t>& warned) const {
+  const int64_t stored = GetScene().Service<Store>().GetInt(key, 0);
+  const int64_t value = std::clamp(stored, lo, hi);
+  if (value != stored && warned != stored) {
+    warned = stored;
+    GetScene().GetLog().Warn("Stored \"" + std::string(key) + "\" " + std::to_string(stored) +
+                             " is outside " + std::to_string(lo) + ".." + std::to_string(hi) +
+                             ": read as " + std::to_string(value));
+  }
+  return value;
 }
 
-void LevelManager::SetCurrentLevelCount(int value) {
-  GetScene().Service<Store>().SetInt(kCurrentLevelCountKey, value);
+int64_t LevelManager::CurrentLevelCount() const {
+  return ReadClamped(kCurrentLevelCountKey, 0, kMaxLevelCount, warnedCount_);
 }
 
-int LevelManager::LastLevelIndex() const {
-  return static_cast<int>(GetScene().Service<Store>().GetInt(kLastLevelIndexKey, 0));
+void LevelManager::SetCurrentLevelCount(int64_t value) {
+  value = std::clamp<int64_t>(value, 0, kMaxLevelCount);
+  Store& store = GetScene().Service<Store>();
+  const int64_t stored = store.GetInt(kCurrentLevelCountKey, 0);
+  if (value < stored) {
+    GetScene().GetLog().Warn("\"" + std::string(kCurrentLevelCountKey) + "\" goes down from " +
+                             std::to_string(stored) + " to " + std::to_string(value));
+  }
+  store.SetInt(kCurrentLevelCountKey, value);
+}
+
+int64_t LevelManager::LastLevelIndex() const {
+  return ReadClamped(kLastLevelIndexKey, 0, kMaxLevelIndex, warnedIndex_);
 }
 
 void LevelManager::SetLastLevelIndex(int value) {
@@ -56,7 +77,15 @@ void LevelManager::OnFirstFrame() {
 
 void LevelManager::LoadStoredLevel() {
   editorMode = false;
-  SelectLevel(LastLevelIndex(), true);
+  const int64_t stored = LastLevelIndex();
+  const int64_t count = static_cast<int64_t>(levels.size());
+  // Once every level is completed the selection is random and the stored index is not used.
+  if (count > 0 && stored >= count && CurrentLevelCount() < count) {
+    GetScene().GetLog().Warn("Stored \"" + std::string(kLastLevelIndexKey) + "\" " +
+                             std::to_string(stored) + " names no level of " +
+                             std::to_string(count) + ": the first level is selected");
+  }
+  SelectLevel(static_cast<int>(stored), true);
 }
 
 void LevelManager::StartLevel() {
@@ -72,9 +101,9 @@ void LevelManager::RestartLevel() {
 }
 
 void LevelManager::NextLevel() {
-  const int count = CurrentLevelCount();
+  const int64_t count = CurrentLevelCount();
   GetScene().GetLog().Info("GL Level Complete " + std::to_string(count + 1));
-  SetCurrentLevelCount(count + 1);
+  SetCurrentLevelCount(count < kMaxLevelCount ? count + 1 : count);
   isRestart_ = false;
   SelectLevel(currentLevelIndex + 1, true);
 }
@@ -140,7 +169,7 @@ void LevelManager::SpawnLevel(LevelMaster& levelTemplate) {
 
 void LevelManager::WriteReport(std::string& out) const {
   out += "{\"number\":";
-  AppendJsonNumber(out, CurrentLevelCount() + 1);
+  AppendJsonNumber(out, static_cast<double>(CurrentLevelCount() + 1));
   out += ",\"index\":";
   AppendJsonNumber(out, currentLevelIndex);
   const LevelMaster* level = CurrentLevel();

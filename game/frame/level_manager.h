@@ -11,7 +11,17 @@
 // content is prepared while the current level plays. Once selections are random, that question
 // makes the selection's draw early and keeps it for the selection: looking ahead changes
 // neither which levels can come nor their odds.
+//
+// The stored progress is read in 64 bits and clamped to a range: "CurrentLevelCount" to
+// 0..kMaxLevelCount, "LastLevelIndex" to 0..kMaxLevelIndex. A stored value outside its range (a
+// damaged or edited save) reads as the nearest end, with one warning line per value; the count
+// only ever goes down with a warning line saying from what to what, and a stored index that names
+// no level is replaced by the first level's with a warning line.
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -24,6 +34,10 @@ class LevelMaster;
 
 class LevelManager final : public Singleton<LevelManager> {
  public:
+  // The level number shown, count + 1, stays exact as a number of the run report's JSON.
+  static constexpr int64_t kMaxLevelCount = (int64_t{1} << 53) - 2;
+  static constexpr int64_t kMaxLevelIndex = std::numeric_limits<int>::max();
+
   // Settings.
   bool editorMode = false;               // cleared by the first-frame handler
   int currentLevelIndex = 0;             // the last selected index; overwritten by every selection
@@ -41,9 +55,11 @@ class LevelManager final : public Singleton<LevelManager> {
   bool IsRestart() const { return isRestart_; }
   LevelMaster* CurrentLevel() const { return currentLevel_.Get(); }
 
-  // Levels completed so far: read from and written to the store on every access.
-  int CurrentLevelCount() const;
-  void SetCurrentLevelCount(int value);
+  // Levels completed so far: read from and written to the store on every access. Moving on at
+  // kMaxLevelCount keeps the count there.
+  int64_t CurrentLevelCount() const;
+  // Stores `value` clamped to 0..kMaxLevelCount.
+  void SetCurrentLevelCount(int64_t value);
 
   void StartLevel();
   void RestartLevel();
@@ -62,8 +78,12 @@ class LevelManager final : public Singleton<LevelManager> {
   void OnFirstFrame() override;
 
  private:
-  int LastLevelIndex() const;
+  int64_t LastLevelIndex() const;
   void SetLastLevelIndex(int value);
+  // The integer stored under `key`, clamped to lo..hi; a value outside is logged the first time
+  // it is read (`warned` remembers it).
+  int64_t ReadClamped(std::string_view key, int64_t lo, int64_t hi,
+                      std::optional<int64_t>& warned) const;
   int GetCorrectedIndex(int levelIndex);
   // The random phase's corrected index: a uniform draw over the list, moved to the next entry
   // when it hits currentLevelIndex. The kept draw if it was made against this index and list,
@@ -74,6 +94,8 @@ class LevelManager final : public Singleton<LevelManager> {
 
   bool hasLevel = false;
   bool isRestart_ = false;
+  mutable std::optional<int64_t> warnedCount_;  // the out-of-range stored values logged
+  mutable std::optional<int64_t> warnedIndex_;
   Ref<LevelMaster> currentLevel_;
   // The random draw made ahead, and the current index and list size it was made against.
   struct KeptDraw {

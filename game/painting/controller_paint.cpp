@@ -1,6 +1,7 @@
 #include "game/painting/controller_paint.h"
 
 #include "engine/physics/ray_hit.h"
+#include "game/base/field_ranges.h"
 #include "game/casting/tool_color.h"
 #include "game/frame/character.h"
 #include "game/frame/level_master.h"
@@ -10,8 +11,8 @@ namespace dabble {
 void ControllerPaint::Reflect(Reflector& r) {
   ControllerToolMover::Reflect(r);
   r.Field("action", action, FieldFlags::Required);
-  r.Field("radius", radius);
-  r.Field("distacneScale", distacneScale);
+  r.Field("radius", radius, kShareRange);
+  r.Field("distacneScale", distacneScale, kScaleRange);
 }
 
 float ControllerPaint::Progress() const {

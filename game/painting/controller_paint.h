@@ -37,6 +37,8 @@ class ControllerPaint : public ControllerToolMover {
   Vec2i LastPixelPosition() const { return lastPixelPosition; }
 
   float Progress() const override;
+  // Only along a path: in the free modes nothing advances the progress.
+  bool ProgressCanReachFull() const override { return PathMode(); }
   void Init(LevelMaster& level) override;
   bool Appear() override;
   bool Restart() override;

@@ -24,7 +24,8 @@ void PaintCanvas::Reflect(Reflector& r) {
   r.Field("targetRenderer", targetRenderer, FieldFlags::Required);
   r.Field("materialId", materialId);
   r.Field("canvasPropertyName", canvasPropertyName);
-  r.Field("canvasSize", canvasSize);
+  // Pixels on a side: the canvas holds canvasSize squared of them, several times over.
+  r.Field("canvasSize", canvasSize, FieldRange{16, 4096});
   r.Field("intColor", intColor);
   r.Field("color", color);
 }

@@ -1,6 +1,7 @@
 #include "game/tutorial/ui_hint_hold.h"
 
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tween_shortcuts.h"
 #include "engine/ui/rect_transform.h"
@@ -29,8 +30,13 @@ void UIHintHold::CreateAnimation() {
   anim.Kill();
   RectTransform* pulsed = target.Get();
   if (!pulsed) return;  // reported by the validation pass
-  anim = TweenLocalScale(GetScene().Service<TweenManager>(), pulsed->GetTransform(),
-                         Vec3(idleScale), idleDuration)
+  Transform& t = pulsed->GetTransform();
+  if (rested_.Get() != &t) {
+    rested_ = Ref<Transform>(&t);
+    restScale_ = t.LocalScale();
+  }
+  t.SetLocalScale(restScale_);
+  anim = TweenLocalScale(GetScene().Service<TweenManager>(), t, Vec3(idleScale), idleDuration)
              .SetEase(idleEase)
              .SetLoops(-1, LoopType::Yoyo);
 }

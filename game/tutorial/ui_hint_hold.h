@@ -1,9 +1,12 @@
 #pragma once
 // UIHintHold: shows the player to press and hold by pulsing a target element's size, from its
-// scale when the pulse starts to idleScale and back, without end. Showing again while a pulse
-// runs stops that pulse where it is before starting the next, so two pulses never fight over
-// the same scale; hiding stops the pulse where it is.
+// rest scale to idleScale and back, without end. The rest scale is the target's local scale when
+// the hint first pulses it; every showing puts the target back there before its pulse, so a
+// pulse cut short by a hide never narrows the next one. Showing again while a pulse runs stops
+// that pulse where it is before starting the next, so two pulses never fight over the same
+// scale; hiding stops the pulse where it is.
 #include "engine/core/ref.h"
+#include "engine/math/vec.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_handle.h"
 #include "game/base/ui_element.h"
@@ -11,6 +14,7 @@
 namespace dabble {
 
 class RectTransform;
+class Transform;
 
 class UIHintHold : public UIElement {
  public:
@@ -28,6 +32,8 @@ class UIHintHold : public UIElement {
 
  private:
   TweenHandle anim;
+  Ref<Transform> rested_;  // the transform whose rest scale restScale_ holds
+  Vec3 restScale_{1.0f};
 };
 
 }  // namespace dabble

@@ -61,6 +61,12 @@ bool UITutorialMaster::ShouldRun() const {
 
 void UITutorialMaster::OnFirstFrame() {
   if (!ShouldRun()) {
+    // The hand and the steps may be authored outside this object (the hand rides on the brush
+    // tray), where deactivating it does not reach them.
+    if (UITutorialCursor* hand = cursor.Get()) hand->Hide();
+    for (const auto& step : tutorials) {
+      if (UITutorialBase* s = step.Get()) s->SetEnabled(false);
+    }
     Owner().SetActive(false);
     SetEnabled(false);
     return;

@@ -2,7 +2,8 @@
 // UITutorialMaster: runs the tutorial on its target level, once. At its first frame it decides:
 // the tutorial is off when the stored completed-level count is not targetLevel, when
 // "TutorialPassed<targetLevel>" is already 1, when there are no steps, when the level is a
-// restart, or when GameData::Default() disables tutorials; then it deactivates its object.
+// restart, or when GameData::Default() disables tutorials; then it hides the cursor, disables
+// its steps (wherever they are authored) and deactivates its object.
 // Otherwise it hides the cursor, hands it to every step (each disabled), stores the flag at
 // once (the tutorial never runs twice, even if the player leaves it half way) and waits,
 // disabled, for the level to start. From the level's start it shows its steps one after

@@ -31,7 +31,7 @@ void UIPanelProcess::Reflect(Reflector& r) {
 bool UIPanelProcess::IsSelfFinishing(const ControllerBase& step) {
   if (!step.AutoFinish()) return false;
   const auto* cast = dynamic_cast<const ControllerCast*>(&step);
-  return !(cast && cast->TouchMove());
+  return !cast || cast->ProgressCanReachFull();
 }
 
 void UIPanelProcess::OnCreate() {

@@ -12,8 +12,9 @@
 //                   progress 1
 //   otherwise       buttons shown; free drawing (TouchMove): the free hint and the target
 //                   picture; else the drawing hint
-// A step counts as self-finishing when it has AutoFinish, except a free-drawing step, whose
-// progress never reaches 1: hiding its buttons would leave the player without a way on.
+// A step counts as self-finishing when it has AutoFinish, except a drawing step whose progress
+// cannot reach 1 (a paint step in either free mode): hiding its buttons would leave the player
+// without a way on. A free decor step does reach 1 once its spots are filled.
 //
 // Input, buttons and hints reach a step only while a level is known, this panel is enabled
 // (shown or fading in) and the machine is running (enabled).

@@ -10,12 +10,13 @@
 #include "engine/math/vec.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
+#include "game/base/field_ranges.h"
 
 namespace dabble {
 
 void UIProgressBar::Reflect(Reflector& r) {
   r.Field("progress", progress, FieldFlags::Required);
-  r.Field("speed", speed);
+  r.Field("speed", speed, kSpeedRange);
   r.Field("useGradient", useGradient);
   r.Field("gradient", gradient);
   r.Field("ease", ease);

@@ -17,13 +17,21 @@ void UITextLevel::OnCreate() {
   UIPanel* p = panel.Get();
   DABBLE_ASSERT(p, "UITextLevel needs its panel");
   if (p) p->OnShow.Add(this, &UITextLevel::Refresh);
+  if (LevelManager* levels = LevelManager::Default()) {
+    levels->OnLevelLoaded.Add(this, &UITextLevel::LevelLoaded);
+  }
 }
 
 void UITextLevel::OnFirstFrame() { Refresh(); }
 
 void UITextLevel::OnDestroyed() {
   if (UIPanel* p = panel.Get()) p->OnShow.Remove(this, &UITextLevel::Refresh);
+  if (LevelManager* levels = LevelManager::Default()) {
+    levels->OnLevelLoaded.Remove(this, &UITextLevel::LevelLoaded);
+  }
 }
+
+void UITextLevel::LevelLoaded(LevelMaster*) { Refresh(); }
 
 void UITextLevel::Refresh() {
   const LevelManager* levels = LevelManager::Default();

@@ -1,11 +1,13 @@
 #pragma once
 // UITextLevel: shows the number of the level being played (levels completed + 1, so a fresh
-// installation shows 1) on its first frame and whenever `panel` is shown.
+// installation shows 1) on its first frame, whenever `panel` is shown and whenever a level has
+// loaded: moving on while the panel stays shown (Skip on the start panel) shows the new number.
 #include "engine/core/ref.h"
 #include "game/ui/ui_text.h"
 
 namespace dabble {
 
+class LevelMaster;
 class UIPanel;
 
 class UITextLevel : public UIText {
@@ -22,6 +24,7 @@ class UITextLevel : public UIText {
 
  private:
   void Refresh();
+  void LevelLoaded(LevelMaster* level);
 };
 
 }  // namespace dabble

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "content/game/characters/character_kit.h"
-#include "content/game/characters/characters.h"
+#include "tools/character_export/builders/character_kit.h"
+#include "tools/character_export/builders/characters.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/math/rotation.h"

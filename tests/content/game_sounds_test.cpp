@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "content/game/sound/game_sounds.h"
-#include "content/game/sound/synth.h"
+#include "game/audio/game_sounds.h"
+#include "game/audio/synth.h"
 
 namespace dabble {
 namespace {

@@ -1,4 +1,4 @@
-// The game content folder's generators (content/game/game_types.cpp): each makes its asset from
+// The game content folder's generators (game/registry/game_types.cpp): each makes its asset from
 // a definition in a content folder, and a wrong parameter is reported by asset and key.
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "content/component_types.h"
+#include "game/registry/component_types.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh.h"

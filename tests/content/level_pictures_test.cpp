@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "content/component_types.h"
-#include "content/game/characters/character_kit.h"
-#include "content/game/level_finished_look.h"
-#include "content/game/level_types.h"
+#include "game/registry/component_types.h"
+#include "tools/character_export/builders/character_kit.h"
+#include "game/characters/level_finished_look.h"
+#include "game/characters/level_types.h"
 #include "engine/core/clock.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/game/ui_art/ui_sprites.h"
+#include "game/ui/ui_sprites.h"
 #include "engine/render/frame_capture.h"
 
 namespace dabble {

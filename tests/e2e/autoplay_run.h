@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "content/canvas_report.h"
+#include "game/frame/canvas_report.h"
 #include "tests/support/game_services.h"
-#include "content/component_types.h"
+#include "game/registry/component_types.h"
 #include "engine/platform/app_options.h"
 #include "engine/platform/app_shell.h"
 #include "engine/scene/scene_loader.h"
@@ -45,7 +45,6 @@ inline std::filesystem::path FreshFolder(const std::string& name) {
   std::filesystem::create_directories(dir);
   return dir;
 }
-
 
 struct AutoplayRun {
   int exitCode = -1;

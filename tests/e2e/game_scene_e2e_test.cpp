@@ -1,23 +1,27 @@
 // The shipped game's content folder (content/game) run headless as the app runs it: it loads and
 // passes the content check without an error or a warning, the start panel is the only panel
 // shown, a press on the play button starts level 1, and the scripted play of level 1
-// (tests/e2e/play_level1.txt, which scripts/play replays) reaches the next level's start panel.
+// (tests/e2e/play_level1.txt, which scripts/play replays) reaches the next level's start panel;
+// Skip shows the next level's number, and the tutorial's hand shows only when the tutorial runs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "content/component_types.h"
-#include "content/game/level_character_cache.h"
-#include "content/game/level_character_spawner.h"
+#include "game/registry/component_types.h"
+#include "game/characters/level_character_cache.h"
+#include "game/characters/level_character_spawner.h"
 #include "engine/core/clock.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/pointer_script.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/store/store.h"
 #include "tests/support/game_services.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/audio/sound_holder.h"
 #include "game/base/camera_brain.h"
@@ -30,8 +34,11 @@
 #include "game/frame/level_master.h"
 #include "game/pooling/pool_manager.h"
 #include "game/steps/camera_system.h"
+#include "game/tutorial/ui_tutorial_cursor.h"
+#include "game/tutorial/ui_tutorial_master.h"
 #include "game/ui/ui_button.h"
 #include "game/ui/ui_panel_start.h"
+#include "game/ui/ui_text_level.h"
 
 namespace dabble {
 namespace {
@@ -40,16 +47,18 @@ const std::filesystem::path kRoot =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 const std::filesystem::path kGame = kRoot / "content" / "game";
 
-class GameSceneE2E : public ::testing::Test {
- protected:
-  GameSceneE2E() {
+// One run of the game: a scene as the app makes it, over an in-memory store.
+struct GameRun {
+  GameRun() {
     ResetGameServices();
     scene.GetLog().ClearSinks();
     scene.GetLog().AddSink([this](const LogLine& line) { lines.push_back(line); });
     scene.GetScreen() = {540, 960};
     scene.SetClock(std::make_unique<FixedClock>(0.0166667));
   }
-  ~GameSceneE2E() override { ResetGameServices(); }
+  ~GameRun() { ResetGameServices(); }
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
 
   // Loads the folder the way the app does: the check as templates first, then the scene.
   void Load() {
@@ -96,6 +105,8 @@ class GameSceneE2E : public ::testing::Test {
   Scene scene;
   std::vector<LogLine> lines;
 };
+
+class GameSceneE2E : public ::testing::Test, public GameRun {};
 
 TEST_F(GameSceneE2E, LoadsAndPassesTheContentCheckWithoutErrorsOrWarnings) {
   Load();
@@ -147,7 +158,7 @@ TEST_F(GameSceneE2E, MovingOnBuildsTheCharacterPreparedWhileTheLevelPlayed) {
   const auto* second =
       manager.levels[1]->Owner().GetComponentInChildren<LevelCharacterSpawner>(true);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(cache.Prefetching(), second->character);
+  EXPECT_EQ(cache.Prefetching(), second->model.get());
   manager.NextLevel();
   EXPECT_EQ(manager.currentLevelIndex, 1);
   EXPECT_EQ(cache.PrefetchedBuilds(), 1);
@@ -165,7 +176,7 @@ TEST_F(GameSceneE2E, MovingOnBuildsTheCharacterPreparedWhileTheLevelPlayed) {
                           ->Owner()
                           .GetComponentInChildren<LevelCharacterSpawner>(true);
   ASSERT_NE(drawn, nullptr);
-  EXPECT_EQ(cache.Prefetching(), drawn->character);
+  EXPECT_EQ(cache.Prefetching(), drawn->model.get());
   manager.NextLevel();
   EXPECT_EQ(manager.currentLevelIndex, upcoming);
   EXPECT_EQ(cache.PrefetchedBuilds(), 2);
@@ -207,6 +218,74 @@ TEST_F(GameSceneE2E, TheScriptedPlayOfLevelOneReachesTheNextLevel) {
   EXPECT_EQ(CameraSystem::Default()->CurentState(), CameraState::Start);
   EXPECT_TRUE(LinesAtOrAbove(LogLevel::Warning).empty())
       << ::testing::PrintToString(LinesAtOrAbove(LogLevel::Warning));
+}
+
+// Skip keeps the start panel shown (no new showing), so the caption follows the level loaded.
+TEST_F(GameSceneE2E, EachSkipShowsTheNextLevelNumberOnTheStartPanel) {
+  Load();
+  Frames(30);
+  auto* start = dynamic_cast<UIPanelStart*>(UIManager::Default()->start.Get());
+  ASSERT_NE(start, nullptr);
+  const auto* caption = start->Owner().GetComponentInChildren<UITextLevel>(true);
+  ASSERT_NE(caption, nullptr);
+  const Label& label = *caption->info;
+  EXPECT_EQ(label.GetText(), "Level 1");
+  for (int64_t skipped = 1; skipped <= 2; ++skipped) {
+    SCOPED_TRACE(skipped);
+    Tap(CentreOf(*start->skip));
+    Frames(120);
+    EXPECT_TRUE(start->IsShown());
+    EXPECT_EQ(LevelManager::Default()->CurrentLevelCount(), skipped);
+    EXPECT_EQ(label.GetText(), "Level " + std::to_string(skipped + 1));
+  }
+}
+
+// The tutorial's hand rides on the brush tray, outside the tutorial's own object: when the
+// tutorial does not run, it must not show there either.
+TEST(GameSceneTutorialE2E, TheHandShowsOnlyWhenTheTutorialRuns) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, int64_t>> stored;
+    bool enableTutorial;
+    bool handShows;
+    int64_t passedAfter;  // "TutorialPassed0" at the end, -1 for absent
+  };
+  const Case cases[] = {
+      {"first launch", {}, true, true, 1},
+      {"relaunch after level 1 was won",
+       {{"CurrentLevelCount", 1}, {"LastLevelIndex", 1}, {"TutorialPassed0", 1}},
+       true,
+       false,
+       1},
+      {"relaunch in the middle of level 1", {{"TutorialPassed0", 1}}, true, false, 1},
+      {"tutorials disabled, fresh store", {}, false, false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRun run;
+    for (const auto& [key, value] : c.stored) run.scene.Service<Store>().SetInt(key, value);
+    run.Load();
+    GameData::Default()->enableTutorial = c.enableTutorial;
+    run.Frames(30);
+    const auto* master =
+        UIManager::Default()->Owner().GetComponentInChildren<UITutorialMaster>(true);
+    ASSERT_NE(master, nullptr);
+    const UITutorialCursor& hand = *master->cursor;
+    auto* start = dynamic_cast<UIPanelStart*>(UIManager::Default()->start.Get());
+    ASSERT_NE(start, nullptr);
+    run.Tap(GameRun::CentreOf(*start->Button()));
+    bool trayUp = false, shown = false;
+    for (int frame = 0; frame < 300; ++frame) {
+      run.scene.Tick();
+      trayUp = trayUp || UIManager::Default()->select->IsShown();
+      shown = shown || (hand.Owner().ActiveInHierarchy() && hand.CursorImage()->alpha > 0.0f);
+    }
+    EXPECT_TRUE(trayUp);
+    EXPECT_EQ(shown, c.handShows);
+    Store& store = run.scene.Service<Store>();
+    EXPECT_EQ(store.Has("TutorialPassed0") ? store.GetInt("TutorialPassed0", -1) : -1,
+              c.passedAfter);
+  }
 }
 
 }  // namespace

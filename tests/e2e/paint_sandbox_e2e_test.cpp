@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "content/sandbox/sandbox_scene.h"
+#include "game/sandbox/sandbox_scene.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/pointer_script.h"

@@ -97,14 +97,17 @@ TEST(WorkerTest, AThreadedJobRunsOffTheCallingThreadAndItsHandleWaitsForIt) {
 
 TEST(WorkerTest, AThreadedWorkerDestroyedWhileRunningFinishesItsJobs) {
   std::atomic<bool> started{false};
+  std::atomic<bool> release{false};
   std::atomic<bool> abandonedRan{false};
   Job<int> first;
   Job<int> queued;
   {
     Worker worker(Worker::Mode::kThread);
+    // The first job holds the worker until the abandoned handle has gone, however the threads
+    // are scheduled.
     first = worker.Run([&] {
       started = true;
-      std::this_thread::sleep_for(20ms);
+      AwaitFlag(release);
       return 1;
     });
     queued = worker.Run([] { return 2; });
@@ -113,7 +116,9 @@ TEST(WorkerTest, AThreadedWorkerDestroyedWhileRunningFinishesItsJobs) {
       return 3;
     });
     AwaitFlag(started);
-  }  // the abandoned handle goes first (never started), then the worker
+    abandoned = Job<int>();  // goes before it started
+    release = true;
+  }  // the worker goes with the first job still running or just done
   EXPECT_TRUE(first.Ready());
   EXPECT_EQ(first.Get(), 1);
   EXPECT_EQ(queued.Get(), 2);

@@ -129,6 +129,13 @@ TEST(AppOptionsTest, MalformedOptionsAreRefusedNamingTheOption) {
       {{"--render", "vulkan"}, "--render"},
       {{"--render", "null", "--screenshot-dir", "o", "--screenshot-every", "1"},
        "--screenshot-dir"},
+      {{"--store", "--report", "r.json"}, "not the option --report"},
+      {{"--report", "--headless"}, "not the option --headless"},
+      {{"--input", "--frames=5"}, "not the option --frames"},
+      {{"--save-scene", "s.json", "--report", "r.json"}, "--report writes nothing"},
+      {{"--save-scene", "s.json", "--audio-capture", "a.wav"}, "--audio-capture writes nothing"},
+      {{"--save-scene", "s.json", "--screenshot-dir", "o", "--screenshot-every", "1"},
+       "--screenshot-dir writes nothing"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -145,6 +152,10 @@ TEST(AppOptionsTest, AValueMayLookLikeAnOption) {
   const auto r = Parse({"--store", "--weird.db"});
   ASSERT_TRUE(r.Ok()) << r.error;
   EXPECT_EQ(r.options.storePath, "--weird.db");
+  // One of our options as a value only in the '=' form, which cannot be a forgotten value.
+  const auto named = Parse({"--store=--report"});
+  ASSERT_TRUE(named.Ok()) << named.error;
+  EXPECT_EQ(named.options.storePath, "--report");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -60,7 +61,13 @@ struct Start {
   Start(const std::vector<StoreEntry>& stored, uint64_t startMoney) {
     scene.GetLog().ClearSinks();
     auto store = std::make_unique<MemoryStore>();
-    for (const StoreEntry& e : stored) store->SetString(e.key, std::get<std::string>(e.value));
+    for (const StoreEntry& e : stored) {
+      if (const auto* text = std::get_if<std::string>(&e.value)) {
+        store->SetString(e.key, *text);
+      } else {
+        store->SetInt(e.key, std::get<int64_t>(e.value));
+      }
+    }
     scene.SetService<Store>(std::move(store));
     data = std::make_shared<GameData>();
     data->startMoney = startMoney;
@@ -142,6 +149,44 @@ TEST(MoneyServiceStartTest, AnUnreadableBalanceIsKeptAsideAndStartsFromZero) {
     EXPECT_EQ(start.Stored(MoneyService::kUnreadableMoneyKey), text);
     EXPECT_EQ(start.Warnings(), 1u);
   }
+}
+
+// An integer under "Money" (not the decimal text it should be) is unreadable too: kept aside in
+// its own type, never silently replaced by the start money.
+TEST(MoneyServiceStartTest, AnIntegerBalanceIsKeptAsideInItsOwnType) {
+  for (const int64_t stored :
+       {int64_t{500}, int64_t{0}, int64_t{-5}, std::numeric_limits<int64_t>::min()}) {
+    SCOPED_TRACE(stored);
+    Start start({{"Money", stored}}, 500);
+    EXPECT_EQ(start.service->GetMoney(), 500u);
+    EXPECT_EQ(start.Stored("Money"), "500");
+    Store& store = start.scene.Service<Store>();
+    EXPECT_EQ(store.GetInt(MoneyService::kUnreadableMoneyKey, 1), stored);
+    EXPECT_EQ(start.Warnings(), 1u);
+  }
+}
+
+// Each start that finds the balance damaged again keeps the new value beside the earlier ones;
+// a value already kept is not kept twice.
+TEST(MoneyServiceStartTest, EveryUnreadableBalanceIsKeptUnderAKeyOfItsOwn) {
+  using Value = std::variant<int64_t, std::string>;
+  const Value damages[] = {std::string("abc"), std::string("xyz"), int64_t{7}, std::string("abc")};
+  std::vector<StoreEntry> stored;
+  for (const Value& damage : damages) {
+    std::erase_if(stored, [](const StoreEntry& e) { return e.key == "Money"; });
+    stored.push_back({"Money", damage});
+    Start start(stored, 500);
+    EXPECT_EQ(start.service->GetMoney(), 500u);
+    EXPECT_EQ(start.Warnings(), 1u);
+    stored = start.scene.Service<Store>().Entries();
+  }
+  const std::vector<StoreEntry> expected = {
+      {"Money", std::string("500")},
+      {"MoneyUnreadable", std::string("abc")},
+      {"MoneyUnreadable2", std::string("xyz")},
+      {"MoneyUnreadable3", int64_t{7}},
+  };
+  EXPECT_EQ(stored, expected);
 }
 
 class MoneyServiceTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -222,6 +224,98 @@ TEST_F(LevelManagerTest, CountIsReadFromTheStoreOnEveryAccess) {
   EXPECT_EQ(LogTexts().back(), "GL Level Start 42");
   m.NextLevel();
   EXPECT_EQ(Stored("CurrentLevelCount"), 42);
+}
+
+// Stored progress from a damaged or edited save: the count is read in 64 bits and clamped to
+// 0..kMaxLevelCount with a warning for a value outside, moving on never overflows, and the count
+// is never written back smaller than it was stored without a line saying so.
+// A level manager over three levels without steps, in `scene`.
+LevelManager& ManagerOfThreeBareLevels(Scene& scene) {
+  std::vector<Ref<LevelMaster>> levels;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& t = scene.CreateTemplate(std::string("Level ").append(std::to_string(i)));
+    levels.emplace_back(&t.AddComponent<LevelMaster>());
+  }
+  LevelManager& m = scene.CreateObject("Levels").AddComponent<LevelManager>();
+  m.levels = levels;
+  return m;
+}
+
+TEST(LevelManagerStoredCountTest, IsClampedOnReadAndNeverSilentlyLowered) {
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  constexpr int64_t kMaxStored = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kCap = LevelManager::kMaxLevelCount;
+  struct Case {
+    const char* name;
+    int64_t stored;
+    int64_t read;     // CurrentLevelCount()
+    int64_t written;  // stored after moving on
+    int warnings;     // over the start and the move on
+  };
+  const Case cases[] = {
+      {"2^33", int64_t{1} << 33, int64_t{1} << 33, (int64_t{1} << 33) + 1, 0},
+      {"int max", 2147483647, 2147483647, 2147483648, 0},
+      {"-5", -5, 0, 1, 1},
+      {"int64 min", kMin, 0, 1, 1},
+      {"at the cap", kCap, kCap, kCap, 0},
+      // Read as the cap (one line), written back as the cap (one line: it went down).
+      {"int64 max", kMaxStored, kCap, kCap, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameServicesReset defaults;
+    Scene scene;
+    scene.GetLog().ClearSinks();
+    scene.Service<Store>().SetInt("CurrentLevelCount", c.stored);
+    LevelManager& m = ManagerOfThreeBareLevels(scene);
+    scene.Tick();
+    ASSERT_NE(m.CurrentLevel(), nullptr);
+    EXPECT_EQ(m.CurrentLevelCount(), c.read);
+    m.StartLevel();
+    EXPECT_EQ(scene.GetLog().Lines().back().text, "GL Level Start " + std::to_string(c.read + 1));
+    m.NextLevel();
+    EXPECT_EQ(scene.Service<Store>().GetInt("CurrentLevelCount", -1), c.written);
+    int warnings = 0;
+    for (const LogLine& line : scene.GetLog().Lines()) {
+      warnings += line.level == LogLevel::Warning;
+      if (line.level == LogLevel::Warning) {
+        EXPECT_NE(line.text.find("\"CurrentLevelCount\""), std::string::npos) << line.text;
+      }
+    }
+    EXPECT_EQ(warnings, c.warnings);
+  }
+}
+
+TEST(LevelManagerStoredCountTest, AStoredIndexOutsideTheListOrTheRangeIsReplacedWithAWarning) {
+  struct Case {
+    const char* name;
+    int64_t stored;
+    int index;
+    int warnings;
+  };
+  const Case cases[] = {
+      {"in the list", 2, 2, 0},
+      {"past a shorter list", 7, 0, 1},
+      {"2^33", int64_t{1} << 33, 0, 2},  // outside the range, then outside the list
+      {"-5", -5, 0, 1},
+      {"int64 min", std::numeric_limits<int64_t>::min(), 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameServicesReset defaults;
+    Scene scene;
+    scene.GetLog().ClearSinks();
+    scene.Service<Store>().SetInt("LastLevelIndex", c.stored);
+    LevelManager& m = ManagerOfThreeBareLevels(scene);
+    scene.Tick();
+    EXPECT_EQ(m.currentLevelIndex, c.index);
+    EXPECT_EQ(scene.Service<Store>().GetInt("LastLevelIndex", -1), c.index);
+    int warnings = 0;
+    for (const LogLine& line : scene.GetLog().Lines()) {
+      warnings += line.level == LogLevel::Warning;
+    }
+    EXPECT_EQ(warnings, c.warnings);
+  }
 }
 
 TEST_F(LevelManagerTest, EmptyListLoadsNothingAndIsAContentError) {

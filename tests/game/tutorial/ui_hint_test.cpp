@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -148,6 +149,28 @@ TEST_F(UIHintHoldTest, HideStopsThePulseInPlace) {
   const float stopped = Scale();
   scene.Tick(60);
   EXPECT_EQ(Scale(), stopped);
+}
+
+// A hide half way through a swing leaves the ring enlarged; the next showing still pulses over
+// the whole range, from the rest scale up and back down to it, each time it is shown.
+TEST_F(UIHintHoldTest, EveryShowingPulsesFromTheRestScaleAfterAHideHalfWay) {
+  for (int showing = 0; showing < 3; ++showing) {
+    SCOPED_TRACE(showing);
+    hint.Show(false);
+    EXPECT_EQ(Scale(), 1.0f);
+    float low = Scale(), high = Scale();
+    for (int frame = 0; frame < 120; ++frame) {
+      scene.Tick();
+      low = std::min(low, Scale());
+      high = std::max(high, Scale());
+    }
+    EXPECT_NEAR(low, 1.0f, 1e-4f);
+    EXPECT_NEAR(high, 1.2f, 1e-4f);
+    scene.Tick(30);  // half way up again
+    hint.Hide(false);
+    EXPECT_NEAR(Scale(), 1.1f, 1e-4f);
+    scene.Tick(20);
+  }
 }
 
 TEST_F(UIHintHoldTest, ShowingAgainStopsTheRunningPulseSoHideStopsEverything) {

@@ -11,6 +11,8 @@
 #include "engine/core/validation_report.h"
 #include "engine/ui/canvas_group.h"
 #include "game/casting/controller_cast.h"
+#include "game/decor/controller_decor_placer.h"
+#include "game/decor/holder_decor.h"
 #include "game/steps/controller_camera.h"
 #include "tests/game/ui/level_loop_rig.h"
 
@@ -143,8 +145,8 @@ TEST(UIPanelProcessTest, HintsAndButtonsFollowTheKindOfDrawingStep) {
       {"path", {false, false}, true, true, false, false, false},
       {"free", {false, true}, true, false, true, false, true},
       {"self-finishing", {true, false}, false, false, false, true, false},
-      // Free drawing never reaches progress 1: its buttons stay, or the player is stuck.
-      {"free with auto finish", {true, true}, true, false, true, false, true},
+      // Free drawing whose progress does reach 1 (like a decor step) finishes by itself too.
+      {"free with auto finish", {true, true}, false, false, false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,21 +161,6 @@ TEST(UIPanelProcessTest, HintsAndButtonsFollowTheKindOfDrawingStep) {
     const float x = rig.process->target->targetTransform->LocalPosition().x;
     EXPECT_EQ(x == 0.0f, c.targetIn) << x;
     EXPECT_EQ(UIPanelProcess::IsSelfFinishing(rig.Draw()), !c.buttons);
-  }
-}
-
-TEST(UIPanelProcessTest, ValidationWarnsAboutAFreeDrawingStepThatWouldFinishByItself) {
-  for (const StepKind kind : {StepKind{false, false}, StepKind{false, true}, StepKind{true, false},
-                              StepKind{true, true}}) {
-    ProcessRig rig({kind});
-    ValidationReport report;
-    rig.templates[0]->Controllers()->controllers[0]->Validate(report);
-    bool warned = false;
-    for (const ValidationIssue& issue : report.Issues()) {
-      warned =
-          warned || (issue.severity == Severity::Warning && issue.where.ends_with(".autoFinish"));
-    }
-    EXPECT_EQ(warned, kind.autoFinish && kind.touchMove);
   }
 }
 
@@ -293,6 +280,174 @@ TEST(UIPanelProcessTest, WhileThePanelIsHiddenAPressOnlyPutsShownHintsAway) {
   EXPECT_FALSE(rig.Shown(*rig.process->hintHold));
   EXPECT_TRUE(step.inputs.empty());
   EXPECT_EQ(step.State(), ControllerState::inProcess);
+}
+
+// The game's own drawing steps over the rig's quad: paint steps along a path, under the finger
+// (touch) or shifted by it (drag), and a touch-mode decor step with two spots that any hit on the
+// quad reaches.
+enum class RealKind { pathPaint, touchPaint, dragPaint, touchDecor };
+
+struct RealStepRig : LevelLoopRig {
+  RealStepRig(RealKind kind, bool autoFinish) {
+    Build({[this, kind, autoFinish](SceneObject& root, LevelMaster& level) {
+      LevelParts parts = AddCharacterAndMachine(root, level);
+      CameraObject& near = AddCameraObject(root, "Near Camera", {0, 0, -4});
+      ControllerCast* step = nullptr;
+      switch (kind) {
+        case RealKind::pathPaint: step = &AddPathPaint(parts, "Paint", near); break;
+        case RealKind::touchPaint: step = &AddFreePaint(parts, near, true); break;
+        case RealKind::dragPaint: step = &AddFreePaint(parts, near, false); break;
+        case RealKind::touchDecor: step = &AddTouchDecor(parts, near); break;
+      }
+      step->autoFinish = autoFinish;
+      AddUIHook(*step, OnActionEnum::OnAppear, UIState::Process);
+    }});
+    Frames(20);
+  }
+  ControllerPaint& AddFreePaint(LevelParts& parts, CameraObject& cam, bool touchMove) {
+    auto& step = AddStep<ControllerPaint>(parts, "Spray");
+    SceneObject& o = step.Owner();
+    step.follower = o.AddComponent<PathFollower>();  // no path: a free mode
+    step.touchMove = touchMove;
+    step.cam = cam;
+    step.targetLayer = 1u << kLayer;
+    step.tool = AddTool(o, "Spray Can");
+    step.action = o.AddComponent<PaintActionCircle>();
+    step.hideDelay = 0.2f;
+    return step;
+  }
+  ControllerDecorPlacer& AddTouchDecor(LevelParts& parts, CameraObject& cam) {
+    auto& step = AddStep<ControllerDecorPlacer>(parts, "Stickers");
+    SceneObject& o = step.Owner();
+    step.follower = o.AddComponent<PathFollower>();
+    step.touchMove = true;
+    step.cam = cam;
+    step.targetLayer = 1u << kLayer;
+    step.tool = AddTool(o, "Sticker Hand");
+    step.radius = 10.0f;  // the whole quad is within reach of either spot
+    step.hideDelay = 0.2f;
+    SceneObject& spots = scene.CreateObject("Spots", &o);
+    auto& holder = spots.AddComponent<HolderDecor>();
+    holder.hintTemplate = scene.CreateTemplate("Spot Hint");
+    for (const float x : {-0.2f, 0.2f}) {
+      SceneObject& spot = scene.CreateObject("Spot", &spots);
+      spot.GetTransform().SetPosition(Vec3(x, 0.0f, 0.0f));
+      holder.points.emplace_back(spot.GetTransform());
+    }
+    step.decor = holder;
+    step.decorTemplate = scene.CreateTemplate("Sticker");
+    return step;
+  }
+  ControllerCast& Step() const { return *dynamic_cast<ControllerCast*>(CurrentStep()); }
+  void StartAndProcess() {
+    Tap(kStartButton);
+    FramesUntil(
+        [this] { return CurrentStep() && CurrentStep()->State() == ControllerState::inProcess; });
+    ASSERT_EQ(CurrentStep()->State(), ControllerState::inProcess);
+    Frames(40);  // fades and slides are over
+  }
+  CanvasGroup& Buttons() const { return *process->buttonGroup; }
+  // On the quad, away from the panels' buttons.
+  static constexpr Vec2 kOnTheQuad{540, 960};
+};
+
+// Which real steps get their buttons at once: all but those that finish by themselves, and a paint
+// step in a free mode never does (its progress stays put), whatever its autoFinish says.
+TEST(UIPanelProcessRealStepsTest, ButtonsAreHiddenOnlyForStepsThatCanReachFullProgress) {
+  struct Case {
+    const char* name;
+    RealKind kind;
+    bool autoFinish;
+    bool buttons, draw, free, hold;
+  };
+  const Case cases[] = {
+      {"path, auto finish", RealKind::pathPaint, true, false, false, false, true},
+      {"path", RealKind::pathPaint, false, true, true, false, false},
+      {"touch paint", RealKind::touchPaint, false, true, false, true, false},
+      {"touch paint, auto finish", RealKind::touchPaint, true, true, false, true, false},
+      {"drag paint, auto finish", RealKind::dragPaint, true, true, true, false, false},
+      {"touch decor, auto finish", RealKind::touchDecor, true, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RealStepRig rig(c.kind, c.autoFinish);
+    rig.StartAndProcess();
+    EXPECT_EQ(rig.Buttons().alpha, c.buttons ? 1.0f : 0.0f);
+    EXPECT_EQ(rig.Buttons().interactable, c.buttons);
+    EXPECT_EQ(rig.process->hintDraw->IsEnabled(), c.draw);
+    EXPECT_EQ(rig.process->hintFree->IsEnabled(), c.free);
+    EXPECT_EQ(rig.process->hintHold->IsEnabled(), c.hold);
+    if (c.buttons) {
+      // A way on: the finish button ends the step.
+      rig.Tap(LevelLoopRig::kFinishButton);
+      rig.Frames(2);
+      EXPECT_NE(rig.Step().State(), ControllerState::inProcess);
+    }
+  }
+}
+
+TEST(UIPanelProcessRealStepsTest, AHeldPathWithAutoFinishShowsItsButtonsOnlyAtFullProgress) {
+  RealStepRig rig(RealKind::pathPaint, true);
+  rig.StartAndProcess();
+  ControllerCast& step = rig.Step();
+  rig.Frame({{PointerAction::Down, 0, RealStepRig::kOnTheQuad}});
+  int frames = 0;
+  while (step.Progress() < 1.0f && frames++ < 600) {
+    EXPECT_EQ(rig.Buttons().alpha, 0.0f) << step.Progress();
+    rig.Frame();
+  }
+  EXPECT_GT(frames, 10);
+  ASSERT_EQ(step.State(), ControllerState::inProcess);
+  EXPECT_EQ(rig.Buttons().alpha, 1.0f);
+  EXPECT_TRUE(rig.Buttons().interactable);
+}
+
+// The decor step's progress reaches 1 when its last spot is filled: its buttons come back in that
+// very frame, with no fade.
+TEST(UIPanelProcessRealStepsTest, ATouchDecorStepGetsItsButtonsInTheFrameOfItsLastPlacement) {
+  RealStepRig rig(RealKind::touchDecor, true);
+  rig.StartAndProcess();
+  const auto& step = dynamic_cast<const ControllerDecorPlacer&>(rig.Step());
+  ASSERT_EQ(rig.Buttons().alpha, 0.0f);
+  rig.Frame({{PointerAction::Down, 0, RealStepRig::kOnTheQuad}});
+  int frames = 0;
+  while (step.decor->DecorCount() < 2 && frames++ < 60) {
+    EXPECT_EQ(rig.Buttons().alpha, 0.0f) << "placed " << step.decor->DecorCount();
+    rig.Frame();
+  }
+  ASSERT_EQ(step.decor->DecorCount(), 2);
+  EXPECT_EQ(step.Progress(), 1.0f);
+  EXPECT_EQ(rig.Buttons().alpha, 1.0f);
+  EXPECT_TRUE(rig.Buttons().interactable);
+}
+
+// The content check warns exactly where the panel has to overrule autoFinish.
+TEST(UIPanelProcessRealStepsTest, TheContentCheckWarnsAboutAutoFinishOnAStepThatCannotReachFull) {
+  struct Case {
+    const char* name;
+    RealKind kind;
+    bool autoFinish;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"path, auto finish", RealKind::pathPaint, true, false},
+      {"touch paint", RealKind::touchPaint, false, false},
+      {"touch paint, auto finish", RealKind::touchPaint, true, true},
+      {"drag paint, auto finish", RealKind::dragPaint, true, true},
+      {"touch decor, auto finish", RealKind::touchDecor, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RealStepRig rig(c.kind, c.autoFinish);
+    ValidationReport report;
+    rig.templates[0]->Controllers()->controllers[0]->Validate(report);
+    bool warned = false;
+    for (const ValidationIssue& issue : report.Issues()) {
+      warned =
+          warned || (issue.severity == Severity::Warning && issue.where.ends_with(".autoFinish"));
+    }
+    EXPECT_EQ(warned, c.warned) << report.Text();
+  }
 }
 
 }  // namespace

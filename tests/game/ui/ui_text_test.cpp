@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/core/validation_report.h"
+#include "engine/store/store.h"
 #include "engine/ui/label.h"
 #include "game/ui/ui_counter_fps.h"
 #include "game/ui/ui_image_color.h"
@@ -89,6 +93,48 @@ TEST_F(UITextLevelTest, ShowsTheLevelNumberOnItsFirstFrameAndEveryShowingOfItsPa
   levels->SetCurrentLevelCount(8);
   rig.Panel(UIState::Fail).Show(false);
   EXPECT_EQ(text->info->GetText(), "LEVEL 7");
+}
+
+// Moving on while the panel stays shown (Skip keeps the start panel up) raises no showing: the
+// load itself refreshes the number.
+TEST_F(UITextLevelTest, ALevelLoadedWhileThePanelStaysShownShowsTheNewNumber) {
+  rig.scene.Tick();
+  rig.Panel(UIState::Win).Show(false);
+  EXPECT_EQ(text->info->GetText(), "LEVEL 1");
+  levels->NextLevel();
+  EXPECT_EQ(text->info->GetText(), "LEVEL 2");
+  levels->NextLevel();
+  EXPECT_EQ(text->info->GetText(), "LEVEL 3");
+  levels->SetCurrentLevelCount(9);
+  levels->RestartLevel();
+  EXPECT_EQ(text->info->GetText(), "LEVEL 10");
+}
+
+// A damaged or edited count: no overflow in the + 1 (the sanitizer build checks), negatives show
+// level 1.
+TEST(UITextLevelStoredCountTest, ShowsTheClampedCountPlusOne) {
+  const std::pair<int64_t, const char*> cases[] = {
+      {int64_t{1} << 33, "LEVEL 8589934593"},
+      {2147483647, "LEVEL 2147483648"},
+      {-5, "LEVEL 1"},
+      {std::numeric_limits<int64_t>::min(), "LEVEL 1"},
+      {std::numeric_limits<int64_t>::max(), "LEVEL 9007199254740991"},
+  };
+  for (const auto& [stored, shown] : cases) {
+    SCOPED_TRACE(stored);
+    WidgetRig rig;
+    rig.scene.Service<Store>().SetInt("CurrentLevelCount", stored);
+    rig.AddLevels(2);
+    UITextLevel* text = nullptr;
+    {
+      Scene::CreationBatch batch(rig.scene);
+      text = &AddLabelled<UITextLevel>(rig, "Level");
+      text->preText = "LEVEL ";
+      text->panel = &rig.Panel(UIState::Start);
+    }
+    rig.scene.Tick();
+    EXPECT_EQ(text->info->GetText(), shown);
+  }
 }
 
 TEST_F(UITextLevelTest, DestroyedItStopsListening) {

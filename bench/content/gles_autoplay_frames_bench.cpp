@@ -1,0 +1,100 @@
+// Every frame of a 10-level autoplay of the shipped game on the GLES device (SDL's offscreen
+// driver; llvmpipe here), from a fresh store with a fixed 1/60 s clock and the settings the game
+// ships with: the frames a player on a software GPU sees, loads, transitions and panels included.
+// Counters (milliseconds beside a 60 fps frame's 16.7 ms): the median, 99th percentile and
+// slowest whole frame (Scene::Tick: logic, upload, draw, present), and over_budget_pct, the
+// share of frames over 16.7 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/content/percentile.h"
+#include "bench/content/shipped_game.h"
+#include "bench/content/software_rasterizer_threads.h"
+#include "engine/render/gl_surface.h"
+#include "game/autoplay/player_bot.h"
+#include "tests/support/gles_device.h"
+
+namespace dabble {
+namespace {
+
+constexpr int kLevels = 10;
+constexpr int64_t kMaxFrames = 60 * 60 * 10;  // ten minutes of game time at most
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
+struct AutoplayRun {
+  std::vector<double> frameMs;
+  int levels = 0;
+  std::string error;
+};
+
+AutoplayRun Run() {
+  AutoplayRun run;
+  ResetGameServices();
+  bench::LeaveOneCoreToTheFrame();
+  std::unique_ptr<GlSurface> surface =
+      GlSurface::Create({.width = 540, .height = 960, .offscreen = true}, &run.error);
+  if (!surface) return run;
+  {
+    Scene scene;
+    if (!test::InstallGlesDevice(scene, *surface, run.error)) return run;
+    AppOptions tooling;
+    tooling.autoplay = true;
+    tooling.autoplayLevels = kLevels;
+    tooling.seed = 3;
+    if (!bench::BuildShippedGame(scene, tooling, run.error)) return run;
+    SceneObject* autoplay = scene.FindRoot("Autoplay");
+    PlayerBot* bot = autoplay ? autoplay->GetComponent<PlayerBot>() : nullptr;
+    if (!bot) {
+      run.error = "no player bot";
+      return run;
+    }
+    run.frameMs.reserve(static_cast<size_t>(kMaxFrames));
+    for (int64_t f = 0; f < kMaxFrames && bot->LevelsPlayed() < kLevels; ++f) {
+      const auto start = std::chrono::steady_clock::now();
+      scene.Tick();
+      const auto end = std::chrono::steady_clock::now();
+      run.frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    run.levels = bot->LevelsPlayed();
+    if (run.levels < kLevels) {
+      run.error = "the bot played " + std::to_string(run.levels) + " of " +
+                  std::to_string(kLevels) + " levels in " + std::to_string(run.frameMs.size()) +
+                  " frames";
+    }
+  }
+  ResetGameServices();
+  return run;
+}
+
+void BM_GlesAutoplayFrames(benchmark::State& state) {
+  AutoplayRun last;
+  for (auto _ : state) {
+    last = Run();
+    if (!last.error.empty()) return state.SkipWithError(last.error.c_str());
+    double total = 0;
+    for (double ms : last.frameMs) total += ms;
+    state.SetIterationTime(total / 1000.0);
+  }
+  size_t over = 0;
+  for (double ms : last.frameMs) over += ms > kFrameBudgetMs ? 1 : 0;
+  state.counters["median_ms"] = bench::Percentile(last.frameMs, 0.5);
+  state.counters["p99_ms"] = bench::Percentile(last.frameMs, 0.99);
+  state.counters["max_ms"] = bench::Percentile(last.frameMs, 1.0);
+  state.counters["over_budget_pct"] =
+      100.0 * static_cast<double>(over) / static_cast<double>(last.frameMs.size());
+  state.counters["frames"] = static_cast<double>(last.frameMs.size());
+  state.SetLabel("10-level autoplay, seed 3, GLES offscreen 540x960, LP_NUM_THREADS " +
+                 std::string(std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "?"));
+}
+BENCHMARK(BM_GlesAutoplayFrames)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace dabble
