@@ -34,11 +34,9 @@ struct TrackingIterator {
     ++*this;
     return old;
   }
+  // != is the rewritten ==.
   friend bool operator==(const TrackingIterator& a, const TrackingIterator& b) {
     return a.p == b.p;
-  }
-  friend bool operator!=(const TrackingIterator& a, const TrackingIterator& b) {
-    return a.p != b.p;
   }
 };
 
