@@ -520,13 +520,12 @@ struct GlesRenderDevice::Impl {
 
 // ---- creation -------------------------------------------------------------------------------
 
-GlesRenderDevice::GlesRenderDevice(Scene& scene, SDL_Window* window)
-    : scene_(scene), window_(window), impl_(std::make_unique<Impl>()) {}
+GlesRenderDevice::GlesRenderDevice(SDL_Window* window)
+    : window_(window), impl_(std::make_unique<Impl>()) {}
 
 GlesRenderDevice::~GlesRenderDevice() { ReleaseAllTextures(); }
 
-std::unique_ptr<GlesRenderDevice> GlesRenderDevice::Create(Scene& scene, SDL_Window* window,
-                                                           std::string* error) {
+std::unique_ptr<GlesRenderDevice> GlesRenderDevice::Create(SDL_Window* window, std::string* error) {
   if (!window || !SDL_GL_GetCurrentContext()) {
     if (error) *error = "no current GL context";
     return nullptr;
@@ -535,7 +534,7 @@ std::unique_ptr<GlesRenderDevice> GlesRenderDevice::Create(Scene& scene, SDL_Win
     if (error) *error = "OpenGL ES 3.0 or newer is required";
     return nullptr;
   }
-  std::unique_ptr<GlesRenderDevice> device(new GlesRenderDevice(scene, window));
+  std::unique_ptr<GlesRenderDevice> device(new GlesRenderDevice(window));
   Impl& g = *device->impl_;
   auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
   for (int mode = 0; mode < kMeshModes; ++mode) {

@@ -21,8 +21,7 @@ class GlesRenderDevice final : public RenderDevice {
  public:
   // Compiles the shaders on the current context. nullptr with `error` set when the context is
   // not GLES 3.0 or better, or a shader fails to build.
-  static std::unique_ptr<GlesRenderDevice> Create(Scene& scene, SDL_Window* window,
-                                                  std::string* error);
+  static std::unique_ptr<GlesRenderDevice> Create(SDL_Window* window, std::string* error);
   ~GlesRenderDevice() override;
 
   bool DrawsPixels() const override { return true; }
@@ -46,7 +45,7 @@ class GlesRenderDevice final : public RenderDevice {
   void ReleaseTexture(uint32_t handle) override;
 
  private:
-  GlesRenderDevice(Scene& scene, SDL_Window* window);
+  explicit GlesRenderDevice(SDL_Window* window);
 
   // The steps of Render, in order.
   void BeginFrame(const RenderFrame& frame, int width, int height);
@@ -63,7 +62,6 @@ class GlesRenderDevice final : public RenderDevice {
                    const std::shared_ptr<Texture2D>& fallback);
   void CountDraw();
 
-  Scene& scene_;
   SDL_Window* window_;
   std::unique_ptr<Impl> impl_;
 };
