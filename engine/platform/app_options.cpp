@@ -52,6 +52,7 @@ std::string_view AppUsage() {
          "  --autoplay-levels N       with --autoplay: end the run after N levels\n"
          "  --monkey-frames N         with --autoplay: random input for the first N frames\n"
          "  --render gles|null        the render device (null: draw nothing; implies --headless)\n"
+         "  --size WxH                the window's size in pixels (default 540x960)\n"
          "  --help                    this text\n";
 }
 
@@ -85,7 +86,7 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
         "--frames",        "--fixed-dt", "--screenshot-dir", "--screenshot-every",
         "--store",         "--seed",     "--input",          "--report",
         "--audio-capture", "--content",  "--save-scene",     "--autoplay-levels",
-        "--monkey-frames", "--render"};
+        "--monkey-frames", "--render",   "--size"};
     const bool isFlag = std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
     const bool isValued =
         std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
@@ -140,6 +141,15 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
       if (value != "gles" && value != "null")
         return fail(bad + Quote(value) + " is not gles or null");
       o.nullRender = value == "null";
+    } else if (name == "--size") {
+      const size_t x = value.find('x');
+      int w = 0, h = 0;
+      if (x == std::string_view::npos || !ParseWhole(value.substr(0, x), w) ||
+          !ParseWhole(value.substr(x + 1), h) || w < 16 || h < 16 || w > 8192 || h > 8192) {
+        return fail(bad + Quote(value) + " is not a size WxH of 16 to 8192 pixels a side");
+      }
+      o.width = w;
+      o.height = h;
     } else if (name == "--fixed-dt") {
       double s = 0;
       if (!ParseWhole(value, s) || !std::isfinite(s) || s <= 0) {

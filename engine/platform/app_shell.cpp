@@ -42,8 +42,6 @@
 namespace dabble {
 namespace {
 
-constexpr int kWindowWidth = 540;
-constexpr int kWindowHeight = 960;
 // Frame time kept by hand when the driver ignores the vsync request.
 constexpr Uint32 kFallbackFrameMs = 16;
 // The run report samples what the render device keeps once every this many frames at first, and
@@ -355,8 +353,8 @@ class ShellRun {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
     }
     GlSurface::Options options;
-    options.width = kWindowWidth;
-    options.height = kWindowHeight;
+    options.width = o_.width;
+    options.height = o_.height;
     options.offscreen = o_.headless;
     options.resizable = !o_.headless;
     options.vsync = !o_.headless;
@@ -389,7 +387,7 @@ class ShellRun {
     }
     if (o_.seed) scene_->GetRandom().Seed(*o_.seed);
     scene_->GetScreen() = surface_ ? Screen{surface_->Width(), surface_->Height()}
-                                   : Screen{kWindowWidth, kWindowHeight};
+                                   : Screen{o_.width, o_.height};
     return {};
   }
 

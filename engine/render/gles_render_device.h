@@ -3,6 +3,9 @@
 // into the default framebuffer of an SDL window whose context is current (see GlSurface).
 // A frame starts once the frame two before it is done (a fence), and partial texture uploads go
 // to the copy of a GlesTextureRing that no frame in flight reads, so they never wait for the GPU.
+// With multisampling asked for, a frame is drawn into a multisampled framebuffer of the window's
+// size and resolved into the window's at its end, so read-back and presenting see the smoothed
+// frame; a driver that cannot resolve into the window's format gets frames without.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,6 +32,7 @@ class GlesRenderDevice final : public RenderDevice {
   void Present() override;
   // Two per mesh drawn (vertices, indices) and the three of the quad paths.
   size_t BufferCount() const override;
+  int MultisampleSamples() const override;
 
   // "GL_RENDERER | GL_VERSION", for logs.
   std::string Description() const;
@@ -36,8 +40,8 @@ class GlesRenderDevice final : public RenderDevice {
   struct Impl;
 
  protected:
-  void SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
-                   uint32_t& handle) override;
+  size_t SendTexture(const Texture2D& texture, const RectList& rects, bool full,
+                     uint32_t& handle) override;
   void ReleaseTexture(uint32_t handle) override;
 
  private:

@@ -70,6 +70,15 @@ TEST(AppOptionsTest, AutoplayAndTheNullRenderer) {
   EXPECT_FALSE(Parse({"--render", "gles"}).options.nullRender);
 }
 
+TEST(AppOptionsTest, TheSizeDefaultsToPortraitAndTakesWidthByHeight) {
+  EXPECT_EQ(Parse({}).options.width, 540);
+  EXPECT_EQ(Parse({}).options.height, 960);
+  const auto r = Parse({"--size", "960x540"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.options.width, 960);
+  EXPECT_EQ(r.options.height, 540);
+}
+
 TEST(AppOptionsTest, HeadlessDefaultsToASixtiethOfASecond) {
   const auto r = Parse({"--headless"});
   ASSERT_TRUE(r.Ok());
@@ -127,6 +136,11 @@ TEST(AppOptionsTest, MalformedOptionsAreRefusedNamingTheOption) {
       {{"--autoplay", "--monkey-frames", "-3"}, "--monkey-frames"},
       {{"--autoplay", "--monkey-frames=many"}, "--monkey-frames"},
       {{"--render", "vulkan"}, "--render"},
+      {{"--size", "960"}, "--size"},
+      {{"--size", "960x"}, "--size"},
+      {{"--size", "0x540"}, "--size"},
+      {{"--size", "960x540x2"}, "--size"},
+      {{"--size", "99999x540"}, "--size"},
       {{"--render", "null", "--screenshot-dir", "o", "--screenshot-every", "1"},
        "--screenshot-dir"},
       {{"--store", "--report", "r.json"}, "not the option --report"},
