@@ -462,7 +462,7 @@ class ShellRun {
       return {};
     }
     std::string error;
-    auto device = GlesRenderDevice::Create(*scene_, surface_->Window(), &error);
+    auto device = GlesRenderDevice::Create(surface_->Window(), &error);
     if (!device) {
       Fail("cannot start the renderer: " + error);
       return AppShell::kExitFailure;

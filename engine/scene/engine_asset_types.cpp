@@ -89,6 +89,7 @@ std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
   const auto* bytes = reinterpret_cast<const stbi_uc*>(read.bytes.data());
   const int length = static_cast<int>(read.bytes.size());
   int w = 0, h = 0, channels = 0;
+  TakeImageFailureReason();  // nothing an earlier image left is told for this one
   // The size from the header first: a small file can unpack to gigabytes.
   if (stbi_info_from_memory(bytes, length, &w, &h, &channels) &&
       (w > kMaxImageSide || h > kMaxImageSide)) {

@@ -199,7 +199,7 @@ const BadGltf kBadFiles[] = {
      "header: neither the glb magic"},
     {"TruncatedChunk", NoEdit,
      [](std::vector<uint8_t>& f) {
-       f.erase(f.end() - 8, f.end());
+       f.erase(f.end() - 8, f.end());  // not resize: GCC 12 at -O1 misreads it as a huge fill
        const uint32_t n = static_cast<uint32_t>(f.size());
        std::memcpy(f.data() + 8, &n, 4);
      },
