@@ -45,8 +45,10 @@ add_compile_options(-msimd128)
 # whose RTTI the compiler makes local to each file: compare type_info by name, as the native
 # standard library does, not by address.
 add_compile_definitions(_LIBCPP_TYPEINFO_COMPARISON_IMPLEMENTATION=2)
-# Standard headers that Emscripten's libc++ has under other names.
+# Standard headers that Emscripten's libc++ has under other names. Its clang still finds the
+# coroutine traits in std::experimental only, and warns that it will stop doing so.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 function(dabble_tests)
 endfunction()

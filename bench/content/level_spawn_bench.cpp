@@ -107,6 +107,16 @@ CharacterSource CatModel() {
   return source;
 }
 
+// Reading the cat's model alone: what start-up pays for each character.
+void BM_LoadCatModel(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<std::string> problems;
+    auto model = GltfModel::Load(kGame / "characters/cat.glb", problems);
+    benchmark::DoNotOptimize(model);
+  }
+}
+BENCHMARK(BM_LoadCatModel)->Unit(benchmark::kMillisecond);
+
 void BM_PrepareCatFromModel(benchmark::State& state) {
   for (auto _ : state) {
     const CharacterSource source = CatModel();

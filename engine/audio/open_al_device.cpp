@@ -132,7 +132,9 @@ struct OpenAlDevice::Impl {
     alSource3f(v.source, AL_POSITION, in.position.x, in.position.y, -in.position.z);
     if (in.pitch > 0.0f) alSourcef(v.source, AL_PITCH, in.pitch);
     if (audible && (restart || !v.playing || in.cue != v.cue)) {
-      alSourceStop(v.source);
+      // Rewound (not stopped) before the seek: a stopped source has played its queue, and the
+      // browser's OpenAL then fails on the seek or drops it at the play that follows.
+      alSourceRewind(v.source);
       alSourcef(v.source, AL_SEC_OFFSET, in.time);
       alSourcePlay(v.source);
     } else if (!audible && v.playing) {

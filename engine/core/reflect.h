@@ -112,6 +112,16 @@ concept ExternallyReflectable = requires(T& t, Reflector& r) {
   ReflectFields(t, r);
 };
 
+// A field type that carries its own trip through files, copies and dumps (authored events).
+template <class T>
+concept SelfCodedField = requires(T& t, const T& c, FieldWriter& w, FieldReader& r,
+                                  const ObjectRemap& m, std::string& out) {
+  c.WriteField(w);
+  t.ReadField(r);
+  t.RemapField(m);
+  c.DumpField(out);
+};
+
 template <class T>
 struct IsRef : std::false_type {};
 template <class T>
@@ -127,7 +137,7 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
 template <class T>
 constexpr bool HoldsReferences() {
-  if constexpr (IsRef<T>::value) return true;
+  if constexpr (IsRef<T>::value || SelfCodedField<T>) return true;
   else if constexpr (IsVector<T>::value) return HoldsReferences<typename T::value_type>();
   else if constexpr (Reflectable<T>) return true;
   else return false;
@@ -169,7 +179,9 @@ class DumpReflector final : public Reflector {
 
 template <class T>
 void DumpValue(const T& v, std::string& out) {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (SelfCodedField<T>) {
+    v.DumpField(out);
+  } else if constexpr (std::is_same_v<T, bool>) {
     out += v ? "true" : "false";
   } else if constexpr (std::is_enum_v<T>) {
     AppendJsonNumber(out, static_cast<double>(static_cast<std::underlying_type_t<T>>(v)));
@@ -233,7 +245,9 @@ void DumpValue(const T& v, std::string& out) {
 
 template <class T>
 void RemapValue(T& v, const ObjectRemap& map) {
-  if constexpr (IsRef<T>::value) {
+  if constexpr (SelfCodedField<T>) {
+    v.RemapField(map);
+  } else if constexpr (IsRef<T>::value) {
     auto* raw = v.Raw();
     if (!raw) return;
     auto it = map.find(static_cast<const Object*>(raw));
@@ -261,7 +275,8 @@ constexpr bool HasCodec() {
   if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_enum_v<T> ||
                 std::is_same_v<T, std::string> || std::is_same_v<T, glm::quat> ||
                 std::is_same_v<T, RgbaF> || std::is_same_v<T, Rgba32> || IsRef<T>::value ||
-                IsSharedPtr<T>::value || Reflectable<T> || ExternallyReflectable<T>) {
+                IsSharedPtr<T>::value || Reflectable<T> || ExternallyReflectable<T> ||
+                SelfCodedField<T>) {
     return true;
   } else if constexpr (IsCodecVec<T>::value) {
     return std::is_same_v<typename T::value_type, float> ||
@@ -281,7 +296,9 @@ void ReflectNested(void* value, Reflector& r) {
 
 template <class T>
 void WriteValue(const T& v, FieldWriter& out) {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (SelfCodedField<T>) {
+    v.WriteField(out);
+  } else if constexpr (std::is_same_v<T, bool>) {
     out.Bool(v);
   } else if constexpr (std::is_enum_v<T>) {
     out.Enum(typeid(T), static_cast<int64_t>(v));
@@ -332,7 +349,9 @@ void WriteValue(const T& v, FieldWriter& out) {
 
 template <class T>
 void ReadValue(T& v, FieldReader& in) {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (SelfCodedField<T>) {
+    v.ReadField(in);
+  } else if constexpr (std::is_same_v<T, bool>) {
     in.Bool(v);
   } else if constexpr (std::is_enum_v<T>) {
     int64_t raw;

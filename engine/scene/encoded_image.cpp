@@ -1,16 +1,24 @@
 #include "engine/scene/encoded_image.h"
 
+#include "engine/scene/content_file.h"
+#include "engine/scene/image_failure.h"
+
 #include <stb_image.h>
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace dabble {
 namespace {
 
-constexpr int kMaxSide = 8192;
+// Some of the decoder's failures (broken compressed data) leave no reason.
+std::string Reason() {
+  const char* reason = TakeImageFailureReason();
+  return reason ? reason : "its pixel data is damaged";
+}
+
+constexpr int kMaxSide = 4096;  // as for every picture: a phone shows no more
 
 bool ReadHeader(const std::vector<uint8_t>& bytes, int& width, int& height, std::string& error) {
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
@@ -20,7 +28,7 @@ bool ReadHeader(const std::vector<uint8_t>& bytes, int& width, int& height, std:
   int channels = 0;
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                              &channels)) {
-    error = std::string("not a readable image: ") + stbi_failure_reason();
+    error = "not a readable image: " + Reason();
     return false;
   }
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
@@ -83,7 +91,7 @@ std::shared_ptr<Texture2D> EncodedImage::Decode(std::string& error) const {
       stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &channels, 4),
       stbi_image_free);
   if (!pixels) {
-    error = std::string("cannot decode the image: ") + stbi_failure_reason();
+    error = "cannot decode the image: " + Reason();
     return nullptr;
   }
   auto texture = std::make_shared<Texture2D>(w, h);

@@ -13,6 +13,7 @@
 #include "engine/scene/engine_asset_fields.h"
 #include "engine/scene/encoded_image.h"
 #include "engine/scene/gltf_model.h"
+#include "engine/scene/image_failure.h"
 #include "engine/scene/scene_problems.h"
 #include "engine/scene/scene_types.h"
 #include "engine/ui/font_atlas.h"
@@ -88,6 +89,7 @@ std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
   const auto* bytes = reinterpret_cast<const stbi_uc*>(read.bytes.data());
   const int length = static_cast<int>(read.bytes.size());
   int w = 0, h = 0, channels = 0;
+  TakeImageFailureReason();  // nothing an earlier image left is told for this one
   // The size from the header first: a small file can unpack to gigabytes.
   if (stbi_info_from_memory(bytes, length, &w, &h, &channels) &&
       (w > kMaxImageSide || h > kMaxImageSide)) {
@@ -101,7 +103,7 @@ std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
       stbi_load_from_memory(bytes, length, &w, &h, &channels, 4), stbi_image_free);
   if (!pixels) {
     // Some of the decoder's failures (broken compressed data) leave no reason.
-    const char* reason = stbi_failure_reason();
+    const char* reason = TakeImageFailureReason();
     p.Fail("cannot read the image " + QuoteForMessage(file) + ": " +
                (reason ? reason : "its pixel data is damaged"),
            "file");

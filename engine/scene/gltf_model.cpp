@@ -1,5 +1,7 @@
 #include "engine/scene/gltf_model.h"
 
+#include "engine/scene/content_file.h"
+
 // tinygltf's code is compiled here, once. Images are decoded by EncodedImage when needed and
 // external images are not read by it; nothing is written.
 #define TINYGLTF_IMPLEMENTATION
@@ -11,10 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <set>
 
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
@@ -108,14 +106,12 @@ bool ReadInside(std::vector<unsigned char>* out, std::string* err, const std::st
     if (err) *err += "\"" + path + "\" is outside the model's folder\n";
     return false;
   }
-  std::error_code ec;
-  if (fs::file_size(path, ec) > GltfModel::kMaxFileBytes || ec) {
-    if (err) *err += "\"" + path + "\" cannot be read or is too large\n";
+  const ContentFileRead read = ReadContentFile(path, GltfModel::kMaxFileBytes);
+  if (!read.Ok()) {
+    if (err) *err += "\"" + path + "\": " + read.Reason(GltfModel::kMaxFileBytes) + "\n";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), {});
+  out->assign(read.bytes.begin(), read.bytes.end());
   return true;
 }
 
@@ -438,6 +434,7 @@ class Converter {
         out.translation = Vec3(translation);
         out.rotation = Quat(rotation);
         out.scale = Vec3(scale);
+        // Decomposed in glTF's space, then mirrored like the plain values below.
       } else {
         if (node.translation.size() == 3)
           out.translation =
@@ -451,6 +448,8 @@ class Converter {
           out.scale = Vec3(static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]),
                            static_cast<float>(node.scale[2]));
       }
+      out.translation = GltfModel::MirrorZ(out.translation);
+      out.rotation = GltfModel::MirrorZ(out.rotation);
       const bool finite = std::isfinite(out.translation.x) && std::isfinite(out.translation.y) &&
                           std::isfinite(out.translation.z) && std::isfinite(out.rotation.w) &&
                           std::isfinite(out.rotation.x) && std::isfinite(out.rotation.y) &&
@@ -527,7 +526,7 @@ class Converter {
           else if (!AllFinite(m)) Fail(at, "holds values that are not finite");
           else
             for (size_t j = 0; j < skin.joints.size(); ++j)
-              skin.inverseBindMatrices[j] = glm::make_mat4(m.data() + j * 16);
+              skin.inverseBindMatrices[j] = GltfModel::MirrorZ(glm::make_mat4(m.data() + j * 16));
         }
       }
       out_->skins.push_back(std::move(skin));
@@ -596,8 +595,9 @@ class Converter {
       return nullptr;
     }
     const size_t count = values.size() / 3;
+    mesh->positions.reserve(count);
     for (size_t i = 0; i < count; ++i)
-      mesh->positions.emplace_back(values[i * 3], values[i * 3 + 1], values[i * 3 + 2]);
+      mesh->positions.emplace_back(values[i * 3], values[i * 3 + 1], -values[i * 3 + 2]);
     if (const int normal = attribute("NORMAL"); normal >= 0) {
       if (!read_.Floats(normal, attributes + "NORMAL", TINYGLTF_TYPE_VEC3, false, values))
         return nullptr;
@@ -605,8 +605,9 @@ class Converter {
         Fail(attributes + "NORMAL", "needs one finite normal per position");
         return nullptr;
       }
+      mesh->normals.reserve(count);
       for (size_t i = 0; i < count; ++i)
-        mesh->normals.emplace_back(values[i * 3], values[i * 3 + 1], values[i * 3 + 2]);
+        mesh->normals.emplace_back(values[i * 3], values[i * 3 + 1], -values[i * 3 + 2]);
     }
     if (const int uv = attribute("TEXCOORD_0"); uv >= 0) {
       if (!read_.Floats(uv, attributes + "TEXCOORD_0", TINYGLTF_TYPE_VEC2, true, values))
@@ -615,6 +616,7 @@ class Converter {
         Fail(attributes + "TEXCOORD_0", "needs one finite coordinate pair per position");
         return nullptr;
       }
+      mesh->uvs.reserve(count);
       for (size_t i = 0; i < count; ++i) mesh->uvs.emplace_back(values[i * 2], values[i * 2 + 1]);
     }
     if (attribute("JOINTS_1") >= 0 || attribute("WEIGHTS_1") >= 0) {
@@ -823,10 +825,15 @@ class Converter {
     clip.length = std::max(clip.length, times.back());
     if (rotation) {
       Keys<Quat>(times, values, step, curves->rotation,
-                 [](const float* v) { return Quat(v[3], v[0], v[1], v[2]); });
+                 [](const float* v) { return GltfModel::MirrorZ(Quat(v[3], v[0], v[1], v[2])); });
     } else {
-      Keys<Vec3>(times, values, step, path == "scale" ? curves->scale : curves->position,
-                 [](const float* v) { return Vec3(v[0], v[1], v[2]); });
+      if (path == "scale") {
+        Keys<Vec3>(times, values, step, curves->scale,
+                   [](const float* v) { return Vec3(v[0], v[1], v[2]); });
+      } else {
+        Keys<Vec3>(times, values, step, curves->position,
+                   [](const float* v) { return GltfModel::MirrorZ(Vec3(v[0], v[1], v[2])); });
+      }
     }
   }
 
@@ -852,23 +859,13 @@ void AddLines(const std::string& text, std::vector<std::string>& problems) {
 
 std::shared_ptr<GltfModel> GltfModel::Load(const fs::path& file,
                                            std::vector<std::string>& problems) {
-  std::error_code ec;
-  const uintmax_t size = fs::file_size(file, ec);
-  if (ec) {
-    problems.push_back("file: cannot be read");
+  const ContentFileRead read = ReadContentFile(file, kMaxFileBytes);
+  if (!read.Ok()) {
+    problems.push_back("file: " + read.Reason(kMaxFileBytes));
     return nullptr;
   }
-  if (size > kMaxFileBytes) {
-    problems.push_back("file: " + std::to_string(size) + " bytes, more than the " +
-                       std::to_string(kMaxFileBytes) + " a model may have");
-    return nullptr;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-  if (!in && !in.eof()) {
-    problems.push_back("file: cannot be read");
-    return nullptr;
-  }
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(read.bytes.data()),
+                                       read.bytes.size());
   fs::path folder = file.parent_path();
   if (folder.empty()) folder = ".";
   return FromBytes(bytes, folder, problems);
@@ -909,6 +906,16 @@ std::shared_ptr<GltfModel> GltfModel::FromBytes(std::span<const uint8_t> bytes,
   }
   if (problems.size() != before) return nullptr;
   return Converter(model, folder, problems).Run();
+}
+
+glm::mat4 GltfModel::MirrorZ(const glm::mat4& m) {
+  glm::mat4 out = m;
+  // S m S: the third row and the third column change sign, their shared element twice.
+  for (int i = 0; i < 4; ++i) {
+    out[2][i] = -out[2][i];
+    out[i][2] = -out[i][2];
+  }
+  return out;
 }
 
 int GltfModel::FindNode(std::string_view name) const {

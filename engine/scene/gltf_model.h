@@ -6,6 +6,14 @@
 // matrices), materials (base colour factor and texture), images (kept encoded) and animations
 // as clips, by name, whose bones are the node names.
 //
+// glTF's space is right-handed (+Y up, a model's front towards +Z); the engine's world is
+// left-handed (+Y up, +Z forward). The loader mirrors Z, which keeps every value exact: positions,
+// normals and translations have z negated, rotations (x, y, z, w) become (-x, -y, z, w) and
+// matrices M become S M S with S = diag(1, 1, -1, 1). Triangles keep their index order: a front
+// face counter-clockwise in the file's view is counter-clockwise on screen here too, which is the
+// render device's front. A model's front, +Z in the file, becomes -Z, where characters face the
+// camera. Mirrored twice, a value is what it was, so a writer uses the same MirrorZ.
+//
 // Texture coordinates are as the file holds them: (u, v) with v counting image rows from the
 // top, which is also how an EncodedImage decodes (its top row is texture row 0), so a model's
 // textures show as in any other glTF viewer.
@@ -83,6 +91,11 @@ class GltfModel {
   static std::shared_ptr<GltfModel> FromBytes(std::span<const uint8_t> bytes,
                                               const std::filesystem::path& folder,
                                               std::vector<std::string>& problems);
+
+  // Between glTF's right-handed space and the engine's left-handed one (each way: see above).
+  static Vec3 MirrorZ(Vec3 v) { return {v.x, v.y, -v.z}; }
+  static Quat MirrorZ(Quat q) { return Quat(q.w, -q.x, -q.y, q.z); }
+  static glm::mat4 MirrorZ(const glm::mat4& m);
 
   // The first node named `name`, or -1.
   int FindNode(std::string_view name) const;

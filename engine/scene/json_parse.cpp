@@ -34,11 +34,9 @@ struct TrackingIterator {
     ++*this;
     return old;
   }
+  // != is the rewritten ==.
   friend bool operator==(const TrackingIterator& a, const TrackingIterator& b) {
     return a.p == b.p;
-  }
-  friend bool operator!=(const TrackingIterator& a, const TrackingIterator& b) {
-    return a.p != b.p;
   }
 };
 
@@ -91,12 +89,13 @@ class DomBuilder {
   }
   bool key(std::string& k) {
     JsonValue& object = *stack_.back();
-    if (SeenBefore(object, k)) {
-      error = "the key " + QuoteForMessage(k) + " appears twice in one object";
+    object.members.emplace_back(std::move(k), JsonValue{});
+    if (RepeatsAnEarlierKey(object)) {
+      error = "the key " + QuoteForMessage(object.members.back().first) +
+              " appears twice in one object";
       errorOffset = StringStart();
       return false;
     }
-    object.members.emplace_back(std::move(k), JsonValue{});
     return true;
   }
   bool end_object() {
@@ -131,19 +130,22 @@ class DomBuilder {
   }
 
  private:
-  // Whether `object` already has the key `k`. Small objects are scanned; from kHashedFrom keys on,
-  // a set of the keys answers, so that an object of many keys is read in linear time.
-  bool SeenBefore(const JsonValue& object, const std::string& k) {
-    std::unique_ptr<std::unordered_set<std::string>>& keys = keySets_.back();
+  // Whether the last key of `object` repeats an earlier one. Small objects are scanned; from
+  // kHashedFrom keys on, a set of the keys' indices answers, so that an object of many keys is
+  // read in linear time.
+  bool RepeatsAnEarlierKey(const JsonValue& object) {
+    std::unique_ptr<KeyIndexSet>& keys = keySets_.back();
+    const uint32_t last = static_cast<uint32_t>(object.members.size() - 1);
     if (!keys) {
-      for (const auto& m : object.members) {
-        if (m.first == k) return true;
+      for (uint32_t i = 0; i < last; ++i) {
+        if (object.members[i].first == object.members[last].first) return true;
       }
-      if (object.members.size() + 1 < kHashedFrom) return false;
-      keys = std::make_unique<std::unordered_set<std::string>>();
-      for (const auto& m : object.members) keys->insert(m.first);
+      if (object.members.size() < kHashedFrom) return false;
+      keys = std::make_unique<KeyIndexSet>(0, KeyHash{&object}, KeyEqual{&object});
+      for (uint32_t i = 0; i <= last; ++i) keys->insert(i);
+      return false;
     }
-    return !keys->insert(k).second;
+    return !keys->insert(last).second;
   }
   bool TooDeep() {
     if (stack_.size() < kMaxDepth) return false;
@@ -198,8 +200,23 @@ class DomBuilder {
   std::string_view text_;
   const char** reached_;
   std::vector<JsonValue*> stack_;
-  // The keys of each open object once it has many (null for arrays and small objects).
-  std::vector<std::unique_ptr<std::unordered_set<std::string>>> keySets_;
+  // Indices of an open object's members, hashed and compared by their keys (the object stays
+  // where it is while it is open, so the indices stay good as its members grow).
+  struct KeyHash {
+    const JsonValue* object;
+    size_t operator()(uint32_t i) const {
+      return std::hash<std::string>()(object->members[i].first);
+    }
+  };
+  struct KeyEqual {
+    const JsonValue* object;
+    bool operator()(uint32_t a, uint32_t b) const {
+      return object->members[a].first == object->members[b].first;
+    }
+  };
+  using KeyIndexSet = std::unordered_set<uint32_t, KeyHash, KeyEqual>;
+  // The key sets of the open objects and arrays, innermost last (null until an object has many).
+  std::vector<std::unique_ptr<KeyIndexSet>> keySets_;
 };
 
 }  // namespace

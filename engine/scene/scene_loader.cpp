@@ -59,7 +59,8 @@ struct Build {
 // the trees later) far above that and far below what exhausts a stack.
 constexpr int kMaxObjectDepth = 256;
 constexpr size_t kMaxTemplateDepth = 32;
-// Instances copy their template's tree, so a few files can ask for exponentially many objects.
+// Instances copy their template's tree, so a few files can ask for exponentially many objects:
+// a scene takes at most this many from the files.
 constexpr size_t kMaxObjects = 100000;
 
 // The index in "Name[2]", or -1 for a plain name.
@@ -93,7 +94,7 @@ struct SceneLoader::Impl {
   std::unordered_map<std::string, PendingAsset> pendingAssets;
   std::unordered_set<std::string> makingAssets;
   bool assetFilesLoaded = false;
-  size_t objectsMade = 0;  // by this loader, in every scene
+  std::unordered_map<const Scene*, size_t> objectsMade;  // by this loader, in each scene
 
   Impl(const SceneTypes& t, std::filesystem::path f) : types(t), folder(std::move(f)) {}
 
@@ -276,6 +277,8 @@ class ValueReader final : public FieldReader {
   void Fail(std::string message) {
     impl_.Problem(file_, cur_ ? cur_->offset : 0, object_, FieldLabel(), std::move(message));
   }
+  void Problem(std::string message) override { Fail(std::move(message)); }
+  const CallableTypes* Callables() const override { return &impl_.types.callables; }
   std::string FieldLabel() const {
     std::string out = label_;
     for (const auto& s : path_) {
@@ -913,8 +916,9 @@ SceneObject* SceneLoader::Impl::CreateTree(Build& b, Scope& scope, const JsonVal
     return nullptr;
   }
   if (json.Find("instance")) return CreateInstance(b, scope, json, parent);
-  if (objectsMade >= kMaxObjects) {
-    if (objectsMade++ == kMaxObjects) {
+  size_t& made = objectsMade[&b.scene];
+  if (made >= kMaxObjects) {
+    if (made++ == kMaxObjects) {
       Problem(file, json.offset, parentPath, {},
               "the content makes more than " + std::to_string(kMaxObjects) + " objects");
     }
@@ -926,7 +930,7 @@ SceneObject* SceneLoader::Impl::CreateTree(Build& b, Scope& scope, const JsonVal
             "an object needs a \"name\" string");
     return nullptr;
   }
-  ++objectsMade;
+  ++made;
   SceneObject& object = parent          ? b.scene.CreateObject(name->text, parent)
                         : b.asTemplates ? b.scene.CreateTemplate(name->text)
                                         : b.scene.CreateObject(name->text);

@@ -30,7 +30,7 @@ class SceneProblems {
   // One problem a line.
   std::string Format() const;
 
-  static constexpr size_t kMaxPartBytes = 400;
+  static constexpr size_t kMaxPartBytes = 1024;
 
  private:
   std::vector<SceneProblem> problems_;

@@ -438,6 +438,7 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, St
     result.readOnly = true;
     result.store->StopSaving("the folder of " + given.string() + " is read-only");
   }
+  result.store->SetFolder(path.parent_path());
   return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -59,6 +60,14 @@ class Store : public SceneService {
 
   // Sets each entry (as SetInt or SetString); true when every write was committed.
   bool SetEntries(const std::vector<StoreEntry>& entries);
+
+  // The folder the store's file lives in, for files kept beside it; empty for a store with no
+  // file (in memory) unless one is given.
+  const std::filesystem::path& Folder() const { return folder_; }
+  void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+
+ private:
+  std::filesystem::path folder_;
 };
 
 }  // namespace dabble

@@ -17,6 +17,7 @@
 #include "game/casting/controller_tool_mover.h"
 #include "game/decor/controller_decor_placer.h"
 #include "game/economy/money_service.h"
+#include "game/frame/gallery_recorder.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/level_master.h"
 #include "game/painting/canvas_pixels.h"
@@ -26,6 +27,7 @@
 #include "game/steps/controller_state_machine.h"
 #include "game/tutorial/ui_tutorial_base.h"
 #include "game/tutorial/ui_tutorial_master.h"
+#include "game/ui/ui_bonus_brush.h"
 #include "game/ui/ui_panel_win.h"
 #include "game/ui/ui_progress_bar.h"
 
@@ -90,6 +92,27 @@ void PlayRecord::OnCreate() {
   }
   if (UIManager* ui = UIManager::Default())
     ui->OnStateChanged.Add(this, &PlayRecord::UIStateChanged);
+  if (MoneyService* money = MoneyService::Default()) {
+    moneyTotal_ = money->GetMoney() + money->GetBank();
+    money->OnMoneyChanged.Add(this, &PlayRecord::MoneyChanged);
+  }
+  const Scene& scene = GetScene();
+  for (size_t i = 0; i < scene.RootCount(); ++i) {
+    SceneObject& root = scene.Root(i);
+    for (UIBonusBrush* bonus : root.GetComponentsInChildren<UIBonusBrush>(true)) {
+      const Ref<UIBonusBrush> which(bonus);
+      bonus->OnUnlocked.Add(this, [this, which] {
+        const UIBonusBrush* b = which.Get();
+        if (!b) return;
+        unlocks_.push_back({b->key, b->price, levels_.empty() ? 0 : levels_.back().number, Now()});
+      });
+    }
+    for (GalleryRecorder* gallery : root.GetComponentsInChildren<GalleryRecorder>(true)) {
+      gallery->OnKept.Add(this, [this](std::string file) {
+        if (!levels_.empty()) levels_.back().picture = std::move(file);
+      });
+    }
+  }
   RunReport& report = GetScene().Service<RunReport>();
   report.AddSection("levels", *this, [this](std::string& out) { WriteLevels(out); });
   report.AddSection("uiStates", *this, [this](std::string& out) { WriteStates(out); });
@@ -101,6 +124,23 @@ void PlayRecord::OnCreate() {
     }
   });
   report.AddSection("labels", *this, [this](std::string& out) { WriteLabels(out); });
+  report.AddSection("unlocks", *this, [this](std::string& out) { WriteUnlocks(out); });
+}
+
+void PlayRecord::WriteUnlocks(std::string& out) const {
+  out += '[';
+  for (size_t i = 0; i < unlocks_.size(); ++i) {
+    const Unlock& u = unlocks_[i];
+    if (i) out += ',';
+    out += "{\"key\":";
+    AppendJsonString(out, u.key);
+    out += ",\"price\":" + std::to_string(u.price) + ",\"level\":";
+    AppendJsonNumber(out, u.level);
+    out += ",\"at\":";
+    AppendTime(out, u.at);
+    out += '}';
+  }
+  out += ']';
 }
 
 void PlayRecord::OnDestroyed() {
@@ -110,6 +150,20 @@ void PlayRecord::OnDestroyed() {
     manager->OnLevelStarted.RemoveAll(this);
   }
   if (UIManager* ui = UIManager::Default()) ui->OnStateChanged.RemoveAll(this);
+  if (MoneyService* money = MoneyService::Default()) money->OnMoneyChanged.RemoveAll(this);
+}
+
+void PlayRecord::MoneyChanged() {
+  const MoneyService* money = MoneyService::Default();
+  if (!money) return;
+  const uint64_t total = money->GetMoney() + money->GetBank();
+  // Changes before the first level (the start money) belong to no level.
+  if (!levels_.empty()) {
+    LevelRun& level = levels_.back();
+    if (total > moneyTotal_) level.coinsAwarded += total - moneyTotal_;
+    else level.coinsSpent += moneyTotal_ - total;
+  }
+  moneyTotal_ = total;
 }
 
 void PlayRecord::OnLateFrame() {
@@ -326,6 +380,16 @@ void PlayRecord::WriteLevels(std::string& out) const {
     AppendJsonNumber(out, l.targetPercent);
     out += ",\"barSpeed\":";
     AppendJsonNumber(out, l.barSpeed);
+    out += ",\"coinsAwarded\":";
+    out += std::to_string(l.coinsAwarded);
+    out += ",\"coinsSpent\":";
+    out += std::to_string(l.coinsSpent);
+    out += ",\"picture\":";
+    if (l.picture.empty()) {
+      out += "null";
+    } else {
+      AppendJsonString(out, l.picture);
+    }
     out += ",\"tutorial\":";
     out += l.tutorial ? "true" : "false";
     out += ",\"steps\":[";

@@ -28,6 +28,7 @@ void LevelMaster::Reflect(Reflector& r) {
   r.Field("targetPercent", targetPercent, kShareRange);
   r.Field("isWin", isWin);
   r.Field("controllers", controllers, FieldFlags::Required);
+  r.Field("onLevelWon", onLevelWon);
 }
 
 void LevelMaster::Init() {
@@ -62,6 +63,7 @@ void LevelMaster::GameStart() {
 
 void LevelMaster::GameWin() {
   ChangeState(LevelState::win);
+  onLevelWon.Invoke(GetScene());
   HandOverToWinScreen();
 }
 

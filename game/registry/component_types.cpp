@@ -1,5 +1,6 @@
 #include "game/registry/component_types.h"
 
+#include "game/registry/game_callables.h"
 #include "game/registry/game_types.h"
 #include "game/sandbox/sandbox_types.h"
 #include "game/audio/music.h"
@@ -29,11 +30,13 @@
 #include "game/decor/decor_points.h"
 #include "game/decor/holder_decor.h"
 #include "game/economy/money_animation.h"
+#include "game/economy/money_bank_flight.h"
 #include "game/economy/money_counter.h"
 #include "game/economy/money_service.h"
 #include "game/frame/character.h"
 #include "game/frame/character_animation.h"
 #include "game/frame/character_framing.h"
+#include "game/frame/gallery_recorder.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/level_master.h"
 #include "game/frame/scriptable_initializer.h"
@@ -70,6 +73,7 @@
 #include "game/tutorial/ui_tutorial_sub_press.h"
 #include "game/tutorial/ui_tutorial_sub_test.h"
 #include "game/ui/multi_image_button.h"
+#include "game/ui/ui_bonus_brush.h"
 #include "game/ui/ui_brush_element.h"
 #include "game/ui/ui_brush_list.h"
 #include "game/ui/ui_button.h"
@@ -79,6 +83,7 @@
 #include "game/ui/ui_button_text.h"
 #include "game/ui/ui_counter_fps.h"
 #include "game/ui/ui_creative_cursor.h"
+#include "game/ui/ui_gallery.h"
 #include "game/ui/ui_image_color.h"
 #include "game/ui/ui_panel_fail.h"
 #include "game/ui/ui_panel_process.h"
@@ -111,6 +116,7 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<Character>("Character");
   t.Register<CharacterAnimation>("CharacterAnimation");
   t.Register<CharacterFraming>("CharacterFraming");
+  t.Register<GalleryRecorder>("GalleryRecorder");
   t.Register<LevelManager>("LevelManager");
   t.Register<LevelMaster>("LevelMaster");
   t.Register<ScriptableInitializer>("ScriptableInitializer");
@@ -148,6 +154,7 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<DecorPoints>("DecorPoints");
   t.Register<HolderDecor>("HolderDecor");
   t.Register<MoneyAnimation>("MoneyAnimation");
+  t.Register<MoneyBankFlight>("MoneyBankFlight");
   t.Register<MoneyCounter>("MoneyCounter");
   t.Register<MoneyService>("MoneyService");
   t.Register<EffectDynamic>("EffectDynamic");
@@ -162,9 +169,11 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<PoolObject>("PoolObject");
   t.Register<SimplePhysics>("SimplePhysics");
   t.Register<UIBrushElement>("UIBrushElement");
+  t.Register<UIBonusBrush>("UIBonusBrush");
   t.Register<UIBrushList>("UIBrushList");
   t.Register<UICounterFPS>("UICounterFPS");
   t.Register<UICreativeCursor>("UICreativeCursor");
+  t.Register<UIGallery>("UIGallery");
   t.Register<UIImageColor>("UIImageColor");
   t.Register<UIPanelFail>("UIPanelFail");
   t.Register<UIPanelProcess>("UIPanelProcess");
@@ -226,6 +235,8 @@ void ReflectFields(GameData& d, Reflector& r) {
   r.Field("cursorToolSpeed", d.cursorToolSpeed, kSpeedRange);
   r.Field("UIColor", d.UIColor);
   r.Field("UITitleColor", d.UITitleColor);
+  r.Field("antialiasSamples", d.antialiasSamples);
+  r.Field("canvasMipmaps", d.canvasMipmaps);
 }
 
 void ReflectFields(SoundHolder& h, Reflector& r) { r.Field("soundPacks", h.soundPacks); }
@@ -250,6 +261,7 @@ SceneTypes ContentSceneTypes() {
   RegisterGameComponentTypes(types.components);
   RegisterGameEnums(types.enums);
   RegisterGameAssetTypes(types.assets);
+  RegisterGameCallables(types.callables);
   RegisterSandboxTypes(types);
   RegisterGameContentTypes(types);
   return types;

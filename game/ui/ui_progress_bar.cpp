@@ -21,6 +21,7 @@ void UIProgressBar::Reflect(Reflector& r) {
   r.Field("gradient", gradient);
   r.Field("ease", ease);
   r.Field("animDur", animDur);
+  r.Field("onBubbleEnd", onBubbleEnd);
 }
 
 void UIProgressBar::Validate(ValidationReport& report) const {
@@ -54,7 +55,8 @@ void UIProgressBar::PlayBubble() {
               .To([&bubble](float t) { bubble.SetLocalScale(Vec3(0.5f + 0.5f * t)); }, 0.0f, 1.0f,
                   animDur)
               .SetEase(ease, kBubbleEaseParameter)
-              .SetTarget(*this);
+              .SetTarget(*this)
+              .OnComplete([this] { onBubbleEnd.Invoke(GetScene()); });
   OnBubble.Raise();
 }
 

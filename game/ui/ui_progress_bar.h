@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/authored_event.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/tween/ease.h"
@@ -29,6 +30,7 @@ class UIProgressBar : public Component {
   std::shared_ptr<Gradient> gradient;
   Ease ease = Ease::OutElastic;  // of the bubble pop
   float animDur = 0.75f;         // seconds of the bubble pop
+  AuthoredEvent onBubbleEnd;     // calls run when the bubble's pop tween completes
 
   // The value the bar moves toward; the win panel sets it directly.
   float targetProgress = 0;

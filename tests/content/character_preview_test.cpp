@@ -100,7 +100,7 @@ class CharacterPreviewRender {
                          const PreparedCharacter* paint) {
     scene.GetScreen() = Screen{surface.Width(), surface.Height()};
     std::string error;
-    auto device = GlesRenderDevice::Create(scene, surface.Window(), &error);
+    auto device = GlesRenderDevice::Create(surface.Window(), &error);
     EXPECT_TRUE(device) << error;
     if (!device) return;
     scene.SetService<RenderDevice>(std::move(device));

@@ -26,7 +26,7 @@ struct ClipCase {
   bool loop;
 };
 
-const std::vector<ClipCase>& Cases() {
+const std::vector<ClipCase>& ClipCases() {
   static const std::vector<ClipCase> cases{
       {"Music0", [] { return MakeMusicTrack(0); }, 30.0f, 60.0f, kMusicRmsDb, true},
       {"Music1", [] { return MakeMusicTrack(1); }, 30.0f, 60.0f, kMusicRmsDb, true},
@@ -107,7 +107,7 @@ TEST_P(GameSoundsTest, GivesTheSameSamplesEachTime) {
   EXPECT_EQ(a->Samples(), b->Samples());
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, GameSoundsTest, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Clips, GameSoundsTest, ::testing::ValuesIn(ClipCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameSoundPacksTest, HoldsEveryKeyTheGamePlays) {

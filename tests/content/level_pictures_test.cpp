@@ -136,7 +136,7 @@ TEST_F(LevelPicturesTest, BakesEveryLevelsTargetPicture) {
     scene.GetScreen() = Screen{surface->Width(), surface->Height()};
     scene.SetClock(std::make_unique<FixedClock>(1.0 / 60.0));
     std::string error;
-    auto device = GlesRenderDevice::Create(scene, surface->Window(), &error);
+    auto device = GlesRenderDevice::Create(surface->Window(), &error);
     ASSERT_TRUE(device) << error;
     scene.SetService<RenderDevice>(std::move(device));
     RenderWorld& world = scene.Service<RenderWorld>();

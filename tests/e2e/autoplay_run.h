@@ -28,6 +28,7 @@
 #include "game/economy/money_service.h"
 #include "game/frame/content_validation.h"
 #include "game/frame/level_manager.h"
+#include "game/frame/level_master.h"
 #include "game/pooling/pool_manager.h"
 #include "game/steps/camera_system.h"
 
@@ -52,6 +53,8 @@ struct AutoplayRun {
   nlohmann::json report;
   size_t authoredLevels = 0;  // level templates of the content
   uint64_t startMoney = 0;    // the tuning data's
+  // Per level template, the coins its win awards: what its authored onLevelWon calls bank.
+  std::vector<uint64_t> authoredAwards;
 
   // The error lines of the log (why a bot gave up), one a line.
   std::string Errors() const {
@@ -137,6 +140,14 @@ inline AutoplayRun PlayGame(const std::filesystem::path& store, const AutoplaySe
     if (settings.setup) settings.setup(scene);
     if (const LevelManager* levels = LevelManager::Default()) {
       run.authoredLevels = levels->levels.size();
+      for (const auto& level : levels->levels) {
+        uint64_t award = 0;
+        for (const AuthoredCall& call :
+             level ? level->onLevelWon.calls : std::vector<AuthoredCall>{}) {
+          if (call.call == "MoneyService.AddBank") award += call.args.at(0).unsignedInteger;
+        }
+        run.authoredAwards.push_back(award);
+      }
     }
     if (const GameData* data = GameData::Default()) run.startMoney = data->startMoney;
     return !ValidateContent(scene);

@@ -16,7 +16,7 @@
 
 namespace dabble::fuzz {
 
-inline constexpr size_t kMaxArchiveFiles = 64;
+inline constexpr size_t kMaxArchiveFiles = 256;
 
 inline bool ArchivePathAllowed(std::string_view path) {
   if (path.empty() || path.size() > 120 || path.front() == '/' || path.back() == '/') return false;
@@ -63,14 +63,15 @@ inline std::vector<std::pair<std::string, std::string_view>> UnpackContent(std::
   return files;
 }
 
-// Every JSON and PNG file under `folder`, packed as an input (the shipped content as seeds).
+// Every JSON, PNG and glb file under `folder`, packed as an input (the shipped content as seeds).
 inline std::string PackContent(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> paths;
   std::error_code ec;
   for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
        it.increment(ec)) {
     const auto extension = it->path().extension();
-    if (it->is_regular_file(ec) && (extension == ".json" || extension == ".png")) {
+    if (it->is_regular_file(ec) &&
+        (extension == ".json" || extension == ".png" || extension == ".glb")) {
       paths.push_back(it->path());
     }
   }

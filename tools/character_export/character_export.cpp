@@ -16,6 +16,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/glb_file.h"
+#include "engine/scene/gltf_model.h"
 #include "game/frame/character.h"
 #include "game/frame/character_animation.h"
 #include "game/painting/paint_canvas.h"
@@ -98,22 +99,26 @@ class Exporter {
   int MeshIndex(const Mesh& mesh, int material) {
     const auto key = std::make_pair(&mesh, material);
     if (const auto it = meshes_.find(key); it != meshes_.end()) return it->second;
-    Vec3 lo = mesh.positions.empty() ? Vec3(0.0f) : mesh.positions[0], hi = lo;
-    for (const Vec3& p : mesh.positions) {
+    // Into glTF's right-handed space (see GltfModel): z mirrored.
+    std::vector<Vec3> positions, normals;
+    for (const Vec3& p : mesh.positions) positions.push_back(GltfModel::MirrorZ(p));
+    for (const Vec3& n : mesh.normals) normals.push_back(GltfModel::MirrorZ(n));
+    const std::vector<uint32_t>& indices = mesh.indices;
+    Vec3 lo = positions.empty() ? Vec3(0.0f) : positions[0], hi = lo;
+    for (const Vec3& p : positions) {
       lo = glm::min(lo, p);
       hi = glm::max(hi, p);
     }
     json attributes;
-    attributes["POSITION"] = Accessor(mesh.positions.data(), mesh.positions.size(), 3, 5126, "VEC3",
-                                      34962, {{"min", Vec(lo)}, {"max", Vec(hi)}});
-    if (!mesh.normals.empty())
-      attributes["NORMAL"] =
-          Accessor(mesh.normals.data(), mesh.normals.size(), 3, 5126, "VEC3", 34962);
+    attributes["POSITION"] = Accessor(positions.data(), positions.size(), 3, 5126, "VEC3", 34962,
+                                      {{"min", Vec(lo)}, {"max", Vec(hi)}});
+    if (!normals.empty())
+      attributes["NORMAL"] = Accessor(normals.data(), normals.size(), 3, 5126, "VEC3", 34962);
     if (!mesh.uvs.empty())
       attributes["TEXCOORD_0"] = Accessor(mesh.uvs.data(), mesh.uvs.size(), 2, 5126, "VEC2", 34962);
     json primitive = {
         {"attributes", attributes},
-        {"indices", Accessor(mesh.indices.data(), mesh.indices.size(), 1, 5125, "SCALAR", 34963)},
+        {"indices", Accessor(indices.data(), indices.size(), 1, 5125, "SCALAR", 34963)},
         {"material", material}};
     doc_["meshes"].push_back({{"name", mesh.name}, {"primitives", {primitive}}});
     const int index = static_cast<int>(doc_["meshes"].size()) - 1;
@@ -167,8 +172,9 @@ class Exporter {
     }
     const Transform& t = object.GetTransform();
     json node = {{"name", object.Name()}};
-    if (t.LocalPosition() != Vec3(0.0f)) node["translation"] = Vec(t.LocalPosition());
-    const Quat r = t.LocalRotation();
+    if (t.LocalPosition() != Vec3(0.0f))
+      node["translation"] = Vec(GltfModel::MirrorZ(t.LocalPosition()));
+    const Quat r = GltfModel::MirrorZ(t.LocalRotation());
     if (r != Quat(1, 0, 0, 0)) node["rotation"] = {Num(r.x), Num(r.y), Num(r.z), Num(r.w)};
     if (t.LocalScale() != Vec3(1.0f)) node["scale"] = Vec(t.LocalScale());
     if (const auto* renderer = object.GetComponent<MeshRenderer>()) {
@@ -215,15 +221,17 @@ class Exporter {
     return nullptr;
   }
 
+  // `mirror`: translations and rotations go into glTF's space, scales stay.
   template <class T>
-  int Sampler(json& samplers, const std::vector<Keyframe<T>>& keys, const char* type) {
+  int Sampler(json& samplers, const std::vector<Keyframe<T>>& keys, const char* type, bool mirror) {
     std::vector<float> times, values;
     for (const auto& k : keys) {
       times.push_back(k.time);
+      const T v = mirror ? GltfModel::MirrorZ(k.value) : k.value;
       if constexpr (std::is_same_v<T, Quat>) {
-        values.insert(values.end(), {k.value.x, k.value.y, k.value.z, k.value.w});
+        values.insert(values.end(), {v.x, v.y, v.z, v.w});
       } else {
-        values.insert(values.end(), {k.value.x, k.value.y, k.value.z});
+        values.insert(values.end(), {v.x, v.y, v.z});
       }
     }
     float lo = times.front(), hi = times.back();
@@ -253,10 +261,10 @@ class Exporter {
           channels.push_back({{"sampler", sampler}, {"target", {{"node", node}, {"path", path}}}});
         };
         if (!curves.position.empty())
-          channel(Sampler(samplers, curves.position, "VEC3"), "translation");
+          channel(Sampler(samplers, curves.position, "VEC3", true), "translation");
         if (!curves.rotation.empty())
-          channel(Sampler(samplers, curves.rotation, "VEC4"), "rotation");
-        if (!curves.scale.empty()) channel(Sampler(samplers, curves.scale, "VEC3"), "scale");
+          channel(Sampler(samplers, curves.rotation, "VEC4", true), "rotation");
+        if (!curves.scale.empty()) channel(Sampler(samplers, curves.scale, "VEC3", false), "scale");
       }
       // The clip's length is its last key's time; a clip that runs on past it cannot say so.
       float last = 0.0f;

@@ -2,9 +2,10 @@
 // Writes a built character as a glTF model the game loads: `<stem>.glb` (the object tree with
 // names and TRS, the meshes, the materials' colours, the clips of its animator's states) with
 // its skin beside it as `<stem>.png`, and each level texture of the preparation as
-// `<stem>_<layer>.png`. Images are written in glTF's texture space (texture row 0 is the top
-// row of the file), with as few channels as hold them exactly. The same character gives the
-// same bytes.
+// `<stem>_<layer>.png`. Geometry goes into glTF's right-handed space (GltfModel::MirrorZ), so the
+// character faces +Z there as glTF models do, and loads back to the same values. Images are written
+// in glTF's texture space (texture row 0 is the top row of the file), with as few channels as hold
+// them exactly. The same character gives the same bytes.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -52,12 +52,13 @@ TEST_F(GltfModelTest, GlbGivesMeshesNodeTreeAndMaterialWithEmbeddedTexture) {
   ASSERT_TRUE(model) << Problems();
   ASSERT_EQ(model->roots, std::vector<int>{0});
   EXPECT_EQ(model->nodes[1].parent, 0);
-  EXPECT_EQ(model->nodes[0].translation, Vec3(1, 2, 3));
-  EXPECT_EQ(model->nodes[1].rotation, Quat(0.70710677f, 0, 0.70710677f, 0));
+  // Mirrored into the engine's left-handed space: z negated, rotations turned the other way.
+  EXPECT_EQ(model->nodes[0].translation, Vec3(1, 2, -3));
+  EXPECT_EQ(model->nodes[1].rotation, Quat(0.70710677f, 0, -0.70710677f, 0));
   EXPECT_EQ(model->nodes[1].scale, Vec3(2.0f));
   const Mesh& tri = *model->meshes[0].primitives[0].mesh;
   EXPECT_EQ(tri.positions[1], Vec3(1, 0, 0));
-  EXPECT_EQ(tri.normals[2], Vec3(0, 0, -1));
+  EXPECT_EQ(tri.normals[2], Vec3(0, 0, 1));
   EXPECT_EQ(tri.uvs[2], Vec2(0, 1));
   EXPECT_EQ(tri.indices, (std::vector<uint32_t>{0, 1, 2}));
   EXPECT_EQ(model->materials[0].baseColor, (RgbaF{0.25f, 0.5f, 0.75f, 1.0f}));
@@ -179,7 +180,7 @@ TEST_F(GltfModelTest, AnimationsBecomeClipsByNameWithLinearAndStepKeys) {
   EXPECT_EQ(AnimationClip::Sample(wave->bones[1].scale, 1.0f), Vec3(0, 1, 0));
   EXPECT_EQ(AnimationClip::Sample(wave->bones[1].scale, 1.5f), Vec3(0, 1, 0));
   EXPECT_EQ(wave->bones[2].rotation[0].value, Quat(1, 0, 0, 0));
-  EXPECT_EQ(wave->bones[2].rotation[1].value, Quat(0, 0, 1, 0));
+  EXPECT_EQ(wave->bones[2].rotation[1].value, Quat(0, 0, -1, 0));
 }
 
 // ---- bad files ----
@@ -198,7 +199,7 @@ const BadGltf kBadFiles[] = {
      "header: neither the glb magic"},
     {"TruncatedChunk", NoEdit,
      [](std::vector<uint8_t>& f) {
-       f.resize(f.size() - 8);
+       f.erase(f.end() - 8, f.end());  // not resize: GCC 12 at -O1 misreads it as a huge fill
        const uint32_t n = static_cast<uint32_t>(f.size());
        std::memcpy(f.data() + 8, &n, 4);
      },
@@ -286,12 +287,24 @@ TEST_P(BadGltfFile, IsRefusedNamingItsGltfPath) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, BadGltfFile, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An image whose header reads but whose compressed pixels are broken fails to decode with a
+// reason, at the time a level decodes it.
+TEST_F(GltfModelTest, DamagedImagePixelsGiveAnErrorOnDecoding) {
+  std::vector<uint8_t> png = TestPng(16, 16);
+  for (size_t i = 45; i + 16 < png.size(); ++i) png[i] ^= 0x5A;  // inside the IDAT chunk
+  std::string error;
+  const auto image = EncodedImage::FromBytes(png, error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_FALSE(image->Decode(error));
+  EXPECT_EQ(error.rfind("cannot decode the image: ", 0), 0u) << error;
+}
+
 TEST_F(GltfModelTest, FileAboveTheSizeLimitIsRefusedUnread) {
   { std::ofstream(folder / "huge.glb", std::ios::binary) << "glTF"; }
   std::filesystem::resize_file(folder / "huge.glb", GltfModel::kMaxFileBytes + 1);
   EXPECT_FALSE(GltfModel::Load(folder / "huge.glb", problems));
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find("more than the"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("larger than"), std::string::npos) << problems[0];
 }
 
 // A Model asset with a bad file lands in the content check's list as "file: glTF path: message".

@@ -8,6 +8,7 @@
 
 #include "engine/scene/content_file.h"
 #include "tests/engine/scene/scene_file_fixture.h"
+#include "tests/support/broken_content.h"
 
 namespace dabble::test {
 namespace {
@@ -20,33 +21,10 @@ struct BrokenCase {
   void (*make)(const std::filesystem::path& folder) = nullptr;  // writes what text cannot say
 };
 
-void WriteAt(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-// "t7.json" for ("t", 7), built by appending (GCC 12 warns wrongly on "t" + std::string).
-std::string NumberedFile(const char* prefix, int n) {
-  std::string name = prefix;
-  name += std::to_string(n);
-  name += ".json";
-  return name;
-}
-
 // A million levels: refused, not walked (freeing such a tree recursively overflows the stack).
 void MakeDeepJson(const std::filesystem::path& folder) {
   WriteAt(folder / "scene.json",
           "{\"objects\": " + std::string(1000000, '[') + std::string(1000000, ']') + "}");
-}
-
-// t0.json instances t1.json, which instances t2.json, ... 8,000 files deep.
-void MakeInstanceChain(const std::filesystem::path& folder) {
-  WriteAt(folder / "scene.json", "{\"objects\": [{\"instance\": \"t0.json\"}]}");
-  for (int i = 0; i < 8000; ++i) {
-    WriteAt(folder / NumberedFile("t", i),
-            "{\"template\": {\"name\": \"T\", \"children\": [\n  {\"instance\": \"" +
-                NumberedFile("t", i + 1) + "\"}]}}");
-  }
 }
 
 // The same chain through template references: each template's Gadget spawns the next.
@@ -96,24 +74,6 @@ void MakeExponentialInstances(const std::filesystem::path& folder) {
   WriteAt(folder / "e6.json", "{\"template\": {\"name\": \"Leaf\"}}");
 }
 
-// A link to itself among the asset files, and a folder link back to assets/.
-void MakeLinkLoops(const std::filesystem::path& folder) {
-  std::filesystem::create_directories(folder / "assets");
-  std::filesystem::create_symlink("loop.json", folder / "assets" / "loop.json");
-  std::filesystem::create_directory_symlink(".", folder / "assets" / "again");
-  WriteAt(folder / "scene.json", "{\"objects\": []}");
-}
-
-// A PNG whose header claims 16384 x 16384 pixels (the rest of the file is not needed to say so).
-void MakeHugeImage(const std::filesystem::path& folder) {
-  const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0,
-                                  13,   'I', 'H', 'D', 'R',  0,    0,    0x40, 0, 0, 0,
-                                  0x40, 0,   8,   6,   0,    0,    0,    0,    0, 0, 0};
-  WriteAt(folder / "big.png", std::string(reinterpret_cast<const char*>(header), sizeof header));
-  WriteAt(folder / "scene.json",
-          "{\"assets\": {\n  \"t\": {\"type\": \"Texture2D\", \"file\": \"big.png\"}}}");
-}
-
 // A 2 x 2 PNG whose compressed pixels are damaged (the decoder gives no reason for this one).
 void MakeDamagedImage(const std::filesystem::path& folder) {
   const unsigned char png[] = {
@@ -129,19 +89,6 @@ void MakeDamagedImage(const std::filesystem::path& folder) {
 
 void MakeHugeFile(const std::filesystem::path& folder) {
   WriteAt(folder / "scene.json", "{\"objects\": []}" + std::string(kMaxContentFileBytes, ' '));
-}
-
-// A key of a mebibyte: the message quotes its start only.
-void MakeHugeKey(const std::filesystem::path& folder) {
-  WriteAt(folder / "scene.json",
-          "{\"objects\": [\n {\"name\": \"A\", \"" + std::string(1 << 20, 'k') + "\": 1}]}");
-}
-
-// 200,000 keys in one object, the last one a repeat of the first.
-void MakeManyKeys(const std::filesystem::path& folder) {
-  std::string text = "{\"objects\": [],\n \"many\": {";
-  for (int i = 0; i < 200000; ++i) text += "\"k" + std::to_string(i) + "\": 0, ";
-  WriteAt(folder / "scene.json", text + "\"k0\": 0}}");
 }
 
 const BrokenCase kBroken[] = {
@@ -231,6 +178,10 @@ const BrokenCase kBroken[] = {
      "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"speed\": "
      "1e30}]}]}",
      nullptr, "scene.json:2:36: A: Gadget.speed: 1e30 is outside 0..100"},
+    {"EmissionRateThatWouldHoldAFrame",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"ParticleSystem\", "
+     "\"rateOverTime\": 1e30}]}]}",
+     nullptr, "scene.json:2:51: A: ParticleSystem.rateOverTime: 1e30 is outside 0..100000"},
     {"IntegerOutsideItsRange",
      "{\"objects\": [{\"name\": \"A\", \"components\": [\n  {\"component\": \"Gadget\", \"count\": "
      "5000}]}]}",
@@ -324,6 +275,28 @@ TEST_F(SceneFileTest, EveryProblemIsListedNotOnlyTheFirst) {
   for (const auto& p : all) {
     EXPECT_EQ(p.file, "scene.json");
     EXPECT_EQ(p.line, 2 + (p.object == "B"));
+  }
+}
+
+// Messages quote the start of a long key or value, cut where no character is split.
+TEST(QuoteForMessage, CutsLongTextAtACharacterBoundary) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  };
+  const std::string e = "\xc3\xa9";  // U+00E9, two bytes
+  std::string thirtyOne;
+  for (int i = 0; i < 31; ++i) thirtyOne += e;
+  const Case cases[] = {
+      {"short text whole", "key", "\"key\""},
+      {"sixty bytes whole", std::string(60, 'k'), "\"" + std::string(60, 'k') + "\""},
+      {"long text cut", std::string(100, 'k'), "\"" + std::string(60, 'k') + "\"... (100 bytes)"},
+      {"no character split", "k" + thirtyOne, "\"k" + thirtyOne.substr(0, 58) + "\"... (63 bytes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(QuoteForMessage(c.text), c.expected);
   }
 }
 
