@@ -96,9 +96,9 @@ std::map<std::string, std::vector<Rgba32>> PlayEveryLevel() {
   std::map<std::string, std::vector<Rgba32>> canvases;
   e2e::AutoplaySettings settings;
   settings.levels = static_cast<int>(e2e::AuthoredLevels());
-  // The bot's choices (its brushes among them) follow its seed; seed 3 happens to pick a
+  // The bot's choices (its brushes among them) follow its seed; seed 2 happens to pick a
   // different colour on most levels. DABBLE_PICTURES_SEED picks another run to bake from.
-  settings.seed = 3;
+  settings.seed = 2;
   if (const char* seed = std::getenv("DABBLE_PICTURES_SEED")) settings.seed = std::stoull(seed);
   settings.setup = [&](Scene& scene) {
     scene.CreateObject("Finished Canvases").AddComponent<FinishedCanvases>().canvases = &canvases;
