@@ -1,11 +1,9 @@
 #include "game/characters/characters.h"
 
-#include <array>
-
 namespace dabble {
 
 std::span<const CharacterEntry> GameCharacters() {
-  static constexpr std::array<CharacterEntry, 8> kCharacters{{
+  static constexpr CharacterEntry kCharacters[] = {
       {"Pebble", &PreparePebble, &BuildPebble},
       {"Cat", &PrepareCat, &BuildCat},
       {"Fish", &PrepareFish, &BuildFish},
@@ -14,7 +12,8 @@ std::span<const CharacterEntry> GameCharacters() {
       {"Cupcake", &PrepareCupcake, &BuildCupcake},
       {"House", &PrepareHouse, &BuildHouse},
       {"Dinosaur", &PrepareDinosaur, &BuildDinosaur},
-  }};
+      {"Duck", &PrepareDuck, &BuildDuck},
+  };
   return kCharacters;
 }
 

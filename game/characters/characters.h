@@ -1,5 +1,5 @@
 #pragma once
-// The game's eight characters. Each is made in two steps:
+// The game's characters. Each is made in two steps:
 //   - its preparation (Prepare<X>) makes everything costly that needs no scene: the paintable
 //     body's mesh and collision tree, its skin (the authored canvas) and the level textures the
 //     settings ask for, drawn in the body's texture space so they land where they should. It
@@ -47,6 +47,7 @@ PreparedCharacter PrepareCar(const CharacterSettings& settings);
 PreparedCharacter PrepareCupcake(const CharacterSettings& settings);
 PreparedCharacter PrepareHouse(const CharacterSettings& settings);
 PreparedCharacter PrepareDinosaur(const CharacterSettings& settings);
+PreparedCharacter PrepareDuck(const CharacterSettings& settings);
 
 Character& BuildPebble(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
@@ -64,6 +65,8 @@ Character& BuildHouse(Scene& scene, SceneObject* parent, const CharacterSettings
                       const PreparedCharacter& prepared);
 Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                          const PreparedCharacter& prepared);
+Character& BuildDuck(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                     const PreparedCharacter& prepared);
 
 // Every character by name ("Pebble", "Cat", ...), for levels, generators and previews.
 struct CharacterEntry {
