@@ -13,6 +13,7 @@ std::span<const CharacterEntry> GameCharacters() {
       {"House", &PrepareHouse, &BuildHouse},
       {"Dinosaur", &PrepareDinosaur, &BuildDinosaur},
       {"Duck", &PrepareDuck, &BuildDuck},
+      {"Snail", &PrepareSnail, &BuildSnail},
   };
   return kCharacters;
 }

@@ -48,6 +48,7 @@ PreparedCharacter PrepareCupcake(const CharacterSettings& settings);
 PreparedCharacter PrepareHouse(const CharacterSettings& settings);
 PreparedCharacter PrepareDinosaur(const CharacterSettings& settings);
 PreparedCharacter PrepareDuck(const CharacterSettings& settings);
+PreparedCharacter PrepareSnail(const CharacterSettings& settings);
 
 Character& BuildPebble(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
@@ -67,6 +68,8 @@ Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSetti
                          const PreparedCharacter& prepared);
 Character& BuildDuck(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                      const PreparedCharacter& prepared);
+Character& BuildSnail(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                      const PreparedCharacter& prepared);
 
 // Every character by name ("Pebble", "Cat", ...), for levels, generators and previews.
 struct CharacterEntry {
