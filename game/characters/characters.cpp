@@ -14,6 +14,7 @@ std::span<const CharacterEntry> GameCharacters() {
       {"Dinosaur", &PrepareDinosaur, &BuildDinosaur},
       {"Duck", &PrepareDuck, &BuildDuck},
       {"Snail", &PrepareSnail, &BuildSnail},
+      {"Donut", &PrepareDonut, &BuildDonut},
   };
   return kCharacters;
 }

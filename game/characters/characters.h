@@ -49,6 +49,7 @@ PreparedCharacter PrepareHouse(const CharacterSettings& settings);
 PreparedCharacter PrepareDinosaur(const CharacterSettings& settings);
 PreparedCharacter PrepareDuck(const CharacterSettings& settings);
 PreparedCharacter PrepareSnail(const CharacterSettings& settings);
+PreparedCharacter PrepareDonut(const CharacterSettings& settings);
 
 Character& BuildPebble(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
@@ -69,6 +70,8 @@ Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSetti
 Character& BuildDuck(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                      const PreparedCharacter& prepared);
 Character& BuildSnail(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                      const PreparedCharacter& prepared);
+Character& BuildDonut(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                       const PreparedCharacter& prepared);
 
 // Every character by name ("Pebble", "Cat", ...), for levels, generators and previews.
