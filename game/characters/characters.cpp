@@ -15,6 +15,7 @@ std::span<const CharacterEntry> GameCharacters() {
       {"Duck", &PrepareDuck, &BuildDuck},
       {"Snail", &PrepareSnail, &BuildSnail},
       {"Donut", &PrepareDonut, &BuildDonut},
+      {"Rocket", &PrepareRocket, &BuildRocket},
   };
   return kCharacters;
 }

@@ -50,6 +50,7 @@ PreparedCharacter PrepareDinosaur(const CharacterSettings& settings);
 PreparedCharacter PrepareDuck(const CharacterSettings& settings);
 PreparedCharacter PrepareSnail(const CharacterSettings& settings);
 PreparedCharacter PrepareDonut(const CharacterSettings& settings);
+PreparedCharacter PrepareRocket(const CharacterSettings& settings);
 
 Character& BuildPebble(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
@@ -73,6 +74,8 @@ Character& BuildSnail(Scene& scene, SceneObject* parent, const CharacterSettings
                       const PreparedCharacter& prepared);
 Character& BuildDonut(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                       const PreparedCharacter& prepared);
+Character& BuildRocket(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                       const PreparedCharacter& prepared);
 
 // Every character by name ("Pebble", "Cat", ...), for levels, generators and previews.
 struct CharacterEntry {
