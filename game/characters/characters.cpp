@@ -16,6 +16,7 @@ std::span<const CharacterEntry> GameCharacters() {
       {"Snail", &PrepareSnail, &BuildSnail},
       {"Donut", &PrepareDonut, &BuildDonut},
       {"Rocket", &PrepareRocket, &BuildRocket},
+      {"Teapot", &PrepareTeapot, &BuildTeapot},
   };
   return kCharacters;
 }

@@ -51,6 +51,7 @@ PreparedCharacter PrepareDuck(const CharacterSettings& settings);
 PreparedCharacter PrepareSnail(const CharacterSettings& settings);
 PreparedCharacter PrepareDonut(const CharacterSettings& settings);
 PreparedCharacter PrepareRocket(const CharacterSettings& settings);
+PreparedCharacter PrepareTeapot(const CharacterSettings& settings);
 
 Character& BuildPebble(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
@@ -75,6 +76,8 @@ Character& BuildSnail(Scene& scene, SceneObject* parent, const CharacterSettings
 Character& BuildDonut(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                       const PreparedCharacter& prepared);
 Character& BuildRocket(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                       const PreparedCharacter& prepared);
+Character& BuildTeapot(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
 
 // Every character by name ("Pebble", "Cat", ...), for levels, generators and previews.
