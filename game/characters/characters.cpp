@@ -17,6 +17,7 @@ std::span<const CharacterEntry> GameCharacters() {
       {"Donut", &PrepareDonut, &BuildDonut},
       {"Rocket", &PrepareRocket, &BuildRocket},
       {"Teapot", &PrepareTeapot, &BuildTeapot},
+      {"Penguin", &PreparePenguin, &BuildPenguin},
   };
   return kCharacters;
 }

@@ -52,6 +52,7 @@ PreparedCharacter PrepareSnail(const CharacterSettings& settings);
 PreparedCharacter PrepareDonut(const CharacterSettings& settings);
 PreparedCharacter PrepareRocket(const CharacterSettings& settings);
 PreparedCharacter PrepareTeapot(const CharacterSettings& settings);
+PreparedCharacter PreparePenguin(const CharacterSettings& settings);
 
 Character& BuildPebble(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
@@ -79,6 +80,8 @@ Character& BuildRocket(Scene& scene, SceneObject* parent, const CharacterSetting
                        const PreparedCharacter& prepared);
 Character& BuildTeapot(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
+Character& BuildPenguin(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                        const PreparedCharacter& prepared);
 
 // Every character by name ("Pebble", "Cat", ...), for levels, generators and previews.
 struct CharacterEntry {
