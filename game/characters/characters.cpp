@@ -18,6 +18,7 @@ std::span<const CharacterEntry> GameCharacters() {
       {"Rocket", &PrepareRocket, &BuildRocket},
       {"Teapot", &PrepareTeapot, &BuildTeapot},
       {"Penguin", &PreparePenguin, &BuildPenguin},
+      {"IceCream", &PrepareIceCream, &BuildIceCream},
   };
   return kCharacters;
 }

@@ -53,6 +53,7 @@ PreparedCharacter PrepareDonut(const CharacterSettings& settings);
 PreparedCharacter PrepareRocket(const CharacterSettings& settings);
 PreparedCharacter PrepareTeapot(const CharacterSettings& settings);
 PreparedCharacter PreparePenguin(const CharacterSettings& settings);
+PreparedCharacter PrepareIceCream(const CharacterSettings& settings);
 
 Character& BuildPebble(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
@@ -82,6 +83,8 @@ Character& BuildTeapot(Scene& scene, SceneObject* parent, const CharacterSetting
                        const PreparedCharacter& prepared);
 Character& BuildPenguin(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                         const PreparedCharacter& prepared);
+Character& BuildIceCream(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                         const PreparedCharacter& prepared);
 
 // Every character by name ("Pebble", "Cat", ...), for levels, generators and previews.
 struct CharacterEntry {
