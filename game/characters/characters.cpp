@@ -19,6 +19,7 @@ std::span<const CharacterEntry> GameCharacters() {
       {"Teapot", &PrepareTeapot, &BuildTeapot},
       {"Penguin", &PreparePenguin, &BuildPenguin},
       {"IceCream", &PrepareIceCream, &BuildIceCream},
+      {"Ladybug", &PrepareLadybug, &BuildLadybug},
   };
   return kCharacters;
 }

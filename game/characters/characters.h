@@ -54,6 +54,7 @@ PreparedCharacter PrepareRocket(const CharacterSettings& settings);
 PreparedCharacter PrepareTeapot(const CharacterSettings& settings);
 PreparedCharacter PreparePenguin(const CharacterSettings& settings);
 PreparedCharacter PrepareIceCream(const CharacterSettings& settings);
+PreparedCharacter PrepareLadybug(const CharacterSettings& settings);
 
 Character& BuildPebble(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
@@ -85,6 +86,8 @@ Character& BuildPenguin(Scene& scene, SceneObject* parent, const CharacterSettin
                         const PreparedCharacter& prepared);
 Character& BuildIceCream(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                          const PreparedCharacter& prepared);
+Character& BuildLadybug(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                        const PreparedCharacter& prepared);
 
 // Every character by name ("Pebble", "Cat", ...), for levels, generators and previews.
 struct CharacterEntry {
