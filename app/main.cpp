@@ -3,6 +3,9 @@
 // is built again in the shell's scene, and the content validation runs on it. With
 // --save-scene the checked scene is written back to a file instead of running.
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -78,6 +81,17 @@ int main(int argc, char** argv) {
   const SceneTypes types = ContentSceneTypes();
   const std::filesystem::path folder =
       parsed.options.contentDir.empty() ? DefaultContentFolder() : parsed.options.contentDir;
+  std::error_code ec;
+  if (const auto status = std::filesystem::status(folder, ec);
+      status.type() != std::filesystem::file_type::directory) {
+    const std::string why = status.type() == std::filesystem::file_type::not_found
+                                ? "there is no such folder"
+                            : ec ? ec.message()
+                                 : "it is not a folder";
+    std::fprintf(stderr, "dabble: cannot run the content folder %s: %s\n", folder.string().c_str(),
+                 why.c_str());
+    return AppShell::kExitFailure;
+  }
   SceneLoader loader(types, folder);
   loader.LoadAssetFiles();
   // The check: the whole scene built as templates, where no handler runs.

@@ -30,6 +30,8 @@ add_library(glm::glm INTERFACE IMPORTED)
 target_include_directories(glm::glm SYSTEM INTERFACE "${web_headers}")
 add_library(stb INTERFACE)
 target_include_directories(stb SYSTEM INTERFACE "${web_headers}/stb")
+add_library(tinygltf INTERFACE)
+target_include_directories(tinygltf SYSTEM INTERFACE "${web_headers}/tinygltf")
 # find_package(nlohmann_json) in the main list finds this stand-in first.
 file(WRITE "${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/nlohmann_json-config.cmake"
   "add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
@@ -43,8 +45,10 @@ add_compile_options(-msimd128)
 # whose RTTI the compiler makes local to each file: compare type_info by name, as the native
 # standard library does, not by address.
 add_compile_definitions(_LIBCPP_TYPEINFO_COMPARISON_IMPLEMENTATION=2)
-# Standard headers that Emscripten's libc++ has under other names.
+# Standard headers that Emscripten's libc++ has under other names. Its clang still finds the
+# coroutine traits in std::experimental only, and warns that it will stop doing so.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 function(dabble_tests)
 endfunction()

@@ -1,8 +1,10 @@
 // The page around the game's wasm build: load screen, the store's folder on IndexedDB, sound
-// held until the first gesture, and window.dabbleWeb, the hook that tests and tools read.
+// held until the first gesture, paused frames and sound while hidden, no browser gestures, the
+// service worker for offline starts, and window.dabbleWeb, the hook that tests and tools read.
 //
 // A run is set up before dabble.js starts, by the query string (?arg=--seed&arg=7) or, for
-// tests, by window.dabbleWebSetup = {args: [...], files: {"/path": "text"}} set before load.
+// tests, by window.dabbleWebSetup = {args: [...], files: {"/path": "text" or {base64}}} set
+// before load.
 'use strict';
 
 (function () {
@@ -35,24 +37,64 @@
   }
 
   // ---- the store's folder: IndexedDB through Emscripten's file system --------------------------
-  let syncing = null;
-  let syncAgain = false;
-  function persist() {
-    if (!hook.started) return Promise.resolve();
-    if (syncing) {
-      syncAgain = true;
-      return syncing;
-    }
-    syncing = new Promise((resolve, reject) => {
-      Module.FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
-    }).finally(() => {
-      syncing = null;
-      if (syncAgain) {
-        syncAgain = false;
-        persist();
+  // IDBFS loads the folder once at start. From then on the page writes each change of its files
+  // itself, at the end of the frame that made it, in one transaction committed at once (in the
+  // records IDBFS reads back), so a tab closed right after a win keeps it; hiding and leaving
+  // the page write whatever is unsaved. IDBFS's own sync would first read the whole database
+  // back, too slow for a page that is closing.
+  const saved = new Map();  // path -> "mtime size" of what IndexedDB holds
+  let retryAt = 0;
+  function storeFiles() {
+    const FS = Module.FS;
+    const files = [];
+    const folders = [storeDir];
+    while (folders.length) {
+      const folder = folders.pop();
+      for (const name of FS.readdir(folder)) {
+        if (name === '.' || name === '..') continue;
+        const path = `${folder}/${name}`;
+        const stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) folders.push(path);
+        files.push({path, stat, signature: `${stat.mtime.getTime()} ${stat.size}`});
       }
+    }
+    return files;
+  }
+  // Writes what changed since the last write (everything when `all`); a promise of the commit,
+  // or null when there was nothing to write.
+  function saveStore(all) {
+    const db = hook.started && Module.IDBFS.dbs[storeDir];
+    if (!db || (!all && performance.now() < retryAt)) return null;
+    const FS = Module.FS;
+    const files = storeFiles();
+    const present = new Set(files.map((f) => f.path));
+    const changed = files.filter((f) => all || saved.get(f.path) !== f.signature);
+    const gone = [...saved.keys()].filter((path) => !present.has(path));
+    if (!changed.length && !gone.length) return null;
+    const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+    const records = transaction.objectStore('FILE_DATA');
+    for (const {path, stat, signature} of changed) {
+      const record = {timestamp: stat.mtime, mode: stat.mode};
+      if (FS.isFile(stat.mode)) record.contents = FS.readFile(path);
+      records.put(record, path);
+      saved.set(path, signature);
+    }
+    for (const path of gone) {
+      records.delete(path);
+      saved.delete(path);
+    }
+    ++hook.storeWrites;
+    const done = new Promise((resolve, reject) => {
+      transaction.oncomplete = resolve;
+      transaction.onabort = transaction.onerror = () => reject(transaction.error);
+    }).catch((error) => {
+      // Written again on a later frame (not every frame while the disk refuses).
+      for (const {path} of changed) saved.delete(path);
+      retryAt = performance.now() + 1000;
+      console.error('dabble: saving the progress failed', error);
     });
-    return syncing;
+    if (transaction.commit) transaction.commit();
+    return done;
   }
   function mountStore() {
     const FS = Module.FS;
@@ -61,20 +103,61 @@
     Module.addRunDependency('store');
     FS.syncfs(true, (error) => {
       if (error) console.error('dabble: cannot read the saved progress', error);
+      for (const {path, signature} of storeFiles()) saved.set(path, signature);
       Module.removeRunDependency('store');
     });
   }
-  // The store writes as the game goes; the page copies its folder to IndexedDB every second
-  // and when it is hidden or left.
-  setInterval(() => persist().catch((e) => console.error('dabble: saving failed', e)), 1000);
+  window.addEventListener('pagehide', () => saveStore(true));
+
+  // ---- hidden: no frames, no sound ----------------------------------------------------------
+  // Frames stop and sound is held while the tab is hidden; both come back when it is shown
+  // (sound only where it was playing).
+  const heldAudio = new Set();
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') persist();
+    if (document.visibilityState === 'hidden') {
+      saveStore(true);
+      if (hook.frames > 0 && !hook.paused) {
+        Module.pauseMainLoop();
+        hook.paused = true;
+      }
+      for (const context of audioContexts) {
+        if (context.state !== 'running') continue;
+        heldAudio.add(context);
+        context.suspend();
+      }
+    } else {
+      if (hook.paused) {
+        Module.resumeMainLoop();
+        hook.paused = false;
+      }
+      for (const context of heldAudio) context.resume();
+      heldAudio.clear();
+    }
   });
-  window.addEventListener('pagehide', () => persist());
+
+  // ---- an app, not a document ----------------------------------------------------------------
+  // No long-press menu, text selection, double-tap or pinch zoom, scroll or pull-to-refresh
+  // takes a touch from the game (the style sheet says the same for browsers that read it).
+  for (const type of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart', 'dblclick']) {
+    document.addEventListener(type, (e) => e.preventDefault(), {passive: false});
+  }
+  document.addEventListener('touchmove', (e) => e.preventDefault(), {passive: false});
+
+  // ---- offline: the service worker keeps this build --------------------------------------------
+  const offline = 'serviceWorker' in navigator && window.isSecureContext ?
+    navigator.serviceWorker.register('service_worker.js')
+        .then(() => navigator.serviceWorker.ready)
+        .catch((error) => {
+          console.warn('dabble: the game will not start offline', error);
+          return null;
+        }) :
+    Promise.resolve(null);
 
   // ---- the hook ---------------------------------------------------------------------------------
   const hook = {
     started: false,
+    paused: false,        // hidden: no frames run
+    storeWrites: 0,       // transactions that wrote the store's folder to IndexedDB
     download: {done: 0, total: 0},  // bytes of the data file, as the load screen showed them
     frames: 0,
     firstFrameMs: null,   // since the page's navigation started
@@ -84,7 +167,10 @@
     audioStates: () => audioContexts.map((c) => c.state),
     // Puts sound back on hold, as the browser does on a page nobody has touched yet.
     holdAudio: () => Promise.all(audioContexts.map((c) => c.suspend())),
-    persist,
+    // Writes the whole store folder to IndexedDB now.
+    persist: () => saveStore(true) || Promise.resolve(),
+    // Resolves once this build is cached for offline starts (null where it cannot be).
+    offlineReady: () => offline.then((registration) => Boolean(registration?.active)),
     readString(fn) {
       if (!hook.started) return null;
       const pointer = fn();
@@ -132,9 +218,10 @@
     },
     preRun: [mountStore],
     onRuntimeInitialized() {
-      for (const [path, text] of Object.entries(setup.files || {})) {
+      for (const [path, data] of Object.entries(setup.files || {})) {
         Module.FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
-        Module.FS.writeFile(path, text);
+        Module.FS.writeFile(path, typeof data === 'string' ? data :
+          Uint8Array.from(atob(data.base64), (c) => c.charCodeAt(0)));
       }
       fill.style.width = '100%';
       statusLine.textContent = 'Starting…';
@@ -145,6 +232,7 @@
       frameStart = performance.now();
     },
     postMainLoop() {
+      saveStore(false);
       const now = performance.now();
       keepLast(hook.frameMs, now - frameStart);
       if (frameEnd) keepLast(hook.intervalMs, now - frameEnd);

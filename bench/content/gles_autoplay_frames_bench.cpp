@@ -6,33 +6,24 @@
 // share of frames over 16.7 ms.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "bench/content/bot_frames.h"
 #include "bench/content/percentile.h"
-#include "bench/content/shipped_game.h"
 #include "bench/content/software_rasterizer_threads.h"
 #include "engine/render/gl_surface.h"
-#include "game/autoplay/player_bot.h"
 #include "tests/support/gles_device.h"
 
 namespace dabble {
 namespace {
 
 constexpr int kLevels = 10;
-constexpr int64_t kMaxFrames = 60 * 60 * 10;  // ten minutes of game time at most
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
-struct AutoplayRun {
-  std::vector<double> frameMs;
-  int levels = 0;
-  std::string error;
-};
-
-AutoplayRun Run() {
-  AutoplayRun run;
+bench::BotFrames Run() {
+  bench::BotFrames run;
   ResetGameServices();
   bench::LeaveOneCoreToTheFrame();
   std::unique_ptr<GlSurface> surface =
@@ -41,29 +32,15 @@ AutoplayRun Run() {
   {
     Scene scene;
     if (!test::InstallGlesDevice(scene, *surface, run.error)) return run;
-    AppOptions tooling;
-    tooling.autoplay = true;
-    tooling.autoplayLevels = kLevels;
-    tooling.seed = 3;
-    if (!bench::BuildShippedGame(scene, tooling, run.error)) return run;
-    SceneObject* autoplay = scene.FindRoot("Autoplay");
-    PlayerBot* bot = autoplay ? autoplay->GetComponent<PlayerBot>() : nullptr;
-    if (!bot) {
-      run.error = "no player bot";
-      return run;
-    }
-    run.frameMs.reserve(static_cast<size_t>(kMaxFrames));
-    for (int64_t f = 0; f < kMaxFrames && bot->LevelsPlayed() < kLevels; ++f) {
-      const auto start = std::chrono::steady_clock::now();
-      scene.Tick();
-      const auto end = std::chrono::steady_clock::now();
-      run.frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    }
-    run.levels = bot->LevelsPlayed();
-    if (run.levels < kLevels) {
-      run.error = "the bot played " + std::to_string(run.levels) + " of " +
-                  std::to_string(kLevels) + " levels in " + std::to_string(run.frameMs.size()) +
-                  " frames";
+    int levels = 0;
+    run = bench::PlayBotFrames(
+        scene, {.seed = 3, .setup = nullptr, .done = [&levels](const PlayerBot& bot) {
+                  levels = bot.LevelsPlayed();
+                  return levels >= kLevels;
+                }});
+    if (run.error.empty() && levels < kLevels) {
+      run.error = "the bot played " + std::to_string(levels) + " of " + std::to_string(kLevels) +
+                  " levels in " + std::to_string(run.frameMs.size()) + " frames";
     }
   }
   ResetGameServices();
@@ -71,13 +48,11 @@ AutoplayRun Run() {
 }
 
 void BM_GlesAutoplayFrames(benchmark::State& state) {
-  AutoplayRun last;
+  bench::BotFrames last;
   for (auto _ : state) {
     last = Run();
     if (!last.error.empty()) return state.SkipWithError(last.error.c_str());
-    double total = 0;
-    for (double ms : last.frameMs) total += ms;
-    state.SetIterationTime(total / 1000.0);
+    state.SetIterationTime(last.Seconds());
   }
   size_t over = 0;
   for (double ms : last.frameMs) over += ms > kFrameBudgetMs ? 1 : 0;
@@ -87,8 +62,9 @@ void BM_GlesAutoplayFrames(benchmark::State& state) {
   state.counters["over_budget_pct"] =
       100.0 * static_cast<double>(over) / static_cast<double>(last.frameMs.size());
   state.counters["frames"] = static_cast<double>(last.frameMs.size());
+  const char* threads = std::getenv("LP_NUM_THREADS");
   state.SetLabel("10-level autoplay, seed 3, GLES offscreen 540x960, LP_NUM_THREADS " +
-                 std::string(std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "?"));
+                 std::string(threads ? threads : "?"));
 }
 BENCHMARK(BM_GlesAutoplayFrames)
     ->Iterations(1)

@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "game/registry/component_types.h"
-#include "game/characters/characters.h"
+#include "tools/character_export/builders/characters.h"
+#include "game/characters/character_from_model.h"
+#include "engine/scene/encoded_image.h"
+#include "engine/scene/gltf_model.h"
 #include "game/characters/level_types.h"
 #include "engine/core/clock.h"
 #include "engine/core/scene.h"
@@ -66,7 +69,8 @@ void BM_LevelReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelReplay)->Unit(benchmark::kMillisecond);
 
-// The two parts of a first load: preparing the cat (meshes, collision tree, skin and level
+// The two parts of a first load, made by the cat's builder (the baseline the model is held to):
+// preparing the cat (meshes, collision tree, skin and level
 // textures, the part that may run ahead on a worker) and building its objects from that.
 void BM_PrepareCat(benchmark::State& state) {
   for (auto _ : state) {
@@ -87,6 +91,53 @@ void BM_BuildCatCharacter(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildCatCharacter)->Unit(benchmark::kMillisecond);
+
+// The same from the cat's model, as the game does it, beside the builder above: reading the
+// .glb and the level textures' headers (at start-up, in the game) and preparing (decoding the
+// skin and every level texture, the collision tree), then building the objects.
+CharacterSource CatModel() {
+  CharacterSource source;
+  std::vector<std::string> problems;
+  source.model = GltfModel::Load(kGame / "characters/cat.glb", problems);
+  std::string error;
+  source.pattern = EncodedImage::FromFile(kGame / "characters/cat_pattern.png", error);
+  source.pattern2 = EncodedImage::FromFile(kGame / "characters/cat_pattern2.png", error);
+  source.stencil = EncodedImage::FromFile(kGame / "characters/cat_stencil.png", error);
+  source.overlay = EncodedImage::FromFile(kGame / "characters/cat_overlay.png", error);
+  return source;
+}
+
+// Reading the cat's model alone: what start-up pays for each character.
+void BM_LoadCatModel(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<std::string> problems;
+    auto model = GltfModel::Load(kGame / "characters/cat.glb", problems);
+    benchmark::DoNotOptimize(model);
+  }
+}
+BENCHMARK(BM_LoadCatModel)->Unit(benchmark::kMillisecond);
+
+void BM_PrepareCatFromModel(benchmark::State& state) {
+  for (auto _ : state) {
+    const CharacterSource source = CatModel();
+    PreparedCharacter prepared = PrepareCharacter(source, CharacterSettings{});
+    benchmark::DoNotOptimize(prepared);
+  }
+}
+BENCHMARK(BM_PrepareCatFromModel)->Unit(benchmark::kMillisecond);
+
+void BM_BuildCatCharacterFromModel(benchmark::State& state) {
+  Scene scene;
+  scene.GetLog().ClearSinks();
+  const CharacterSource source = CatModel();
+  const PreparedCharacter prepared = PrepareCharacter(source, CharacterSettings{});
+  for (auto _ : state) {
+    SceneObject& holder = scene.CreateTemplate("Holder");
+    BuildCharacter(scene, &holder, source, CharacterSettings{}, prepared);
+    scene.DestroyNow(&holder);
+  }
+}
+BENCHMARK(BM_BuildCatCharacterFromModel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dabble

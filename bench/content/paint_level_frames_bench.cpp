@@ -3,7 +3,8 @@
 // device (SDL's offscreen driver; llvmpipe here). The player bot plays the game from a fresh
 // store (level 1 first) with a fixed 1/60 s clock; every frame of the first level painted in
 // that starts with a paint step running and the bot's finger down is measured (at most
-// kPaintFrames).
+// kPaintFrames). The GLES runs are made with the smooth-edge settings as shipped (multisampling
+// and canvas mip chains), without them, and with each alone (bench/content/smooth_edges.h).
 //
 // Counters, medians over the measured frames (milliseconds, beside a 60 fps frame's 16.7 ms):
 //   game_logic_ms    physics, first-frame, frame and late handlers, tweens, routines,
@@ -25,6 +26,7 @@
 
 #include "bench/content/percentile.h"
 #include "bench/content/shipped_game.h"
+#include "bench/content/smooth_edges.h"
 #include "bench/content/software_rasterizer_threads.h"
 #include "engine/core/frame_timing.h"
 #include "engine/render/gl_surface.h"
@@ -65,7 +67,7 @@ struct PaintRun {
   std::string error;
 };
 
-PaintRun Run(bool gles) {
+PaintRun Run(bool gles, int smoothEdges) {
   PaintRun run;
   ResetGameServices();
   std::unique_ptr<GlSurface> surface;
@@ -81,6 +83,7 @@ PaintRun Run(bool gles) {
     tooling.autoplay = true;
     tooling.seed = 3;
     if (!bench::BuildShippedGame(scene, tooling, run.error)) return run;
+    bench::ApplySmoothEdges(scene, smoothEdges);
     SceneObject* autoplay = scene.FindRoot("Autoplay");
     PlayerBot* bot = autoplay ? autoplay->GetComponent<PlayerBot>() : nullptr;
     if (!bot) {
@@ -126,12 +129,13 @@ PaintRun Run(bool gles) {
   return run;
 }
 
-// arg 0: the null device; arg 1: the GLES device.
+// args: the device (0 null, 1 GLES) and the smooth-edge settings (bench::SmoothEdges).
 void BM_PaintLevelFrames(benchmark::State& state) {
   const bool gles = state.range(0) != 0;
+  const int smoothEdges = static_cast<int>(state.range(1));
   PaintRun last;
   for (auto _ : state) {
-    last = Run(gles);
+    last = Run(gles, smoothEdges);
     if (!last.error.empty()) return state.SkipWithError(last.error.c_str());
     double total = 0;
     for (const FrameFigures& f : last.frames) total += f.frameMs;
@@ -154,13 +158,18 @@ void BM_PaintLevelFrames(benchmark::State& state) {
   state.counters["tick_ms"] = bench::Percentile(last.tickMs, 0.5);
   state.counters["upload_frames"] = last.uploadFrames;
   state.counters["budget_ms"] = kFrameBudgetMs;
-  state.SetLabel(std::string(gles ? "GLES offscreen 540x960" : "null device") + ", level " +
-                 std::to_string(last.levelNumber) + " (" + last.levelName + "), " +
+  state.SetLabel(std::string(gles
+                                 ? "GLES offscreen 540x960, " + bench::SmoothEdgesLabel(smoothEdges)
+                                 : "null device") +
+                 ", level " + std::to_string(last.levelNumber) + " (" + last.levelName + "), " +
                  std::to_string(last.frames.size()) + " painting frames");
 }
 BENCHMARK(BM_PaintLevelFrames)
-    ->Arg(0)
-    ->Arg(1)
+    ->Args({0, bench::kBothSmoothings})
+    ->Args({1, bench::kBothSmoothings})
+    ->Args({1, bench::kNoSmoothing})
+    ->Args({1, bench::kMultisampling})
+    ->Args({1, bench::kCanvasMips})
     ->Iterations(1)
     ->Repetitions(3)
     ->UseManualTime()

@@ -6,7 +6,10 @@
 // per run: the median and 99th percentile of the whole frame (Scene::Tick: logic, painting,
 // upload, draw, present), their ratio, and upload_pct, the share of measured frames that sent
 // painted pixels to the device; a run where fewer than 90 % did measures something else and
-// fails. Compare the ratio within one run.
+// fails. Compare the ratio within one run. The GLES runs are made with the smooth-edge settings
+// as the game ships them (multisampling and canvas mip chains; the mips are regenerated at every
+// upload, so here in every frame), without them, and with each alone
+// (bench/content/smooth_edges.h).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "bench/content/percentile.h"
+#include "bench/content/smooth_edges.h"
 #include "bench/content/software_rasterizer_threads.h"
 #include "game/sandbox/sandbox_scene.h"
 #include "engine/core/input.h"
@@ -49,7 +53,7 @@ struct StrokeRun {
   std::string error;
 };
 
-StrokeRun RunStroke(bool gles) {
+StrokeRun RunStroke(bool gles, int smoothEdges) {
   StrokeRun run;
   std::unique_ptr<GlSurface> surface;
   if (gles) {
@@ -68,6 +72,7 @@ StrokeRun RunStroke(bool gles) {
     PaintSandboxOptions options;
     options.keyHelp = false;
     const PaintSandbox sandbox = BuildPaintSandbox(scene, options);
+    bench::ApplySmoothEdges(scene, smoothEdges);
     // A stamp at every hit, however short the move: each measured frame then has an upload.
     if (ControllerPaint* step = sandbox.step.Get()) step->distacneScale = 0.0f;
     for (int f = 0; f < kSettleFrames; ++f) scene.Tick();
@@ -91,12 +96,13 @@ StrokeRun RunStroke(bool gles) {
   return run;
 }
 
-// arg 1: the GLES device; arg 0: the null device.
+// args: the device (1 GLES, 0 null) and the smooth-edge settings (bench::SmoothEdges).
 void BM_PaintStrokeFrames(benchmark::State& state) {
   const bool gles = state.range(0) != 0;
+  const int smoothEdges = static_cast<int>(state.range(1));
   StrokeRun last;
   for (auto _ : state) {
-    last = RunStroke(gles);
+    last = RunStroke(gles, smoothEdges);
     if (!last.ok) return state.SkipWithError(("no GLES device: " + last.error).c_str());
     if (last.uploadFrames * 10 < kStrokeFrames * 9) {
       return state.SkipWithError(("only " + std::to_string(last.uploadFrames) + " of " +
@@ -114,12 +120,16 @@ void BM_PaintStrokeFrames(benchmark::State& state) {
   state.counters["max_ms"] = bench::Percentile(last.frameMs, 1.0);
   state.counters["p99_over_median"] = p99 / median;
   state.counters["upload_pct"] = 100.0 * last.uploadFrames / kStrokeFrames;
-  state.SetLabel(gles ? "600-frame stroke, sandbox, GLES offscreen 540x960"
-                      : "600-frame stroke, sandbox, null device");
+  state.SetLabel(gles ? "600-frame stroke, sandbox, GLES offscreen 540x960, " +
+                            bench::SmoothEdgesLabel(smoothEdges)
+                      : std::string("600-frame stroke, sandbox, null device"));
 }
 BENCHMARK(BM_PaintStrokeFrames)
-    ->Arg(1)
-    ->Arg(0)
+    ->Args({1, bench::kBothSmoothings})
+    ->Args({1, bench::kNoSmoothing})
+    ->Args({1, bench::kMultisampling})
+    ->Args({1, bench::kCanvasMips})
+    ->Args({0, bench::kBothSmoothings})
     ->Iterations(1)
     ->Repetitions(3)
     ->UseManualTime()

@@ -9,26 +9,19 @@
 // of the run, p99_frame_ms and median_frame_ms, and levels, the level loads seen.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "bench/content/bot_frames.h"
 #include "bench/content/percentile.h"
-#include "bench/content/shipped_game.h"
-#include "game/autoplay/player_bot.h"
 
 namespace dabble {
 namespace {
 
 constexpr int kSkips = 24;
-constexpr int64_t kMaxFrames = 60 * 60 * 5;  // five minutes of game time at most
-constexpr std::chrono::microseconds kFramePeriod{16667};
 
 struct SkipRun {
-  std::vector<double> frameMs;
+  bench::BotFrames frames;
   int levels = 0;
-  std::string error;
 };
 
 SkipRun Run() {
@@ -36,31 +29,22 @@ SkipRun Run() {
   ResetGameServices();
   {
     Scene scene;
-    AppOptions tooling;
-    tooling.autoplay = true;
-    tooling.seed = 5;
-    if (!bench::BuildShippedGame(scene, tooling, run.error)) return run;
-    SceneObject* autoplay = scene.FindRoot("Autoplay");
-    PlayerBot* bot = autoplay ? autoplay->GetComponent<PlayerBot>() : nullptr;
-    LevelManager* manager = LevelManager::Default();
-    if (!bot || !manager) {
-      run.error = "no player bot or level manager";
-      return run;
-    }
-    bot->skips = kSkips;
-    bot->restartChance = 0;
-    manager->OnLevelLoaded.Add(bot, [&run](LevelMaster*) { ++run.levels; });
-    for (int64_t f = 0; f < kMaxFrames && run.levels <= kSkips; ++f) {
-      const auto start = std::chrono::steady_clock::now();
-      scene.Tick();
-      run.frameMs.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
-      std::this_thread::sleep_until(start + kFramePeriod);
-    }
-    if (run.levels <= kSkips) {
-      run.error = "only " + std::to_string(run.levels) + " level loads in " +
-                  std::to_string(run.frameMs.size()) + " frames";
+    run.frames = bench::PlayBotFrames(
+        scene, {.seed = 5,
+                .maxFrames = 60 * 60 * 5,
+                .paced = true,
+                .setup =
+                    [&run](PlayerBot& bot) {
+                      bot.skips = kSkips;
+                      bot.restartChance = 0;
+                      if (LevelManager* manager = LevelManager::Default()) {
+                        manager->OnLevelLoaded.Add(&bot, [&run](LevelMaster*) { ++run.levels; });
+                      }
+                    },
+                .done = [&run](const PlayerBot&) { return run.levels > kSkips; }});
+    if (run.frames.error.empty() && run.levels <= kSkips) {
+      run.frames.error = "only " + std::to_string(run.levels) + " level loads in " +
+                         std::to_string(run.frames.frameMs.size()) + " frames";
     }
   }
   ResetGameServices();
@@ -71,14 +55,12 @@ void BM_SkipLoads(benchmark::State& state) {
   SkipRun last;
   for (auto _ : state) {
     last = Run();
-    if (!last.error.empty()) return state.SkipWithError(last.error.c_str());
-    double total = 0;
-    for (double ms : last.frameMs) total += ms;
-    state.SetIterationTime(total / 1000.0);
+    if (!last.frames.error.empty()) return state.SkipWithError(last.frames.error.c_str());
+    state.SetIterationTime(last.frames.Seconds());
   }
-  state.counters["worst_frame_ms"] = bench::Percentile(last.frameMs, 1.0);
-  state.counters["p99_frame_ms"] = bench::Percentile(last.frameMs, 0.99);
-  state.counters["median_frame_ms"] = bench::Percentile(last.frameMs, 0.5);
+  state.counters["worst_frame_ms"] = bench::Percentile(last.frames.frameMs, 1.0);
+  state.counters["p99_frame_ms"] = bench::Percentile(last.frames.frameMs, 0.99);
+  state.counters["median_frame_ms"] = bench::Percentile(last.frames.frameMs, 0.5);
   state.counters["levels"] = last.levels;
   state.SetLabel("Skip on every start panel, null devices, " + std::to_string(kSkips) + " skips");
 }

@@ -9,6 +9,10 @@
 namespace dabble {
 namespace {
 
+// At most this many rounds of a looping clip in one evaluation (a very short clip, a long
+// frame): the rest are not worth a call each.
+constexpr int kMaxRounds = 16;
+
 // Index i of the key pair (i, i + 1) around `time` and the fraction between them; assumes
 // time lies strictly inside the keys' span.
 template <class T>
@@ -43,6 +47,30 @@ Quat AnimationClip::Sample(const std::vector<Keyframe<Quat>>& keys, float time) 
   if (time >= keys.back().time) return keys.back().value;
   const auto [i, u] = Bracket(keys, time);
   return SlerpUnclamped(keys[i].value, keys[i + 1].value, u);
+}
+
+void AnimationClip::EventsPassed(double from, double to, std::vector<const ClipEvent*>& out) const {
+  if (events.empty() || to <= from) return;
+  struct Passed {
+    double at;
+    const ClipEvent* event;
+  };
+  std::vector<Passed> passed;
+  for (const ClipEvent& e : events) {
+    if (!loop || length <= 0.0f) {
+      if (from < e.time && e.time <= to) passed.push_back({e.time, &e});
+      continue;
+    }
+    const double first = std::max(std::floor((from - e.time) / length) + 1.0, 0.0);
+    for (int k = 0; k < kMaxRounds; ++k) {
+      const double at = e.time + (first + k) * length;
+      if (at > to) break;
+      passed.push_back({at, &e});
+    }
+  }
+  std::stable_sort(passed.begin(), passed.end(),
+                   [](const Passed& a, const Passed& b) { return a.at < b.at; });
+  for (const Passed& p : passed) out.push_back(p.event);
 }
 
 }  // namespace dabble

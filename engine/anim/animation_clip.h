@@ -26,12 +26,24 @@ struct BoneCurves {
   std::vector<Keyframe<Vec3>> scale;
 };
 
+// A named moment of a clip; an animator playing the clip runs the calls it holds for the name.
+struct ClipEvent {
+  float time = 0;  // seconds of clip time
+  std::string name;
+};
+
 class AnimationClip {
  public:
   std::string name;
   float length = 0;  // seconds
   bool loop = false;
   std::vector<BoneCurves> bones;
+  std::vector<ClipEvent> events;
+
+  // The events a state passes as its time goes from `from` (exclusive) to `to` (inclusive),
+  // in the order passed: every round of a looping clip, once for one that holds at its end.
+  // A state that has just begun starts from a time below 0, so an event at 0 is passed.
+  void EventsPassed(double from, double to, std::vector<const ClipEvent*>& out) const;
 
   // The clip time shown at `stateTime` seconds into playing it: wrapped when looping, held at
   // the end otherwise.

@@ -36,7 +36,10 @@ SceneObject* FindBone(SceneObject& root, std::string_view path) {
 
 }  // namespace
 
-void Animator::Reflect(Reflector& r) { r.Field("controller", controller, FieldFlags::Required); }
+void Animator::Reflect(Reflector& r) {
+  r.Field("controller", controller, FieldFlags::Required);
+  r.Field("clipEvents", clipEvents);
+}
 
 void Animator::OnCreate() { GetScene().Service<AnimationSystem>().Register(*this); }
 
@@ -240,6 +243,7 @@ void Animator::SampleInto(const AnimatorState* state, double time, Pose& pose) {
 void Animator::Evaluate(double deltaTime, int64_t frame) {
   if (!Bind()) return;
   ResetPose(result_);
+  std::vector<const ClipEvent*> passed;
   for (int l = 0; l < LayerCount(); ++l) {
     LayerRun& run = layers_[static_cast<size_t>(l)];
     const AnimatorState* current = StateAt(l, run.current);
@@ -253,6 +257,16 @@ void Animator::Evaluate(double deltaTime, int64_t frame) {
       run.currentTime = run.nextTime;
       run.currentStarted = run.nextStarted;
       run.next = -1;
+    }
+    if (!clipEvents.empty()) {
+      if (run.current != run.eventState || run.currentTime < run.eventTime) {
+        run.eventState = run.current;
+        run.eventTime = -1;
+      }
+      if (const AnimatorState* playing = StateAt(l, run.current); playing && playing->clip) {
+        playing->clip->EventsPassed(run.eventTime, run.currentTime, passed);
+      }
+      run.eventTime = run.currentTime;
     }
 
     ResetPose(from_);
@@ -299,6 +313,14 @@ void Animator::Evaluate(double deltaTime, int64_t frame) {
     if (bits & kPosition) t->SetLocalPosition(result_.position[i]);
     if (bits & kRotation) t->SetLocalRotation(result_.rotation[i]);
     if (bits & kScale) t->SetLocalScale(result_.scale[i]);
+  }
+  // Names copied: a call may change the controller or the list.
+  std::vector<std::string> names;
+  for (const ClipEvent* e : passed) names.push_back(e->name);
+  for (const std::string& name : names) {
+    for (const AnimatorClipCalls& c : std::vector<AnimatorClipCalls>(clipEvents)) {
+      if (c.name == name) c.calls.Invoke(GetScene());
+    }
   }
 }
 

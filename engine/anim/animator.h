@@ -13,22 +13,40 @@
 // left alone; a bone channel (position, rotation, scale) some clip of the controller animates
 // is written every evaluation, taking its value from when the animator first bound its bones
 // where no state shown animates it.
+//
+// Clip events: as a layer's playing state passes an event of its clip, the calls `clipEvents`
+// holds for the event's name run, after the evaluation has posed the bones. A state that
+// becomes the playing one (started, restarted, or the end of a fade into it) passes its events
+// from its beginning up to its time.
 #include <cstdint>
+#include <string>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/anim/animator_controller.h"
+#include "engine/core/authored_event.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
 namespace dabble {
 
+// The calls run when a playing clip passes its event of this name.
+struct AnimatorClipCalls {
+  std::string name;
+  AuthoredEvent calls;
+  void Reflect(Reflector& r) {
+    r.Field("name", name);
+    r.Field("calls", calls);
+  }
+};
+
 class Animator : public Component {
  public:
   std::shared_ptr<const AnimatorController> controller;
+  std::vector<AnimatorClipCalls> clipEvents;
 
   void Reflect(Reflector& r) override;
 
@@ -72,6 +90,8 @@ class Animator : public Component {
     double fadeElapsed = 0;
     double fadeDuration = 0;
     float weight = 1;
+    int eventState = -1;    // the state whose events have been passed up to eventTime
+    double eventTime = -1;  // below 0: none yet
   };
   struct Bone {
     Ref<Transform> transform;

@@ -132,7 +132,9 @@ struct OpenAlDevice::Impl {
     alSource3f(v.source, AL_POSITION, in.position.x, in.position.y, -in.position.z);
     if (in.pitch > 0.0f) alSourcef(v.source, AL_PITCH, in.pitch);
     if (audible && (restart || !v.playing || in.cue != v.cue)) {
-      alSourceStop(v.source);
+      // Rewound (not stopped) before the seek: a stopped source has played its queue, and the
+      // browser's OpenAL then fails on the seek or drops it at the play that follows.
+      alSourceRewind(v.source);
       alSourcef(v.source, AL_SEC_OFFSET, in.time);
       alSourcePlay(v.source);
     } else if (!audible && v.playing) {
@@ -214,7 +216,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenOutput(std::string* error) {
 }
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenCapture(const std::string& path, int sampleRate,
-                                                        std::string* error) {
+                                                        std::string* error, int fd) {
   if (sampleRate <= 0) {
     if (error) *error = "capture sample rate must be positive";
     return nullptr;
@@ -249,7 +251,8 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenCapture(const std::string& path,
   info.samplerate = sampleRate;
   info.channels = 2;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  impl->wav = sf_open(path.c_str(), SFM_WRITE, &info);
+  impl->wav = fd >= 0 ? sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE)
+                      : sf_open(path.c_str(), SFM_WRITE, &info);
   if (!impl->wav) {
     if (error) *error = path + ": " + sf_strerror(nullptr);
     return nullptr;
@@ -275,7 +278,8 @@ AudioDevice& InstallAudioDevice(Scene& scene, const AudioDeviceOptions& options,
   std::unique_ptr<OpenAlDevice> device =
       options.capturePath.empty()
           ? OpenAlDevice::OpenOutput(&error)
-          : OpenAlDevice::OpenCapture(options.capturePath, options.captureSampleRate, &error);
+          : OpenAlDevice::OpenCapture(options.capturePath, options.captureSampleRate, &error,
+                                      options.captureFd);
   if (device) {
     scene.SetService<AudioDevice>(std::move(device));
   } else {

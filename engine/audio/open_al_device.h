@@ -14,6 +14,9 @@ namespace dabble {
 
 struct AudioDeviceOptions {
   std::string capturePath;  // empty: play on the default output; else write the mix here
+  // With capturePath: an open file to write the mix to instead of opening the path (the caller
+  // keeps it and closes it after the device has gone; capturePath then only names it).
+  int captureFd = -1;
   int captureSampleRate = 44100;
 };
 
@@ -21,9 +24,10 @@ class OpenAlDevice final : public AudioDevice {
  public:
   // The default output device, or nullptr (with the reason in `error`) when none opens.
   static std::unique_ptr<OpenAlDevice> OpenOutput(std::string* error = nullptr);
-  // A loopback device writing the mix to `path`, or nullptr (with the reason in `error`).
+  // A loopback device writing the mix to `path` (or to the open file `fd`, which `path` then
+  // only names), or nullptr (with the reason in `error`).
   static std::unique_ptr<OpenAlDevice> OpenCapture(const std::string& path, int sampleRate,
-                                                   std::string* error = nullptr);
+                                                   std::string* error = nullptr, int fd = -1);
   ~OpenAlDevice() override;
 
   void Update(const AudioMix& mix) override;

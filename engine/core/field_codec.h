@@ -13,6 +13,7 @@
 
 namespace dabble {
 
+class CallableTypes;
 class Object;
 class Reflector;
 
@@ -73,6 +74,10 @@ class FieldReader {
   // null reads as nullptr with true.
   virtual bool Reference(Object*& out, RefMatch match, const std::type_info& type) = 0;
   virtual bool Asset(std::shared_ptr<void>& out, const std::type_info& type) = 0;
+  // For values a type reads by hand (authored calls): a problem at the value being read.
+  virtual void Problem(std::string message) = 0;
+  // The operations authored calls may name; null where none can be called.
+  virtual const CallableTypes* Callables() const { return nullptr; }
 };
 
 }  // namespace dabble

@@ -19,13 +19,20 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/field_codec.h"
+#include "engine/core/field_range.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
 
 namespace dabble {
 
-enum class FieldFlags : unsigned { None = 0, Required = 1 };
+// Required: validation reports the field when it is empty. NonFinite: the file may give the
+// field Infinity, -Infinity or NaN (no other float field accepts them).
+enum class FieldFlags : unsigned { None = 0, Required = 1, NonFinite = 2 };
+
+constexpr bool HasFlag(FieldFlags flags, FieldFlags flag) {
+  return (static_cast<unsigned>(flags) & static_cast<unsigned>(flag)) != 0;
+}
 
 // Source object -> its copy, for every object of a copied tree.
 using ObjectRemap = std::unordered_map<const Object*, Object*>;
@@ -53,7 +60,40 @@ class Reflector {
   void Field(std::string_view name, T& value, FieldFlags flags = FieldFlags::None) {
     Visit(name, &value, OpsFor<std::remove_cv_t<T>>(), flags);
   }
+  // A numeric field (a number, a vector or colour of numbers, or a list of them) whose every
+  // number read from a file must lie in `range`.
+  template <class T>
+  void Field(std::string_view name, T& value, FieldRange range,
+             FieldFlags flags = FieldFlags::None) {
+    static_assert(HoldsNumbers<std::remove_cv_t<T>>(), "a range is for numeric fields");
+    VisitInRange(name, &value, OpsFor<std::remove_cv_t<T>>(), flags, range);
+  }
   virtual void Visit(std::string_view name, void* field, const FieldOps& ops, FieldFlags flags) = 0;
+  // Readers of files check the range; every other visitor sees a plain field.
+  virtual void VisitInRange(std::string_view name, void* field, const FieldOps& ops,
+                            FieldFlags flags, const FieldRange&) {
+    Visit(name, field, ops, flags);
+  }
+
+ private:
+  template <class T>
+  static constexpr bool HoldsNumbers() {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) return true;
+    else if constexpr (std::is_same_v<T, RgbaF>) return true;
+    else if constexpr (requires {
+                         T::length();
+                         typename T::value_type;
+                       })
+      return std::is_arithmetic_v<typename T::value_type>;  // glm vectors
+    else if constexpr (IsVectorOf<T> && !std::is_same_v<T, std::string>)
+      return HoldsNumbers<typename T::value_type>();
+    else return false;
+  }
+  template <class T>
+  static constexpr bool IsVectorOf = requires {
+    typename T::value_type;
+    typename T::allocator_type;
+  };
 };
 
 // ---- per-type operations -------------------------------------------------------------------
@@ -72,6 +112,16 @@ concept ExternallyReflectable = requires(T& t, Reflector& r) {
   ReflectFields(t, r);
 };
 
+// A field type that carries its own trip through files, copies and dumps (authored events).
+template <class T>
+concept SelfCodedField = requires(T& t, const T& c, FieldWriter& w, FieldReader& r,
+                                  const ObjectRemap& m, std::string& out) {
+  c.WriteField(w);
+  t.ReadField(r);
+  t.RemapField(m);
+  c.DumpField(out);
+};
+
 template <class T>
 struct IsRef : std::false_type {};
 template <class T>
@@ -87,7 +137,7 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
 template <class T>
 constexpr bool HoldsReferences() {
-  if constexpr (IsRef<T>::value) return true;
+  if constexpr (IsRef<T>::value || SelfCodedField<T>) return true;
   else if constexpr (IsVector<T>::value) return HoldsReferences<typename T::value_type>();
   else if constexpr (Reflectable<T>) return true;
   else return false;
@@ -129,7 +179,9 @@ class DumpReflector final : public Reflector {
 
 template <class T>
 void DumpValue(const T& v, std::string& out) {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (SelfCodedField<T>) {
+    v.DumpField(out);
+  } else if constexpr (std::is_same_v<T, bool>) {
     out += v ? "true" : "false";
   } else if constexpr (std::is_enum_v<T>) {
     AppendJsonNumber(out, static_cast<double>(static_cast<std::underlying_type_t<T>>(v)));
@@ -193,7 +245,9 @@ void DumpValue(const T& v, std::string& out) {
 
 template <class T>
 void RemapValue(T& v, const ObjectRemap& map) {
-  if constexpr (IsRef<T>::value) {
+  if constexpr (SelfCodedField<T>) {
+    v.RemapField(map);
+  } else if constexpr (IsRef<T>::value) {
     auto* raw = v.Raw();
     if (!raw) return;
     auto it = map.find(static_cast<const Object*>(raw));
@@ -221,7 +275,8 @@ constexpr bool HasCodec() {
   if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_enum_v<T> ||
                 std::is_same_v<T, std::string> || std::is_same_v<T, glm::quat> ||
                 std::is_same_v<T, RgbaF> || std::is_same_v<T, Rgba32> || IsRef<T>::value ||
-                IsSharedPtr<T>::value || Reflectable<T> || ExternallyReflectable<T>) {
+                IsSharedPtr<T>::value || Reflectable<T> || ExternallyReflectable<T> ||
+                SelfCodedField<T>) {
     return true;
   } else if constexpr (IsCodecVec<T>::value) {
     return std::is_same_v<typename T::value_type, float> ||
@@ -241,7 +296,9 @@ void ReflectNested(void* value, Reflector& r) {
 
 template <class T>
 void WriteValue(const T& v, FieldWriter& out) {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (SelfCodedField<T>) {
+    v.WriteField(out);
+  } else if constexpr (std::is_same_v<T, bool>) {
     out.Bool(v);
   } else if constexpr (std::is_enum_v<T>) {
     out.Enum(typeid(T), static_cast<int64_t>(v));
@@ -292,7 +349,9 @@ void WriteValue(const T& v, FieldWriter& out) {
 
 template <class T>
 void ReadValue(T& v, FieldReader& in) {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (SelfCodedField<T>) {
+    v.ReadField(in);
+  } else if constexpr (std::is_same_v<T, bool>) {
     in.Bool(v);
   } else if constexpr (std::is_enum_v<T>) {
     int64_t raw;

@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/assert.h"
 #include "engine/core/frame_timing.h"
@@ -477,6 +478,10 @@ void Scene::TickWith(double realDelta) {
   ++time_.frameCount;
 
   input_.BeginFrame();
+  if (const size_t dropped = input_.FramePressesDropped()) {
+    log_.Warn("Input: " + std::to_string(dropped) + " presses dropped: at most " +
+              std::to_string(Input::kMaxPointersDown) + " pointers are down at once");
+  }
   RunFirstFrames();
 
   const double step = time_.fixedDeltaTime;

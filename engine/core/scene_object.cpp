@@ -2,6 +2,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/scene.h"
+#include "engine/core/utf8.h"
 
 namespace dabble {
 
@@ -10,7 +11,46 @@ SceneObject::SceneObject(Scene& scene, std::string name, bool isTemplate)
 
 SceneObject::~SceneObject() = default;
 
-std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
+namespace {
+
+// A name for a message: at most kShownNameBytes, cut at a character boundary.
+constexpr size_t kShownNameBytes = 64;
+void AppendShownName(std::string& out, const std::string& name) {
+  if (name.size() <= kShownNameBytes) {
+    out += name;
+    return;
+  }
+  size_t end = 0;
+  while (end < name.size()) {
+    const size_t next = end + ReadUtf8(name, end).length;
+    if (next > kShownNameBytes) break;
+    end = next;
+  }
+  out.append(name, 0, end);
+  out += "...";
+}
+
+}  // namespace
+
+std::string SceneObject::Path() const {
+  // Walked up without recursion. A path of more levels than a message can use keeps its root and
+  // its last levels, and says how many it leaves out between them.
+  constexpr size_t kShownLevels = 24;
+  std::vector<const SceneObject*> chain;  // this object first, its root last
+  for (const SceneObject* o = this; o; o = o->parent_) chain.push_back(o);
+  std::string out;
+  AppendShownName(out, chain.back()->name_);
+  size_t next = chain.size() - 1;  // the level below the root, counted from this object
+  if (chain.size() > kShownLevels) {
+    out += "/...(" + std::to_string(chain.size() - kShownLevels) + " levels)";
+    next = kShownLevels - 1;
+  }
+  while (next-- > 0) {
+    out += '/';
+    AppendShownName(out, chain[next]->name_);
+  }
+  return out;
+}
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;

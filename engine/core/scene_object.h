@@ -27,7 +27,8 @@ class SceneObject : public Object {
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  // Slash-separated names from the root, for messages.
+  // Slash-separated names from the root, for messages: at most 24 levels (a deeper path keeps
+  // its root and its last levels) and 64 bytes of each name.
   std::string Path() const;
 
   bool ActiveSelf() const { return activeSelf_; }

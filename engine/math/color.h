@@ -20,16 +20,15 @@ struct Rgba32 {
 // Byte to float: b / 255 in single precision.
 inline float ByteToFloat(uint8_t b) { return static_cast<float>(b) / 255.0f; }
 
-// Float to byte: clamp to 0..1 (NaN -> 0), times 255, round half to even.
+// Float to byte: clamp to 0..1 (NaN -> 0), times 255, round half to even. Without branches, so
+// that the kernels' lanes stay in vector registers: adding 2^23 to a value in 0..255 leaves no
+// bits below the units, so the add itself rounds to the nearest integer (ties to even, the
+// default rounding mode), and subtracting 2^23 again is exact.
 inline uint8_t FloatToByte(float v) {
-  if (!(v > 0.0f)) return 0;  // also catches NaN
-  if (v > 1.0f) v = 1.0f;
-  const float s = v * 255.0f;
-  // s is in [0, 255]; exact round-half-to-even without library calls.
-  const int t = static_cast<int>(s);
-  const float frac = s - static_cast<float>(t);
-  if (frac > 0.5f || (frac == 0.5f && (t & 1))) return static_cast<uint8_t>(t + 1);
-  return static_cast<uint8_t>(t);
+  constexpr float kRound = 8388608.0f;  // 2^23
+  v = 0.0f < v ? v : 0.0f;              // NaN fails the test: 0
+  v = v < 1.0f ? v : 1.0f;
+  return static_cast<uint8_t>(static_cast<int>((v * 255.0f + kRound) - kRound));
 }
 
 inline RgbaF ToRgbaF(Rgba32 c) {

@@ -52,6 +52,7 @@ std::string_view AppUsage() {
          "  --autoplay-levels N       with --autoplay: end the run after N levels\n"
          "  --monkey-frames N         with --autoplay: random input for the first N frames\n"
          "  --render gles|null        the render device (null: draw nothing; implies --headless)\n"
+         "  --size WxH                the window's size in pixels (default 540x960)\n"
          "  --help                    this text\n";
 }
 
@@ -85,7 +86,7 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
         "--frames",        "--fixed-dt", "--screenshot-dir", "--screenshot-every",
         "--store",         "--seed",     "--input",          "--report",
         "--audio-capture", "--content",  "--save-scene",     "--autoplay-levels",
-        "--monkey-frames", "--render"};
+        "--monkey-frames", "--render",   "--size"};
     const bool isFlag = std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
     const bool isValued =
         std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
@@ -104,6 +105,15 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
       value = *inlineValue;
     } else if (i + 1 < args.size()) {
       value = args[++i];
+      // A forgotten value must not swallow the next option (--store --report r.json).
+      const std::string_view next = value.substr(0, value.find('='));
+      if (std::find(std::begin(kFlags), std::end(kFlags), next) != std::end(kFlags) ||
+          std::find(std::begin(kValued), std::end(kValued), next) != std::end(kValued) ||
+          next == "--help") {
+        return fail("option " + std::string(name) + " needs a value, not the option " +
+                    std::string(next) + " (write " + std::string(name) + "=" + std::string(value) +
+                    " for a value of that name)");
+      }
     } else {
       return fail("option " + std::string(name) + " needs a value");
     }
@@ -131,6 +141,15 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
       if (value != "gles" && value != "null")
         return fail(bad + Quote(value) + " is not gles or null");
       o.nullRender = value == "null";
+    } else if (name == "--size") {
+      const size_t x = value.find('x');
+      int w = 0, h = 0;
+      if (x == std::string_view::npos || !ParseWhole(value.substr(0, x), w) ||
+          !ParseWhole(value.substr(x + 1), h) || w < 16 || h < 16 || w > 8192 || h > 8192) {
+        return fail(bad + Quote(value) + " is not a size WxH of 16 to 8192 pixels a side");
+      }
+      o.width = w;
+      o.height = h;
     } else if (name == "--fixed-dt") {
       double s = 0;
       if (!ParseWhole(value, s) || !std::isfinite(s) || s <= 0) {
@@ -166,6 +185,17 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
   if (o.monkeyFrames > 0 && !o.autoplay) return fail("option --monkey-frames needs --autoplay");
   if (o.nullRender && !o.screenshotDir.empty()) {
     return fail("option --screenshot-dir needs a render device that draws (not --render null)");
+  }
+  if (!o.saveScene.empty()) {
+    // The scene is written instead of running, so a run's outputs would silently not be.
+    for (const auto& [given, option] : {std::pair{!o.reportFile.empty(), "--report"},
+                                        std::pair{!o.audioCapture.empty(), "--audio-capture"},
+                                        std::pair{!o.screenshotDir.empty(), "--screenshot-dir"}}) {
+      if (given) {
+        return fail("option " + std::string(option) +
+                    " writes nothing with --save-scene, which exits without running");
+      }
+    }
   }
   if (o.nullRender) o.headless = true;
   return result;

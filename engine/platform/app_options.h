@@ -27,6 +27,7 @@ struct AppOptions {
   std::optional<int64_t> autoplayLevels;  // --autoplay-levels N: the bot stops after N levels
   int64_t monkeyFrames = 0;               // --monkey-frames N: random input for N frames first
   bool nullRender = false;                // --render null: draw nothing (game logic only)
+  int width = 540, height = 960;          // --size WxH: the window or offscreen surface
   bool help = false;                      // --help / -h
 
   // The clock step of this run: --fixed-dt, else 1/60 s when headless, else none (real clock).

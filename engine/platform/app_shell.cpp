@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "engine/platform/render_samples.h"
 #include "engine/platform/run_report.h"
 #include "engine/platform/shell_report_sections.h"
+#include "engine/platform/stop_signals.h"
 #include "engine/render/gl_surface.h"
 #include "engine/render/gles_render_device.h"
 #include "engine/render/render_device.h"
@@ -40,8 +42,6 @@
 namespace dabble {
 namespace {
 
-constexpr int kWindowWidth = 540;
-constexpr int kWindowHeight = 960;
 // Frame time kept by hand when the driver ignores the vsync request.
 constexpr Uint32 kFallbackFrameMs = 16;
 // The run report samples what the render device keeps once every this many frames at first, and
@@ -83,22 +83,42 @@ void LogWebPointers(int64_t frame, const std::vector<PointerEvent>& events) {
 
 void Fail(const std::string& message) { std::fprintf(stderr, "dabble: %s\n", message.c_str()); }
 
+bool EnvSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
 bool HasDisplay() {
 #ifdef __EMSCRIPTEN__
   return true;  // the page's canvas
 #endif
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
+  return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
 }
 
-// scripts/play runs headless on a store of its own, so following the hint never touches the
+// Why a store the user named cannot take the run's progress (the file, or the folder its log
+// goes into, may not be written), or empty. Looked at before SQLite opens it, which would leave
+// its companions beside a file it may only read.
+std::string UnwritableStore(const std::filesystem::path& store) {
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::weakly_canonical(store, ec);
+  if (ec) file = store;
+  for (const auto& [path, what] :
+       {std::pair{file, ""}, std::pair{file.parent_path(), "the folder of "}}) {
+    if (!path.empty() && std::filesystem::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) {
+      return "store: " + std::string(what) + store.string() + " cannot be written (" +
+             std::strerror(errno) + "); name a store this run can save to, or leave --store out";
+    }
+  }
+  return {};
+}
+
+// Frames go into files of their own: never through a link, never into a pipe.
+constexpr OutputFile::Rules kFrameRules{.streams = false, .links = false};
+
+// scripts/play --headless runs on a store of its own, so following the hint never touches the
 // player's progress.
 constexpr const char* kHeadlessHint =
-    "run headless instead: scripts/play (without a display it "
-    "plays headless on a store of its own)";
+    "run headless instead: scripts/play --headless (it plays on a store of its own)";
 
 std::string ScreenshotPath(const std::filesystem::path& dir, int64_t frame) {
   char name[32];
@@ -177,33 +197,6 @@ class EventPump {
   PointerMapper mapper_;
 };
 
-// SIGINT and SIGTERM are held back while the shell runs and read once a frame, so a run that is
-// asked to stop ends between frames, writes its report marked interrupted and says so in its
-// exit code; no handler and no global flag are needed.
-class StopSignals {
- public:
-  StopSignals() {
-    sigemptyset(&set_);
-    sigaddset(&set_, SIGINT);
-    sigaddset(&set_, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &set_, &previous_);
-  }
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
-  ~StopSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-
-  // The signal received since the last call, or 0.
-  int Pending() {
-    const timespec now{0, 0};
-    const int signal = sigtimedwait(&set_, nullptr, &now);
-    return signal > 0 ? signal : 0;
-  }
-
- private:
-  sigset_t set_;
-  sigset_t previous_;
-};
-
 // One run of the shell, in named steps. Each step returns an exit code to stop with, or nothing
 // to go on.
 class ShellRun {
@@ -211,20 +204,38 @@ class ShellRun {
   explicit ShellRun(const AppOptions& options) : o_(options) {}
 
   int Run(const SceneBuilder& build) {
-    for (auto step : {&ShellRun::LoadScript, &ShellRun::CheckDisplay, &ShellRun::CheckOutputs,
-                      &ShellRun::OpenSurface, &ShellRun::MakeScene, &ShellRun::OpenStore,
-                      &ShellRun::OpenAudio, &ShellRun::OpenRenderer}) {
-      if (const auto code = (this->*step)()) return *code;
+    {
+      // Until the first frame nothing needs an ending: a stop signal ends the process at once,
+      // whatever it waits on, except while the store opens (it is never left half-made).
+      StopSignals::ExitAtOnce startUp(StopSignals::ExitAtOnce::Pending::exitNow);
+      for (auto step : {&ShellRun::LoadScript, &ShellRun::CheckDisplay, &ShellRun::CheckOutputs,
+                        &ShellRun::OpenSurface, &ShellRun::MakeScene}) {
+        if (const auto code = (this->*step)()) return *code;
+      }
     }
-    AddReportSections();
-    if (!build(*scene_)) {
-      std::fprintf(stderr, "dabble: the content has errors (see above); not starting\n");
-      return AppShell::kExitFailure;
+    if (const auto code = OpenStore()) return *code;
+    {
+      StopSignals::ExitAtOnce startUp(StopSignals::ExitAtOnce::Pending::exitNow);
+      for (auto step : {&ShellRun::OpenAudio, &ShellRun::OpenRenderer}) {
+        if (const auto code = (this->*step)()) return *code;
+      }
+      AddReportSections();
+      if (!build(*scene_)) {
+        std::fprintf(stderr, "dabble: the content has errors (see above); not starting\n");
+        return AppShell::kExitFailure;
+      }
     }
     sceneBuiltMs_ = MsSinceProcessStart();
     RunFrames();
-    const int code = Finish();
-    scene_.reset();
+    int code = Finish();
+    scene_.reset();  // the sound capture's file is complete once its device has gone
+    if (audioFile_) {
+      std::string error;
+      if (!audioFile_->Commit({}, error)) {
+        Fail("cannot write the sound capture: " + error);
+        if (code == AppShell::kExitOk) code = AppShell::kExitFailure;
+      }
+    }
     return code;
   }
 
@@ -248,20 +259,21 @@ class ShellRun {
     return AppShell::kExitFailure;
   }
 
-  // Every output is refused if it would overwrite what the run reads or keeps, and the report is
-  // opened now, so that a path that cannot be written fails before the first frame.
+  // Every output is refused if it would overwrite what the run reads or keeps, or another output
+  // of the run, and each is opened now, so that a path that cannot be written fails before the
+  // first frame.
   Step CheckOutputs() {
     storePath_ = o_.storePath.empty() ? DefaultStorePath() : o_.storePath;
     if (storePath_.empty()) {
       Fail("no store file: neither $XDG_DATA_HOME nor $HOME gives a folder; pass --store PATH");
       return AppShell::kExitFailure;
     }
-    const std::vector<std::filesystem::path> keep =
-        RunInputs(storePath_, o_.inputFile, o_.contentDir);
+    const ProtectedFiles keep = RunInputs(storePath_, o_.inputFile, o_.contentDir);
     const struct {
       const char* option;
       const std::filesystem::path& path;
     } outputs[] = {{"--report", o_.reportFile}, {"--audio-capture", o_.audioCapture}};
+    ProtectedFiles earlier;  // the outputs before this one
     for (const auto& output : outputs) {
       if (output.path.empty()) continue;
       if (auto clash = ProtectedFileAt(output.path, keep); !clash.empty()) {
@@ -269,28 +281,58 @@ class ShellRun {
              clash.string() + ", which this run reads or keeps; choose another path");
         return AppShell::kExitUsage;
       }
-    }
-    if (!o_.screenshotDir.empty()) {
-      if (auto clash = ProtectedFileInFrames(o_.screenshotDir, keep); !clash.empty()) {
-        Fail("--screenshot-dir " + o_.screenshotDir.string() + " would overwrite " +
-             clash.string() + ", which this run reads or keeps; choose another folder");
+      if (auto clash = ProtectedFileAt(output.path, earlier); !clash.empty()) {
+        Fail(std::string(output.option) + " " + output.path.string() +
+             " is the file another output of this run writes (" + clash.string() +
+             "); give each output its own file");
         return AppShell::kExitUsage;
       }
-      std::error_code ec;
-      std::filesystem::create_directories(o_.screenshotDir, ec);
-      if (ec) {
-        Fail("cannot create the screenshot folder " + o_.screenshotDir.string() + ": " +
-             ec.message());
-        return AppShell::kExitFailure;
+      earlier.files.push_back(output.path);
+    }
+    if (!o_.screenshotDir.empty()) {
+      if (const auto code = CheckScreenshotFolder(keep, earlier)) return code;
+    }
+    std::string error;
+    if (!o_.audioCapture.empty() &&
+        !(audioFile_ = OutputFile::Open(o_.audioCapture, error, {.streams = false}))) {
+      Fail("cannot capture the sound to " + o_.audioCapture.string() + ": " + error);
+      return AppShell::kExitFailure;
+    }
+    // Last: a FIFO waits here for its reader.
+    if (!o_.reportFile.empty() && !(reportFile_ = OutputFile::Open(o_.reportFile, error))) {
+      Fail("cannot write the run report: " + error);
+      return AppShell::kExitFailure;
+    }
+    return {};
+  }
+
+  // The folder must not hold (or be) what the run keeps, nor anything named like a frame that is
+  // not a file, and it must take new files.
+  Step CheckScreenshotFolder(const ProtectedFiles& keep, const ProtectedFiles& outputs) {
+    const std::filesystem::path& folder = o_.screenshotDir;
+    for (const ProtectedFiles* files : {&keep, &outputs}) {
+      if (auto clash = ProtectedFileInFrames(folder, *files); !clash.empty()) {
+        Fail("--screenshot-dir " + folder.string() + " would overwrite " + clash.string() +
+             ", which this run reads, keeps or writes; choose another folder");
+        return AppShell::kExitUsage;
       }
     }
-    if (!o_.reportFile.empty()) {
-      std::string error;
-      reportFile_ = OutputFile::Open(o_.reportFile, error);
-      if (!reportFile_) {
-        Fail("cannot write the run report: " + error);
-        return AppShell::kExitFailure;
-      }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+      Fail("cannot create the screenshot folder " + folder.string() + ": " + ec.message());
+      return AppShell::kExitFailure;
+    }
+    if (auto odd = FrameNamedNonFile(folder); !odd.empty()) {
+      Fail("--screenshot-dir " + folder.string() + " holds " + odd.filename().string() +
+           ", which is not a regular file (a frame would replace it); remove it or choose another "
+           "folder");
+      return AppShell::kExitUsage;
+    }
+    std::string error;
+    if (!OutputFile::Open(folder / "frame_000000.png", error, kFrameRules)) {
+      Fail("cannot write screenshots into " + folder.string() + ": " + error);
+      return AppShell::kExitFailure;
     }
     return {};
   }
@@ -299,17 +341,31 @@ class ShellRun {
     if (o_.nullRender) return {};  // nothing is drawn, so no surface is needed
     // SDL's own mouse events made from touches are dropped (the pump maps touches itself).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Only the display the environment names is tried, so a library probing another one does
+    // not print its complaint before our reason.
+    const bool pickDriver = !o_.headless && !std::getenv("SDL_VIDEODRIVER");
+    if (pickDriver && !EnvSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (pickDriver && EnvSet("WAYLAND_DISPLAY") && !EnvSet("DISPLAY")) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    }
     GlSurface::Options options;
-    options.width = kWindowWidth;
-    options.height = kWindowHeight;
+    options.width = o_.width;
+    options.height = o_.height;
     options.offscreen = o_.headless;
     options.resizable = !o_.headless;
     options.vsync = !o_.headless;
     std::string error;
     surface_ = GlSurface::Create(options, &error);
+    if (pickDriver) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!surface_) {
-      Fail("cannot open " + std::string(o_.headless ? "the offscreen surface" : "a window") + ": " +
-           error + (o_.headless ? "" : std::string("; ") + kHeadlessHint));
+      std::string where;
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!o_.headless && EnvSet(name)) {
+          where += std::string(where.empty() ? " on " : " or ") + name + "=" + std::getenv(name);
+        }
+      }
+      Fail("cannot open " + std::string(o_.headless ? "the offscreen surface" : "a window") +
+           where + ": " + error + (o_.headless ? "" : std::string("; ") + kHeadlessHint));
       return AppShell::kExitFailure;
     }
 #ifndef __EMSCRIPTEN__
@@ -327,39 +383,70 @@ class ShellRun {
     }
     if (o_.seed) scene_->GetRandom().Seed(*o_.seed);
     scene_->GetScreen() = surface_ ? Screen{surface_->Width(), surface_->Height()}
-                                   : Screen{kWindowWidth, kWindowHeight};
+                                   : Screen{o_.width, o_.height};
     return {};
   }
 
   Step OpenStore() {
     Log& log = scene_->GetLog();
-    // Only the game writes at its default place; a path the user names may hold anything.
-    const auto foreign = o_.storePath.empty() ? SqliteStore::ForeignFile::setAside
-                                              : SqliteStore::ForeignFile::refuse;
+    // Only the game writes at its default place; a path the user names may hold anything, and
+    // must take the progress of the run it was named for.
+    const bool named = !o_.storePath.empty();
+    if (named) {
+      if (const std::string why = UnwritableStore(storePath_); !why.empty()) {
+        Fail(why);
+        return AppShell::kExitFailure;
+      }
+    }
+    // What the store says while opening is held back until it is known to be used.
+    std::vector<std::string> said;
+    bool opening = true;
     auto opened = SqliteStore::Open(
-        storePath_, [&log](std::string_view line) { log.Warn(line); }, foreign);
+        storePath_,
+        [&log, &said, &opening](std::string_view line) {
+          if (opening) said.emplace_back(line);
+          else log.Warn(line);
+        },
+        named ? SqliteStore::ForeignFile::refuse : SqliteStore::ForeignFile::setAside);
+    opening = false;
+    if (opened.store && named && opened.readOnly) {
+      Fail("store: " + storePath_.string() +
+           " cannot be written; name a store this run can save to, or leave --store out");
+      return AppShell::kExitFailure;
+    }
+    for (const std::string& line : said) log.Warn(line);
     if (opened.store) {
       scene_->SetService<Store>(std::move(opened.store));
       return {};
     }
-    if (!opened.storageFault) {
+    if (!opened.storageFault || named) {
       Fail(opened.error);
       return AppShell::kExitFailure;
     }
-    // No room or no permission is no reason to refuse a player a game: it goes on in memory,
-    // and the file, if there is one, stays as it was for the next start.
+    // No room or no permission at the default place is no reason to refuse a player a game: it
+    // goes on in memory from the progress the file holds, and the file stays as it was.
     constexpr std::string_view kPrefix = "store: ";
     std::string_view why = opened.error;
     if (why.starts_with(kPrefix)) why.remove_prefix(kPrefix.size());
-    log.Warn("store: cannot save progress (" + std::string(why) +
-             "); the game goes on without saving");
-    scene_->SetService<Store>(std::make_unique<MemoryStore>());
+    std::string readError;
+    const auto entries = SqliteStore::ReadEntries(storePath_, readError);
+    auto memory = std::make_unique<MemoryStore>();
+    if (entries) memory->SetEntries(*entries);
+    std::string read;
+    if (entries && !entries->empty()) read = "; the progress in it was read";
+    if (!entries) {
+      read = "; " + readError.substr(readError.starts_with(kPrefix) ? kPrefix.size() : 0);
+    }
+    log.Warn("store: cannot save progress (" + std::string(why) + ")" + read +
+             "; the game goes on without saving");
+    scene_->SetService<Store>(std::move(memory));
     return {};
   }
 
   Step OpenAudio() {
     AudioDeviceOptions audio;
     audio.capturePath = o_.audioCapture.string();
+    if (audioFile_) audio.captureFd = audioFile_->Fd();
     std::string error;
     InstallAudioDevice(*scene_, audio, &error);
     if (!o_.audioCapture.empty() && !error.empty()) {
@@ -375,7 +462,7 @@ class ShellRun {
       return {};
     }
     std::string error;
-    auto device = GlesRenderDevice::Create(*scene_, surface_->Window(), &error);
+    auto device = GlesRenderDevice::Create(surface_->Window(), &error);
     if (!device) {
       Fail("cannot start the renderer: " + error);
       return AppShell::kExitFailure;
@@ -390,7 +477,7 @@ class ShellRun {
     report.AddSection("frames", [this](std::string& out) { out += std::to_string(framesRun_); });
     report.AddSection("interrupted", [this](std::string& out) {
       if (interruptedBy_ == 0) out += "false";
-      else AppendJsonString(out, interruptedBy_ == SIGINT ? "SIGINT" : "SIGTERM");
+      else AppendJsonString(out, StopSignals::Name(interruptedBy_));
     });
     Scene& s = *scene_;
     report.AddSection("store",
@@ -455,9 +542,13 @@ class ShellRun {
     if (o_.screenshotEvery > 0 && (framesRun_ + 1) % o_.screenshotEvery == 0) {
       const std::string path = ScreenshotPath(o_.screenshotDir, framesRun_ + 1);
       Log& log = scene_->GetLog();
-      scene_->Service<RenderWorld>().RequestCapture(path, [this, &log, path](bool ok) {
+      scene_->Service<RenderWorld>().RequestPng([this, &log, path](const std::string* png) {
+        std::string error = "the frame could not be read back";
+        std::unique_ptr<OutputFile> file;
+        if (png) file = OutputFile::Open(path, error, kFrameRules);
+        const bool ok = file && file->Commit(*png, error);
         ++(ok ? screenshots_ : failedScreenshots_);
-        if (!ok) log.Error("cannot write the screenshot " + path);
+        if (!ok) log.Error("cannot write the screenshot " + path + ": " + error);
       });
     }
     scene_->Tick(1);
@@ -486,8 +577,8 @@ class ShellRun {
     int code = quitCode_.value_or(AppShell::kExitOk);
     Log& log = scene_->GetLog();
     if (interruptedBy_ != 0) {
-      log.Warn(std::string("stopped by ") + (interruptedBy_ == SIGINT ? "SIGINT" : "SIGTERM") +
-               " after " + std::to_string(framesRun_) + " frame(s)");
+      log.Warn(std::string("stopped by ") + StopSignals::Name(interruptedBy_) + " after " +
+               std::to_string(framesRun_) + " frame(s)");
       code = 128 + interruptedBy_;
     }
     if (!o_.screenshotDir.empty()) {
@@ -496,6 +587,8 @@ class ShellRun {
       if (failedScreenshots_ > 0 && code == AppShell::kExitOk) code = AppShell::kExitFailure;
     }
     if (reportFile_) {
+      // A report nobody reads (a FIFO) must not keep a stopped run from ending.
+      StopSignals::ExitAtOnce writing(StopSignals::ExitAtOnce::Pending::keep);
       std::string error;
       if (!reportFile_->Commit(scene_->Service<RunReport>().ToJson(), error)) {
         Fail("cannot write the run report: " + error);
@@ -510,6 +603,7 @@ class ShellRun {
   PointerScript script_;
   std::filesystem::path storePath_;
   std::unique_ptr<OutputFile> reportFile_;
+  std::unique_ptr<OutputFile> audioFile_;  // outlives the scene, whose device writes into it
   // Declared before the scene: the render device in the scene needs the context until its end.
   std::unique_ptr<GlSurface> surface_;
   std::unique_ptr<Scene> scene_;

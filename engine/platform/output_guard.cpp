@@ -1,12 +1,20 @@
 #include "engine/platform/output_guard.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
+#include <set>
 #include <string_view>
+#include <utility>
 
 namespace dabble {
 
 namespace {
+
+// Deeper than any content folder; a walk that gets here is going round in circles.
+constexpr int kMaxContentDepth = 64;
 
 std::filesystem::path Resolved(const std::filesystem::path& path) {
   std::error_code ec;
@@ -34,6 +42,37 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
          std::filesystem::equivalent(a, b, ec);
 }
 
+// Lists the files below `folder` as the loader opens them: links followed, each folder once.
+// What cannot be looked at is kept as a folder whose content is unknown.
+void ListContent(const std::filesystem::path& folder, int depth,
+                 std::set<std::pair<dev_t, ino_t>>& seen, ProtectedFiles& out) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec || depth > kMaxContentDepth) {
+    out.folders.push_back(folder);
+    return;
+  }
+  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::filesystem::path entry = it->path();
+    struct stat st {};
+    if (::stat(entry.c_str(), &st) != 0) {
+      const int why = errno;
+      struct stat link {};
+      // A link to nothing holds nothing; anything else that cannot be looked at may.
+      if (::lstat(entry.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || why != ENOENT) {
+        out.folders.push_back(entry);
+      }
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      if (seen.insert({st.st_dev, st.st_ino}).second) ListContent(entry, depth + 1, seen, out);
+    } else {
+      out.files.push_back(entry);
+    }
+  }
+  if (ec) out.folders.push_back(folder);  // the listing broke off: the rest is unknown
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> StoreFiles(const std::filesystem::path& store) {
@@ -46,39 +85,56 @@ std::vector<std::filesystem::path> StoreFiles(const std::filesystem::path& store
   return files;
 }
 
-std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  if (folder.empty()) return files;
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_regular_file(ec)) files.push_back(it->path());
+ProtectedFiles RunInputs(const std::filesystem::path& store, const std::filesystem::path& script,
+                         const std::filesystem::path& content) {
+  ProtectedFiles inputs;
+  inputs.files = StoreFiles(store);
+  if (!script.empty()) inputs.files.push_back(script);
+  if (!content.empty()) {
+    inputs.content = content;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    struct stat st {};
+    if (::stat(content.c_str(), &st) == 0) seen.insert({st.st_dev, st.st_ino});
+    ListContent(content, 0, seen, inputs);
   }
-  return files;
+  return inputs;
 }
 
-std::vector<std::filesystem::path> RunInputs(const std::filesystem::path& store,
-                                             const std::filesystem::path& script,
-                                             const std::filesystem::path& content) {
-  std::vector<std::filesystem::path> files = StoreFiles(store);
-  if (!script.empty()) files.push_back(script);
-  for (auto& file : FilesUnder(content)) files.push_back(std::move(file));
-  return files;
-}
-
-std::filesystem::path ProtectedFileAt(const std::filesystem::path& output,
-                                      const std::vector<std::filesystem::path>& protectedFiles) {
-  for (const auto& file : protectedFiles) {
-    if (!file.empty() && SameFile(output, file)) return file;
+std::filesystem::path FrameNamedNonFile(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (!IsFrameName(it->path().filename().string())) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return it->path();
   }
   return {};
 }
 
-std::filesystem::path ProtectedFileInFrames(
-    const std::filesystem::path& folder, const std::vector<std::filesystem::path>& protectedFiles) {
+bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const std::filesystem::path relative = Resolved(path).lexically_relative(Resolved(folder));
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+std::filesystem::path ProtectedFileAt(const std::filesystem::path& output,
+                                      const ProtectedFiles& protectedFiles) {
+  for (const auto& file : protectedFiles.files) {
+    if (!file.empty() && SameFile(output, file)) return file;
+  }
+  for (const auto& folder : protectedFiles.folders) {
+    if (IsInsideFolder(output, folder)) return folder;
+  }
+  return {};
+}
+
+std::filesystem::path ProtectedFileInFrames(const std::filesystem::path& folder,
+                                            const ProtectedFiles& protectedFiles) {
   if (auto clash = ProtectedFileAt(folder, protectedFiles); !clash.empty()) return clash;
+  if (!protectedFiles.content.empty() && IsInsideFolder(folder, protectedFiles.content)) {
+    return protectedFiles.content;
+  }
   const std::filesystem::path resolvedFolder = Resolved(folder);
-  for (const auto& file : protectedFiles) {
+  for (const auto& file : protectedFiles.files) {
     if (file.empty()) continue;
     const std::filesystem::path resolved = Resolved(file);
     if (resolved.parent_path() == resolvedFolder && IsFrameName(resolved.filename().string())) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -150,7 +152,7 @@ PointerScript::ParseResult PointerScript::Load(const std::filesystem::path& path
   }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    result.error = "cannot read pointer script " + path.string();
+    result.error = "cannot read pointer script " + path.string() + ": " + std::strerror(errno);
     return result;
   }
   std::ostringstream text;

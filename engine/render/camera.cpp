@@ -21,6 +21,16 @@ float Camera::Aspect() const {
                            : 1.0f;
 }
 
+float Camera::VerticalFieldOfView() const {
+  return VerticalFieldOfViewFor(fieldOfView, minAspect, Aspect());
+}
+
+float Camera::VerticalFieldOfViewFor(float fieldOfView, float minAspect, float aspect) {
+  if (!(minAspect > 0.0f) || !(aspect > 0.0f) || !(aspect < minAspect)) return fieldOfView;
+  const float halfTan = std::tan(glm::radians(fieldOfView) * 0.5f) * minAspect / aspect;
+  return glm::degrees(2.0f * std::atan(halfTan));
+}
+
 glm::mat4 Camera::ViewMatrix() const {
   const Transform& t = GetTransform();
   const glm::mat4 rotation = glm::mat4_cast(glm::conjugate(t.Rotation()));
@@ -28,7 +38,7 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+  return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView()), Aspect(), nearClipPlane, farClipPlane);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
@@ -47,7 +57,7 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
   const float nx = size.width > 0 ? screen.x / static_cast<float>(size.width) * 2.0f - 1.0f : 0.0f;
   const float ny =
       size.height > 0 ? screen.y / static_cast<float>(size.height) * 2.0f - 1.0f : 0.0f;
-  const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * screen.z;
+  const float halfHeight = std::tan(glm::radians(VerticalFieldOfView()) * 0.5f) * screen.z;
   const glm::vec3 view{nx * halfHeight * Aspect(), ny * halfHeight, screen.z};
   const Transform& t = GetTransform();
   return t.Position() + t.Rotation() * view;
@@ -61,6 +71,7 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
 
 void Camera::Reflect(Reflector& r) {
   r.Field("fieldOfView", fieldOfView);
+  r.Field("minAspect", minAspect);
   r.Field("nearClipPlane", nearClipPlane);
   r.Field("farClipPlane", farClipPlane);
   r.Field("backgroundColor", backgroundColor);

@@ -20,6 +20,10 @@ class Scene;
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
+  // On a screen narrower than this aspect (width / height) the vertical field widens so that the
+  // view keeps the width it has at this aspect: a framing made for one portrait shape holds on
+  // taller phones. 0 keeps the vertical field at every shape.
+  float minAspect = 0.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   RgbaF backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
@@ -31,6 +35,10 @@ class Camera : public Component {
   static Camera* Main(Scene& scene);
 
   float Aspect() const;  // screen width / height
+  // The vertical field of view in degrees this frame renders with (fieldOfView, widened on a
+  // screen narrower than minAspect).
+  float VerticalFieldOfView() const;
+  static float VerticalFieldOfViewFor(float fieldOfView, float minAspect, float aspect);
   // World to view space: the camera at the origin looking along +Z, +Y up (left-handed).
   glm::mat4 ViewMatrix() const;
   // View space to GL clip space (z -1 at the near plane, +1 at the far plane).

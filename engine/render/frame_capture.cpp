@@ -10,21 +10,49 @@
 
 namespace dabble {
 
-bool FrameCapture::WritePng(const std::string& path, std::span<const Rgba32> pixels, int width,
-                            int height) {
+namespace {
+
+// Frames come bottom row first; PNG rows go top first.
+bool FlipRows(std::span<const Rgba32> pixels, int width, int height, std::vector<Rgba32>& flipped) {
   if (width <= 0 || height <= 0 ||
       pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
     return false;
   }
   static_assert(sizeof(Rgba32) == 4);
-  // Frames come bottom row first; PNG rows go top first.
-  std::vector<Rgba32> flipped(pixels.size());
+  flipped.resize(pixels.size());
   const size_t row = static_cast<size_t>(width);
   for (int y = 0; y < height; ++y) {
     std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(row * (height - 1 - y)), row,
                 flipped.begin() + static_cast<ptrdiff_t>(row * y));
   }
-  return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), width * 4) != 0;
+  return true;
+}
+
+}  // namespace
+
+bool FrameCapture::WritePng(const std::string& path, std::span<const Rgba32> pixels, int width,
+                            int height) {
+  std::vector<Rgba32> flipped;
+  return FlipRows(pixels, width, height, flipped) &&
+         stbi_write_png(path.c_str(), width, height, 4, flipped.data(), width * 4) != 0;
+}
+
+bool FrameCapture::EncodePng(std::span<const Rgba32> pixels, int width, int height,
+                             std::string& png) {
+  std::vector<Rgba32> flipped;
+  if (!FlipRows(pixels, width, height, flipped)) return false;
+  png.clear();
+  auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                           static_cast<size_t>(size));
+  };
+  return stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(), width * 4) != 0;
+}
+
+bool FrameCapture::Encode(RenderDevice& device, std::string& png) {
+  std::vector<Rgba32> pixels;
+  int width = 0, height = 0;
+  return device.ReadFrame(pixels, width, height) && EncodePng(pixels, width, height, png);
 }
 
 bool FrameCapture::Capture(RenderDevice& device, const std::string& path) {

@@ -309,6 +309,87 @@ struct GlesRenderDevice::Impl {
   std::unordered_map<uint32_t, GlesTextureRing> textures;
   uint32_t nextTexture = 1;
 
+  // The multisampled framebuffer frames are drawn into while multisampling is on.
+  GLuint msFbo = 0, msColor = 0, msDepth = 0;
+  int msWidth = 0, msHeight = 0, msSamples = 0;
+  bool msChecked = false;  // the first resolve into the window succeeded
+  bool msRefused = false;  // it failed: frames are drawn without from then on
+
+  void ReleaseMultisampleTarget() {
+    if (!msFbo) return;
+    glDeleteFramebuffers(1, &msFbo);
+    GLuint buffers[] = {msColor, msDepth};
+    glDeleteRenderbuffers(2, buffers);
+    msFbo = msColor = msDepth = 0;
+    msSamples = 0;
+  }
+
+  // Binds what this frame draws into: the window's framebuffer, or the multisampled one (made or
+  // remade for `asked` samples, as many as the driver offers, at the window's size).
+  void BindFrameTarget(int asked, int width, int height) {
+    int samples = 0;
+    if (asked > 1 && !msRefused) {
+      GLint most = 0;
+      glGetIntegerv(GL_MAX_SAMPLES, &most);
+      samples = std::min(asked, static_cast<int>(most));
+    }
+    if (samples < 2) {
+      ReleaseMultisampleTarget();
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return;
+    }
+    if (!msFbo || samples != msSamples || width != msWidth || height != msHeight) {
+      ReleaseMultisampleTarget();
+      glGenFramebuffers(1, &msFbo);
+      glGenRenderbuffers(1, &msColor);
+      glGenRenderbuffers(1, &msDepth);
+      glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+      glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width,
+                                       height);
+      glBindRenderbuffer(GL_RENDERBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                msDepth);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        msRefused = true;
+        ReleaseMultisampleTarget();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+      }
+      msWidth = width;
+      msHeight = height;
+      msSamples = samples;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+  }
+
+  // Resolves the multisampled frame into the window's framebuffer (and leaves that bound).
+  void ResolveFrameTarget() {
+    if (!msFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);  // a blit is clipped by the scissor box
+    if (!msChecked)
+      while (glGetError() != GL_NO_ERROR) {}
+    glBlitFramebuffer(0, 0, msWidth, msHeight, 0, 0, msWidth, msHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    // The samples are not needed again: a tiled GPU need not write them back to memory.
+    const GLenum spent[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, spent);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!msChecked) {
+      // A window framebuffer of another format cannot take the resolve: draw without.
+      msChecked = true;
+      if (glGetError() != GL_NO_ERROR) {
+        msRefused = true;
+        ReleaseMultisampleTarget();
+      }
+    }
+  }
+
   GLuint TextureName(uint32_t handle) const {
     auto it = textures.find(handle);
     return it != textures.end() ? it->second.Current() : 0;
@@ -328,6 +409,7 @@ struct GlesRenderDevice::Impl {
     glDeleteBuffers(3, buffers);
     for (const MeshProgram& p : meshPrograms) glDeleteProgram(p.program);
     glDeleteProgram(quadProgram);
+    ReleaseMultisampleTarget();
     for (GLsync end : frameEnds) {
       if (end) glDeleteSync(end);
     }
@@ -438,13 +520,12 @@ struct GlesRenderDevice::Impl {
 
 // ---- creation -------------------------------------------------------------------------------
 
-GlesRenderDevice::GlesRenderDevice(Scene& scene, SDL_Window* window)
-    : scene_(scene), window_(window), impl_(std::make_unique<Impl>()) {}
+GlesRenderDevice::GlesRenderDevice(SDL_Window* window)
+    : window_(window), impl_(std::make_unique<Impl>()) {}
 
 GlesRenderDevice::~GlesRenderDevice() { ReleaseAllTextures(); }
 
-std::unique_ptr<GlesRenderDevice> GlesRenderDevice::Create(Scene& scene, SDL_Window* window,
-                                                           std::string* error) {
+std::unique_ptr<GlesRenderDevice> GlesRenderDevice::Create(SDL_Window* window, std::string* error) {
   if (!window || !SDL_GL_GetCurrentContext()) {
     if (error) *error = "no current GL context";
     return nullptr;
@@ -453,7 +534,7 @@ std::unique_ptr<GlesRenderDevice> GlesRenderDevice::Create(Scene& scene, SDL_Win
     if (error) *error = "OpenGL ES 3.0 or newer is required";
     return nullptr;
   }
-  std::unique_ptr<GlesRenderDevice> device(new GlesRenderDevice(scene, window));
+  std::unique_ptr<GlesRenderDevice> device(new GlesRenderDevice(window));
   Impl& g = *device->impl_;
   auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
   for (int mode = 0; mode < kMeshModes; ++mode) {
@@ -551,14 +632,14 @@ int GlesRenderDevice::TargetHeight() const {
 
 // ---- textures -------------------------------------------------------------------------------
 
-void GlesRenderDevice::SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
-                                   uint32_t& handle) {
+size_t GlesRenderDevice::SendTexture(const Texture2D& texture, const RectList& rects, bool full,
+                                     uint32_t& handle) {
   Impl& g = *impl_;
   if (!handle) handle = g.nextTexture++;
   GlesTextureRing& ring = g.textures[handle];
-  if (full) ring.SendWhole(texture);
-  else ring.SendRect(texture, rect);
+  const size_t bytes = full ? ring.SendWhole(texture) : ring.SendRects(texture, rects);
   g.ForgetTextures();
+  return bytes;
 }
 
 void GlesRenderDevice::ReleaseTexture(uint32_t handle) {
@@ -602,8 +683,11 @@ void GlesRenderDevice::Render(const RenderFrame& frame) {
   DrawOverlay(frame, width, height);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  impl_->ResolveFrameTarget();
   impl_->MarkFrameEnd();
 }
+
+int GlesRenderDevice::MultisampleSamples() const { return impl_->msSamples; }
 
 void GlesRenderDevice::BeginFrame(const RenderFrame& frame, int width, int height) {
   BeginFrameStats();
@@ -612,6 +696,7 @@ void GlesRenderDevice::BeginFrame(const RenderFrame& frame, int width, int heigh
   impl_->WaitForFrameSlot();
   PruneTextures();
   impl_->PruneMeshes();
+  impl_->BindFrameTarget(Multisampling(), width, height);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);

@@ -3,6 +3,9 @@
 // into the default framebuffer of an SDL window whose context is current (see GlSurface).
 // A frame starts once the frame two before it is done (a fence), and partial texture uploads go
 // to the copy of a GlesTextureRing that no frame in flight reads, so they never wait for the GPU.
+// With multisampling asked for, a frame is drawn into a multisampled framebuffer of the window's
+// size and resolved into the window's at its end, so read-back and presenting see the smoothed
+// frame; a driver that cannot resolve into the window's format gets frames without.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,8 +21,7 @@ class GlesRenderDevice final : public RenderDevice {
  public:
   // Compiles the shaders on the current context. nullptr with `error` set when the context is
   // not GLES 3.0 or better, or a shader fails to build.
-  static std::unique_ptr<GlesRenderDevice> Create(Scene& scene, SDL_Window* window,
-                                                  std::string* error);
+  static std::unique_ptr<GlesRenderDevice> Create(SDL_Window* window, std::string* error);
   ~GlesRenderDevice() override;
 
   bool DrawsPixels() const override { return true; }
@@ -30,6 +32,7 @@ class GlesRenderDevice final : public RenderDevice {
   void Present() override;
   // Two per mesh drawn (vertices, indices) and the three of the quad paths.
   size_t BufferCount() const override;
+  int MultisampleSamples() const override;
 
   // "GL_RENDERER | GL_VERSION", for logs.
   std::string Description() const;
@@ -37,12 +40,12 @@ class GlesRenderDevice final : public RenderDevice {
   struct Impl;
 
  protected:
-  void SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
-                   uint32_t& handle) override;
+  size_t SendTexture(const Texture2D& texture, const RectList& rects, bool full,
+                     uint32_t& handle) override;
   void ReleaseTexture(uint32_t handle) override;
 
  private:
-  GlesRenderDevice(Scene& scene, SDL_Window* window);
+  explicit GlesRenderDevice(SDL_Window* window);
 
   // The steps of Render, in order.
   void BeginFrame(const RenderFrame& frame, int width, int height);
@@ -59,7 +62,6 @@ class GlesRenderDevice final : public RenderDevice {
                    const std::shared_ptr<Texture2D>& fallback);
   void CountDraw();
 
-  Scene& scene_;
   SDL_Window* window_;
   std::unique_ptr<Impl> impl_;
 };

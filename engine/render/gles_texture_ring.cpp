@@ -26,20 +26,24 @@ void Allocate(GLuint name, const Texture2D& texture) {
   if (texture.HasMipChain()) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
-// Only the rectangle, read straight out of the texture's pixel memory.
-void SendPart(GLuint name, const Texture2D& texture, const RectInt& rect) {
+// Only the rectangles, read straight out of the texture's pixel memory; the mips once after.
+void SendParts(GLuint name, const Texture2D& texture, const RectList& rects) {
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.Width());
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, rect.x);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, rect.y);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.width, rect.height, GL_RGBA,
-                  GL_UNSIGNED_BYTE, texture.Pixels().data());
+  for (const RectInt& rect : rects.Rects()) {
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, rect.x);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, rect.y);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.width, rect.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, texture.Pixels().data());
+  }
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
   if (texture.HasMipChain()) glGenerateMipmap(GL_TEXTURE_2D);
 }
+
+size_t Bytes(long long pixels) { return static_cast<size_t>(pixels) * sizeof(Rgba32); }
 
 }  // namespace
 
@@ -51,12 +55,12 @@ void GlesTextureRing::Release(int from) {
   if (count_ > from) glDeleteTextures(count_ - from, names_.data() + from);
   for (int i = from; i < kSize; ++i) {
     names_[i] = 0;
-    stale_[i] = {};
+    stale_[i].Clear();
   }
   count_ = std::min(count_, from);
 }
 
-void GlesTextureRing::SendWhole(const Texture2D& texture) {
+size_t GlesTextureRing::SendWhole(const Texture2D& texture) {
   glActiveTexture(GL_TEXTURE0);
   if (count_ == 0) {
     glGenTextures(1, names_.data());
@@ -64,26 +68,30 @@ void GlesTextureRing::SendWhole(const Texture2D& texture) {
   }
   Release(1);
   current_ = 0;
-  stale_[0] = {};
+  stale_[0].Clear();
   Allocate(names_[0], texture);
+  return Bytes(texture.Bounds().Area());
 }
 
-void GlesTextureRing::SendRect(const Texture2D& texture, const RectInt& rect) {
+size_t GlesTextureRing::SendRects(const Texture2D& texture, const RectList& rects) {
   if (count_ == 0) return SendWhole(texture);
   glActiveTexture(GL_TEXTURE0);
   if (count_ == 1) {
-    // The copies start from every pixel as it is now, so they are stale only where `rect` is.
+    // The copies start from every pixel as it is now, so they are stale only where `rects` are.
     glGenTextures(kSize - 1, names_.data() + 1);
     for (int i = 1; i < kSize; ++i) Allocate(names_[i], texture);
     count_ = kSize;
-    stale_[0] = rect;
+    stale_[0] = rects;
     current_ = 1;
-    return;
+    return (kSize - 1) * Bytes(texture.Bounds().Area());
   }
-  for (RectInt& s : stale_) s = RectInt::Union(s, rect);
+  for (RectList& s : stale_) s.Add(rects);
   current_ = (current_ + 1) % count_;
-  SendPart(names_[current_], texture, stale_[current_]);
-  stale_[current_] = {};
+  const RectList& sent = stale_[current_];
+  SendParts(names_[current_], texture, sent);
+  const size_t bytes = Bytes(sent.Area());
+  stale_[current_].Clear();
+  return bytes;
 }
 
 }  // namespace dabble

@@ -2,7 +2,8 @@
 // GlesTextureRing: the GL texture objects behind one Texture2D on the GLES device. A texture that
 // only ever gets its first, whole upload keeps one. The first partial upload turns it into a ring
 // of kSize copies; from then on each upload writes the copy that has been out of use longest, with
-// every rectangle changed since that copy was last written, and drawing reads that copy. So an
+// every rectangle changed since that copy was last written (each on its own), and drawing reads
+// that copy. So an
 // upload never writes storage that a frame still in flight may read (which makes the driver finish
 // those frames first), and each copy shows the texture's pixels as of its last upload.
 // Needs the context current for every call; the destructor deletes the objects only while a
@@ -11,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/render/rect_int.h"
+#include "engine/render/rect_list.h"
 #include "engine/render/texture_2d.h"
 
 namespace dabble {
@@ -27,10 +29,11 @@ class GlesTextureRing {
   GlesTextureRing& operator=(const GlesTextureRing&) = delete;
 
   // Allocates storage for every pixel and sets filter and wrap (the first upload; it drops the
-  // extra copies of an earlier ring).
-  void SendWhole(const Texture2D& texture);
-  // Sends `rect` (inside the texture's bounds) as described above.
-  void SendRect(const Texture2D& texture, const RectInt& rect);
+  // extra copies of an earlier ring). Each returns the pixel bytes passed to the driver.
+  size_t SendWhole(const Texture2D& texture);
+  // Sends `rects` (inside the texture's bounds) as described above: the first time every pixel
+  // of each new copy, afterwards the copy's changed rectangles, which hold `rects`.
+  size_t SendRects(const Texture2D& texture, const RectList& rects);
   // The GL name to draw with (0 before SendWhole).
   uint32_t Current() const { return names_[current_]; }
 
@@ -39,7 +42,7 @@ class GlesTextureRing {
 
   std::array<uint32_t, kSize> names_{};
   // Per copy: what changed since it was last written.
-  std::array<RectInt, kSize> stale_{};
+  std::array<RectList, kSize> stale_{};
   int count_ = 0;
   int current_ = 0;
 };

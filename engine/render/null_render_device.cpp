@@ -5,11 +5,13 @@ namespace dabble {
 int NullRenderDevice::TargetWidth() const { return scene_.GetScreen().width; }
 int NullRenderDevice::TargetHeight() const { return scene_.GetScreen().height; }
 
-void NullRenderDevice::SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
-                                   uint32_t& handle) {
+size_t NullRenderDevice::SendTexture(const Texture2D& texture, const RectList& rects, bool full,
+                                     uint32_t& handle) {
   if (!handle) handle = nextHandle_++;
   if (uploads_.size() == kKeptUploads) uploads_.pop_front();
-  uploads_.push_back({texture.name, rect, static_cast<size_t>(rect.Area()) * sizeof(Rgba32), full});
+  const size_t bytes = static_cast<size_t>(rects.Area()) * sizeof(Rgba32);
+  uploads_.push_back({texture.name, rects.Bounds(), bytes, full});
+  return bytes;
 }
 
 void NullRenderDevice::Record(const DrawItem& item) {

@@ -15,8 +15,8 @@ class NullRenderDevice final : public RenderDevice {
 
   struct Upload {
     std::string textureName;
-    RectInt rect;
-    size_t bytes = 0;
+    RectInt rect;      // spanning the rectangles sent
+    size_t bytes = 0;  // of the rectangles themselves
     bool full = false;
   };
   // A summary of one drawn item.
@@ -51,8 +51,8 @@ class NullRenderDevice final : public RenderDevice {
   const Frame& LastFrame() const { return last_; }
 
  protected:
-  void SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
-                   uint32_t& handle) override;
+  size_t SendTexture(const Texture2D& texture, const RectList& rects, bool full,
+                     uint32_t& handle) override;
   void ReleaseTexture(uint32_t) override {}
 
  private:

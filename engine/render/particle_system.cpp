@@ -210,9 +210,10 @@ void ParticleSystem::Reflect(Reflector& r) {
   r.Field("startSizeMax", startSizeMax);
   r.Field("startColor", startColor);
   r.Field("gravityModifier", gravityModifier);
-  r.Field("rateOverTime", rateOverTime);
+  // Emission runs a loop per particle owed: bounded rates keep every frame's loop short.
+  r.Field("rateOverTime", rateOverTime, FieldRange{0, kMaxEmission});
   r.Field("bursts", bursts);
-  r.Field("maxParticles", maxParticles);
+  r.Field("maxParticles", maxParticles, FieldRange{0, kMaxEmission});
   r.Field("shape", shape);
   r.Field("radius", radius);
   r.Field("angle", angle);

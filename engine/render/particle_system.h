@@ -36,12 +36,16 @@ enum class ParticleShape : uint8_t {
 enum class SimulationSpace : uint8_t { Local, World };
 enum class ParticleStopBehavior : uint8_t { StopEmitting, StopEmittingAndClear };
 
+// The most particles a file may ask for at once, per second, or alive: emission loops once per
+// particle owed, so a larger number could hold a frame for ever.
+inline constexpr double kMaxEmission = 100000;
+
 struct ParticleBurst {
   float time = 0.0f;  // seconds into the cycle
   int count = 10;
   void Reflect(Reflector& r) {
     r.Field("time", time);
-    r.Field("count", count);
+    r.Field("count", count, FieldRange{0, kMaxEmission});
   }
 };
 

@@ -21,11 +21,14 @@ size_t RenderDevice::SyncTexture(const std::shared_ptr<Texture2D>& texture) {
     it->second = TextureSlot{texture, 0};
     full = true;
   }
-  RectInt rect = texture->TakePendingUpload();
-  if (full) rect = texture->Bounds();
-  if (rect.Empty()) return 0;
-  SendTexture(*texture, rect, full, it->second.handle);
-  const size_t bytes = static_cast<size_t>(rect.Area()) * sizeof(Rgba32);
+  RectList rects = texture->TakePendingUpload();
+  if (full) {
+    rects.Clear();
+    rects.Add(texture->Bounds());
+  }
+  if (rects.Empty()) return 0;
+  const RectInt rect = rects.Bounds();
+  const size_t bytes = SendTexture(*texture, rects, full, it->second.handle);
   ++stats_.textureUploads;
   stats_.uploadedBytes += bytes;
   stats_.lastFrameUploadedBytes += bytes;

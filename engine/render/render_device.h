@@ -8,8 +8,9 @@
 // Render(frame), reads the frame back for any requested capture, then Present().
 //
 // Textures: devices send a texture's pixels when they draw it: the whole texture the first time
-// the device sees it, afterwards only the rectangle pending from Texture2D::Upload(). SyncTexture
-// does that at once (returns the bytes sent).
+// the device sees it, afterwards only the rectangles pending from Texture2D::Upload(). SyncTexture
+// does that at once. The bytes counted are those the device passes to the driver, which may be
+// more than the rectangle (the GLES device's copies of a texture, GlesTextureRing).
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -26,11 +27,11 @@ namespace dabble {
 struct RenderStats {
   uint64_t frames = 0;
   uint64_t drawCalls = 0;
-  uint64_t textureUploads = 0;  // rectangles sent
-  uint64_t uploadedBytes = 0;
+  uint64_t textureUploads = 0;  // textures sent (each as one or a few rectangles)
+  uint64_t uploadedBytes = 0;   // pixel bytes passed to the driver (or, null, that would be)
   uint64_t lastFrameDrawCalls = 0;
   uint64_t lastFrameUploadedBytes = 0;
-  RectInt lastUploadRect;
+  RectInt lastUploadRect;  // spanning the rectangles of the last texture sent
 };
 
 class RenderDevice : public SceneService {
@@ -51,9 +52,16 @@ class RenderDevice : public SceneService {
   // Shows the rendered frame (swaps buffers on a window).
   virtual void Present() = 0;
 
-  // Sends the texture's pending rectangle, or all of it when this device has not seen it.
-  // Returns the bytes sent.
+  // Sends the texture's pending rectangles, or all of it when this device has not seen it.
+  // Returns the bytes passed to the driver.
   size_t SyncTexture(const std::shared_ptr<Texture2D>& texture);
+
+  // Samples per pixel to draw frames with (multisampling smooths the edges of what is drawn);
+  // 0 or 1: none. A device that draws uses at most what its driver offers, from the next frame
+  // on; MultisampleSamples() is what it drew the last frame with (0 on the null device).
+  void SetMultisampling(int samples) { multisampling_ = samples; }
+  int Multisampling() const { return multisampling_; }
+  virtual int MultisampleSamples() const { return 0; }
 
   const RenderStats& Stats() const { return stats_; }
   void ResetStats() { stats_ = {}; }
@@ -65,9 +73,10 @@ class RenderDevice : public SceneService {
 
  protected:
   // Implementation side of SyncTexture: `handle` is the device's own name for the texture
-  // (0 the first time; set it). `full` sends every pixel (and allocates storage).
-  virtual void SendTexture(const Texture2D& texture, const RectInt& rect, bool full,
-                           uint32_t& handle) = 0;
+  // (0 the first time; set it). `full` sends every pixel (and allocates storage; `rects` is then
+  // the whole texture). Returns the pixel bytes passed to the driver.
+  virtual size_t SendTexture(const Texture2D& texture, const RectList& rects, bool full,
+                             uint32_t& handle) = 0;
   // A texture this device had seen is gone.
   virtual void ReleaseTexture(uint32_t handle) = 0;
   // The device's handle of a texture it has seen (0 otherwise).
@@ -81,6 +90,7 @@ class RenderDevice : public SceneService {
   RenderStats stats_;
 
  private:
+  int multisampling_ = 0;
   struct TextureSlot {
     std::weak_ptr<Texture2D> texture;
     uint32_t handle = 0;

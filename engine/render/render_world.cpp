@@ -126,6 +126,12 @@ void RenderWorld::RenderNow() {
     std::vector<Capture> captures = std::move(captures_);
     captures_.clear();
     for (Capture& capture : captures) {
+      if (capture.png) {
+        std::string png;
+        const bool ok = FrameCapture::Encode(device, png);
+        capture.png(ok ? &png : nullptr);
+        continue;
+      }
       const bool ok = FrameCapture::Capture(device, capture.path);
       if (!ok) scene_.GetLog().Warn("frame capture failed: " + capture.path);
       if (capture.done) capture.done(ok);
@@ -134,8 +140,12 @@ void RenderWorld::RenderNow() {
   device.Present();
 }
 
+void RenderWorld::RequestPng(std::function<void(const std::string* png)> done) {
+  captures_.push_back({{}, {}, std::move(done)});
+}
+
 void RenderWorld::RequestCapture(std::string path, std::function<void(bool)> done) {
-  captures_.push_back({std::move(path), std::move(done)});
+  captures_.push_back({std::move(path), std::move(done), {}});
 }
 
 }  // namespace dabble

@@ -55,6 +55,9 @@ class RenderWorld : public SceneService {
   // Writes the next rendered frame as a PNG to `path`. The result is reported through `done`
   // (false when the device cannot read frames back or the file cannot be written).
   void RequestCapture(std::string path, std::function<void(bool)> done = {});
+  // The same frame handed back as PNG bytes (null when it could not be read), for a caller
+  // that writes the file itself.
+  void RequestPng(std::function<void(const std::string* png)> done);
 
   const std::shared_ptr<Material>& DefaultSpriteMaterial() const { return spriteMaterial_; }
   const std::shared_ptr<Material>& DefaultParticleMaterial() const { return particleMaterial_; }
@@ -70,6 +73,7 @@ class RenderWorld : public SceneService {
   struct Capture {
     std::string path;
     std::function<void(bool)> done;
+    std::function<void(const std::string*)> png;  // instead of path and done
   };
   std::vector<Capture> captures_;
   RenderFrame frame_;  // reused between frames

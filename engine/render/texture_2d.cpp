@@ -28,9 +28,7 @@ Rgba32 Texture2D::GetPixel(int x, int y) const {
   return pixels_[static_cast<size_t>(x) + static_cast<size_t>(y) * width_];
 }
 
-void Texture2D::MarkDirty(const RectInt& rect) {
-  dirty_ = RectInt::Union(dirty_, RectInt::Intersect(rect, Bounds()));
-}
+void Texture2D::MarkDirty(const RectInt& rect) { dirty_.Add(RectInt::Intersect(rect, Bounds())); }
 
 bool Texture2D::Write(std::span<const Rgba32> pixels) {
   if (pixels.size() != pixels_.size()) return false;
@@ -71,15 +69,15 @@ void Texture2D::Fill(Rgba32 color) {
 }
 
 void Texture2D::Upload() {
-  pending_ = RectInt::Union(pending_, dirty_);
-  dirty_ = {};
+  pending_.Add(dirty_);
+  dirty_.Clear();
   ++uploadCount_;
 }
 
-RectInt Texture2D::TakePendingUpload() {
-  const RectInt rect = pending_;
-  pending_ = {};
-  return rect;
+RectList Texture2D::TakePendingUpload() {
+  const RectList rects = pending_;
+  pending_.Clear();
+  return rects;
 }
 
 }  // namespace dabble

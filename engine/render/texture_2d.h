@@ -6,9 +6,10 @@
 //   - Write(pixels) replaces every pixel and marks the whole texture changed;
 //     SetPixels(rect, block) / SetPixel mark what they touch;
 //     MutablePixels() gives the pixel memory itself: write into it, then MarkDirty(rect).
-//   - Upload() hands the rectangle changed since the previous Upload to the render device,
-//     which sends only that rectangle (the whole texture the first time a device sees it).
-//     Pending rectangles of several Uploads before the device sends them are merged.
+//   - Upload() hands the rectangles changed since the previous Upload to the render device,
+//     which sends only those (the whole texture the first time a device sees it). Changes are
+//     kept as a few rectangles (RectList), so changes far apart are not sent as the rectangle
+//     spanning them; those of several Uploads before the device sends them are merged.
 //   Changes not followed by Upload() stay in memory only.
 #include <cstdint>
 #include <span>
@@ -17,6 +18,7 @@
 
 #include "engine/math/color.h"
 #include "engine/render/rect_int.h"
+#include "engine/render/rect_list.h"
 
 namespace dabble {
 
@@ -47,7 +49,7 @@ class Texture2D {
   // ---- writing (in memory) ----
   // Writable pixel memory; call MarkDirty with what you changed.
   std::span<Rgba32> MutablePixels() { return pixels_; }
-  // Adds `rect` (clipped to the texture) to the changed rectangle.
+  // Adds `rect` (clipped to the texture) to the changed rectangles.
   void MarkDirty(const RectInt& rect);
   void MarkAllDirty() { MarkDirty(Bounds()); }
   // Replaces every pixel; `pixels` must hold Width() * Height() elements (otherwise nothing).
@@ -59,12 +61,13 @@ class Texture2D {
   void Fill(Rgba32 color);
 
   // ---- uploading ----
-  // The changed rectangle becomes pending for the device; the changed rectangle is reset.
+  // The changed rectangles become pending for the device; the changed ones are reset.
   void Upload();
-  RectInt DirtyRect() const { return dirty_; }
-  RectInt PendingUpload() const { return pending_; }
-  // Device side: the pending rectangle, now cleared.
-  RectInt TakePendingUpload();
+  // The rectangles spanning the changed and the pending ones.
+  RectInt DirtyRect() const { return dirty_.Bounds(); }
+  RectInt PendingUpload() const { return pending_.Bounds(); }
+  // Device side: the pending rectangles, now cleared.
+  RectList TakePendingUpload();
   // Counts Upload() calls; a device can tell whether anything was asked since it last looked.
   uint64_t UploadCount() const { return uploadCount_; }
 
@@ -73,8 +76,8 @@ class Texture2D {
   int height_;
   bool mipChain_;
   std::vector<Rgba32> pixels_;
-  RectInt dirty_;
-  RectInt pending_;
+  RectList dirty_;
+  RectList pending_;
   uint64_t uploadCount_ = 0;
 };
 

@@ -27,13 +27,23 @@ class AssetParams {
   // problem is reported).
   template <class T>
   bool Get(std::string_view key, T& value) {
-    return ReadKey(key, &value, OpsFor<std::remove_cv_t<T>>());
+    return ReadKey(key, &value, OpsFor<std::remove_cv_t<T>>(), nullptr);
+  }
+  // The same for a numeric value that must lie in `range` (a problem is reported when not).
+  template <class T>
+  bool Get(std::string_view key, T& value, FieldRange range) {
+    return ReadKey(key, &value, OpsFor<std::remove_cv_t<T>>(), &range);
   }
   // The value at `key`, or `fallback` when it is absent or wrong.
   template <class T>
   T Value(std::string_view key, T fallback) {
     Get(key, fallback);
     return fallback;
+  }
+  template <class T>
+  T Value(std::string_view key, T fallback, FieldRange range) {
+    T value = fallback;
+    return Get(key, value, range) ? value : fallback;
   }
   // Every field of a reflected value, each from the key of its name.
   template <class T>
@@ -57,7 +67,9 @@ class AssetParams {
   virtual const JsonValue& Json() const = 0;
 
  protected:
-  virtual bool ReadKey(std::string_view key, void* field, const FieldOps& ops) = 0;
+  // `range`: null, or the range every number of the value must lie in.
+  virtual bool ReadKey(std::string_view key, void* field, const FieldOps& ops,
+                       const FieldRange* range) = 0;
   virtual void ReadStruct(void* value, ReflectFn reflect) = 0;
   virtual void ReadEach(std::string_view key,
                         const std::function<void(const std::string&, FieldReader&)>& each) = 0;

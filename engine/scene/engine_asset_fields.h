@@ -17,6 +17,7 @@ void ReflectFields(Keyframe<T>& k, Reflector& r) {
 }
 void ReflectFields(BoneCurves& b, Reflector& r);
 void ReflectFields(AnimationClip& c, Reflector& r);
+void ReflectFields(ClipEvent& e, Reflector& r);
 void ReflectFields(AnimatorState& s, Reflector& r);
 void ReflectFields(AnimatorLayer& l, Reflector& r);
 void ReflectFields(AnimatorController& c, Reflector& r);

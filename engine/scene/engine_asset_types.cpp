@@ -9,7 +9,12 @@
 #include "engine/render/mesh.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_2d.h"
+#include "engine/scene/content_file.h"
 #include "engine/scene/engine_asset_fields.h"
+#include "engine/scene/encoded_image.h"
+#include "engine/scene/gltf_model.h"
+#include "engine/scene/image_failure.h"
+#include "engine/scene/scene_problems.h"
 #include "engine/scene/scene_types.h"
 #include "engine/ui/font_atlas.h"
 
@@ -63,18 +68,45 @@ void ReflectFields(SpriteSheet& s, Reflector& r) { r.Field("sprites", s.sprites)
 
 namespace {
 
+// Pictures are drawn on phones: larger than a phone's screen is a mistake, and a small PNG file
+// can claim a size whose pixels fill the memory.
+constexpr size_t kMaxImageFileBytes = size_t{32} << 20;
+constexpr int kMaxImageSide = 4096;
+
 std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
   std::string file;
   if (!p.Get("file", file)) {
     p.Fail("a Texture2D needs a \"file\" (a PNG) or a \"generator\"");
     return nullptr;
   }
-  const std::string path = p.ContentPath(file).string();
+  const ContentFileRead read = ReadContentFile(p.ContentPath(file), kMaxImageFileBytes);
+  if (!read.Ok()) {
+    p.Fail(
+        "cannot read the image " + QuoteForMessage(file) + ": " + read.Reason(kMaxImageFileBytes),
+        "file");
+    return nullptr;
+  }
+  const auto* bytes = reinterpret_cast<const stbi_uc*>(read.bytes.data());
+  const int length = static_cast<int>(read.bytes.size());
   int w = 0, h = 0, channels = 0;
-  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(path.c_str(), &w, &h, &channels, 4),
-                                                   stbi_image_free);
+  TakeImageFailureReason();  // nothing an earlier image left is told for this one
+  // The size from the header first: a small file can unpack to gigabytes.
+  if (stbi_info_from_memory(bytes, length, &w, &h, &channels) &&
+      (w > kMaxImageSide || h > kMaxImageSide)) {
+    p.Fail("the image " + QuoteForMessage(file) + " is " + std::to_string(w) + " x " +
+               std::to_string(h) + " pixels; at most " + std::to_string(kMaxImageSide) +
+               " on a side",
+           "file");
+    return nullptr;
+  }
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+      stbi_load_from_memory(bytes, length, &w, &h, &channels, 4), stbi_image_free);
   if (!pixels) {
-    p.Fail("cannot read the image \"" + file + "\": " + stbi_failure_reason(), "file");
+    // Some of the decoder's failures (broken compressed data) leave no reason.
+    const char* reason = TakeImageFailureReason();
+    p.Fail("cannot read the image " + QuoteForMessage(file) + ": " +
+               (reason ? reason : "its pixel data is damaged"),
+           "file");
     return nullptr;
   }
   auto texture = std::make_shared<Texture2D>(w, h, p.Value("mipChain", false));
@@ -90,6 +122,36 @@ std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
   p.Get("filter", texture->filter);
   p.Get("wrap", texture->wrap);
   return texture;
+}
+
+// A glTF model, checked whole; its images stay encoded until a level decodes them.
+std::shared_ptr<GltfModel> ReadModel(AssetParams& p) {
+  std::string file;
+  if (!p.Get("file", file)) {
+    p.Fail("a Model needs a \"file\" (.glb or .gltf)");
+    return nullptr;
+  }
+  std::vector<std::string> problems;
+  auto model = GltfModel::Load(p.ContentPath(file), problems);
+  for (const std::string& problem : problems) p.Fail(file + ": " + problem, "file");
+  return model;
+}
+
+// An image kept encoded: only its header is read now.
+std::shared_ptr<EncodedImage> ReadImage(AssetParams& p) {
+  std::string file;
+  if (!p.Get("file", file)) {
+    p.Fail("an Image needs a \"file\" (a PNG)");
+    return nullptr;
+  }
+  std::string error;
+  auto image = EncodedImage::FromFile(p.ContentPath(file), error);
+  if (!image) {
+    p.Fail(file + ": " + error, "file");
+    return nullptr;
+  }
+  image->name = p.Value("name", image->name);
+  return image;
 }
 
 std::shared_ptr<Material> ReadMaterial(AssetParams& p) {
@@ -133,7 +195,7 @@ std::shared_ptr<AudioClip> ReadAudioClip(AssetParams& p) {
   }
   std::string error;
   auto clip = AudioClip::Load(p.ContentPath(file).string(), &error);
-  if (!clip) p.Fail("cannot read the sound \"" + file + "\": " + error, "file");
+  if (!clip) p.Fail("cannot read the sound " + QuoteForMessage(file) + ": " + error, "file");
   return clip;
 }
 
@@ -152,7 +214,7 @@ std::shared_ptr<FontAtlas> ReadFont(AssetParams& p) {
   }
   std::string error;
   auto font = FontAtlas::Load(p.ContentPath(file).string(), pixelSize, atlasSize, &error);
-  if (!font) p.Fail("cannot read the font \"" + file + "\": " + error, "file");
+  if (!font) p.Fail("cannot read the font " + QuoteForMessage(file) + ": " + error, "file");
   return font;
 }
 
@@ -184,9 +246,12 @@ void RegisterEngineAssetTypes(AssetTypes& a) {
   a.AddType<Curve>("Curve", ReadCurve);
   a.AddType<Gradient>("Gradient", ReadGradient);
   a.AddType<Mesh>("Mesh", nullptr);
+  a.AddType<GltfModel>("Model", ReadModel);
+  a.AddType<EncodedImage>("Image", ReadImage);
   a.AddGenerator<AudioClip>("tone", [](AssetParams& p) {
-    return AudioClip::Tone(p.Value("frequency", 440.0f), p.Value("seconds", 0.2f),
-                           p.Value("amplitude", 0.5f), p.Value("sampleRate", 44100));
+    return AudioClip::Tone(p.Value("frequency", 440.0f, {1, 20000}),
+                           p.Value("seconds", 0.2f, {0, 60}), p.Value("amplitude", 0.5f, {0, 1}),
+                           p.Value("sampleRate", 44100, {8000, 192000}));
   });
 }
 

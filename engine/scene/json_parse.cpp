@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
+
+#include "engine/scene/scene_problems.h"
 
 namespace dabble {
 namespace {
@@ -30,16 +34,15 @@ struct TrackingIterator {
     ++*this;
     return old;
   }
+  // != is the rewritten ==.
   friend bool operator==(const TrackingIterator& a, const TrackingIterator& b) {
     return a.p == b.p;
-  }
-  friend bool operator!=(const TrackingIterator& a, const TrackingIterator& b) {
-    return a.p != b.p;
   }
 };
 
 // Deeper nesting than any content needs is refused: the tree is walked and freed recursively.
 constexpr size_t kMaxDepth = 256;
+constexpr size_t kHashedFrom = 16;
 
 bool IsNumberChar(char c) {
   return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
@@ -81,46 +84,69 @@ class DomBuilder {
     if (TooDeep()) return false;
     JsonValue* v = Put(JsonValue::MakeObject(), Reached() - 1);
     stack_.push_back(v);
+    keySets_.emplace_back();
     return true;
   }
   bool key(std::string& k) {
     JsonValue& object = *stack_.back();
-    for (const auto& m : object.members) {
-      if (m.first == k) {
-        error = "the key \"" + k + "\" appears twice in one object";
-        errorOffset = StringStart();
-        return false;
-      }
-    }
     object.members.emplace_back(std::move(k), JsonValue{});
+    if (RepeatsAnEarlierKey(object)) {
+      error = "the key " + QuoteForMessage(object.members.back().first) +
+              " appears twice in one object";
+      errorOffset = StringStart();
+      return false;
+    }
     return true;
   }
   bool end_object() {
     stack_.pop_back();
+    keySets_.pop_back();
     return true;
   }
   bool start_array(std::size_t) {
     if (TooDeep()) return false;
     JsonValue* v = Put(JsonValue::MakeArray(), Reached() - 1);
     stack_.push_back(v);
+    keySets_.emplace_back();
     return true;
   }
   bool end_array() {
     stack_.pop_back();
+    keySets_.pop_back();
     return true;
   }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
     if (error.empty()) {
       error = e.what();
-      // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." -> the reason.
+      // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." or
+      // "[json.exception.out_of_range.406] number overflow ..." -> the reason.
       const size_t colon = error.find(": ");
+      const size_t bracket = error.find("] ");
       if (colon != std::string::npos) error = error.substr(colon + 2);
+      else if (bracket != std::string::npos) error = error.substr(bracket + 2);
       errorOffset = position == 0 ? 0 : position - 1;
     }
     return false;
   }
 
  private:
+  // Whether the last key of `object` repeats an earlier one. Small objects are scanned; from
+  // kHashedFrom keys on, a set of the keys' indices answers, so that an object of many keys is
+  // read in linear time.
+  bool RepeatsAnEarlierKey(const JsonValue& object) {
+    std::unique_ptr<KeyIndexSet>& keys = keySets_.back();
+    const uint32_t last = static_cast<uint32_t>(object.members.size() - 1);
+    if (!keys) {
+      for (uint32_t i = 0; i < last; ++i) {
+        if (object.members[i].first == object.members[last].first) return true;
+      }
+      if (object.members.size() < kHashedFrom) return false;
+      keys = std::make_unique<KeyIndexSet>(0, KeyHash{&object}, KeyEqual{&object});
+      for (uint32_t i = 0; i <= last; ++i) keys->insert(i);
+      return false;
+    }
+    return !keys->insert(last).second;
+  }
   bool TooDeep() {
     if (stack_.size() < kMaxDepth) return false;
     error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
@@ -174,6 +200,23 @@ class DomBuilder {
   std::string_view text_;
   const char** reached_;
   std::vector<JsonValue*> stack_;
+  // Indices of an open object's members, hashed and compared by their keys (the object stays
+  // where it is while it is open, so the indices stay good as its members grow).
+  struct KeyHash {
+    const JsonValue* object;
+    size_t operator()(uint32_t i) const {
+      return std::hash<std::string>()(object->members[i].first);
+    }
+  };
+  struct KeyEqual {
+    const JsonValue* object;
+    bool operator()(uint32_t a, uint32_t b) const {
+      return object->members[a].first == object->members[b].first;
+    }
+  };
+  using KeyIndexSet = std::unordered_set<uint32_t, KeyHash, KeyEqual>;
+  // The key sets of the open objects and arrays, innermost last (null until an object has many).
+  std::vector<std::unique_ptr<KeyIndexSet>> keySets_;
 };
 
 }  // namespace

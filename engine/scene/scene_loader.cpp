@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <deque>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/transform.h"
 #include "engine/math/rotation.h"
+#include "engine/scene/content_file.h"
 #include "engine/scene/json_parse.h"
 #include "engine/scene/type_name.h"
 
@@ -52,7 +52,16 @@ struct Build {
   std::vector<SceneObject*> roots;
   std::vector<PendingComponent> components;
   std::vector<SceneObject*> inactive;
+  int depth = 0;  // of the objects being made, roots at 0
 };
+
+// Content nests a few levels; these bound the recursion of loading (and of everything that walks
+// the trees later) far above that and far below what exhausts a stack.
+constexpr int kMaxObjectDepth = 256;
+constexpr size_t kMaxTemplateDepth = 32;
+// Instances copy their template's tree, so a few files can ask for exponentially many objects:
+// a scene takes at most this many from the files.
+constexpr size_t kMaxObjects = 100000;
 
 // The index in "Name[2]", or -1 for a plain name.
 int SplitIndex(std::string_view& segment) {
@@ -77,7 +86,7 @@ struct SceneLoader::Impl {
   std::unordered_map<std::string, std::unique_ptr<SourceFile>> files;
   std::map<std::pair<const Scene*, std::string>, SceneObject*> templates;
   std::unordered_map<const SceneObject*, std::string> instances;  // root -> template file
-  std::vector<std::string> templateStack;
+  std::vector<std::string> templateStack;  // the template files being built, outermost first
   struct PendingAsset {
     SourceFile* file;
     const JsonValue* definition;
@@ -85,6 +94,7 @@ struct SceneLoader::Impl {
   std::unordered_map<std::string, PendingAsset> pendingAssets;
   std::unordered_set<std::string> makingAssets;
   bool assetFilesLoaded = false;
+  std::unordered_map<const Scene*, size_t> objectsMade;  // by this loader, in each scene
 
   Impl(const SceneTypes& t, std::filesystem::path f) : types(t), folder(std::move(f)) {}
 
@@ -113,20 +123,14 @@ struct SceneLoader::Impl {
     file->name = name;
     SourceFile* f = file.get();
     files.emplace(name, std::move(file));
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(folder / name, ec);
-    const bool regular = std::filesystem::is_regular_file(folder / name, ec);
-    std::ifstream in;
-    if (regular) in.open(folder / name, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!regular || !in || in.bad()) {
-      const std::string why = exists ? "cannot read the file \"" : "no such file \"";
-      if (from) Problem(*from, offset, object, field, why + name + "\"");
-      else problems.Add({name, 0, 0, {}, {}, why + name + "\""});
+    ContentFileRead read = ReadContentFile(folder / name, kMaxContentFileBytes);
+    if (!read.Ok()) {
+      const std::string why = read.Reason(kMaxContentFileBytes) + " " + QuoteForMessage(name);
+      if (from) Problem(*from, offset, object, field, why);
+      else problems.Add({name, 0, 0, {}, {}, why});
       return nullptr;
     }
-    f->text = text.str();
+    f->text = std::move(read.bytes);
     f->lines = std::make_unique<LineIndex>(f->text);
     JsonParseResult parsed = ParseJson(f->text);
     if (!parsed.Ok()) {
@@ -149,9 +153,40 @@ struct SceneLoader::Impl {
                  const std::string& what) {
     for (const auto& [key, value] : object.members) {
       if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-        Problem(file, value.offset, path, {}, "unknown key \"" + key + "\" in " + what);
+        Problem(file, value.offset, path, {},
+                "unknown key " + QuoteForMessage(key) + " in " + what);
       }
     }
+  }
+
+  // "a.json -> b.json -> next": the templates being built, then `next`, long chains elided.
+  std::string TemplateChain(const std::string& next) const {
+    std::string chain;
+    for (size_t i = 0; i < templateStack.size(); ++i) {
+      if (templateStack.size() > 8 && i == 3) {
+        chain += "... -> ";
+        i = templateStack.size() - 4;
+        continue;
+      }
+      chain += ShortForMessage(templateStack[i], 60) + " -> ";
+    }
+    return chain + ShortForMessage(next, 60);
+  }
+  // Reports a template that cannot be built here: one that includes itself, or one nested too
+  // deep. False when it can be.
+  bool TemplateRefused(const std::string& name, const SourceFile& from, uint32_t offset,
+                       const std::string& object, const std::string& field) {
+    if (std::find(templateStack.begin(), templateStack.end(), name) != templateStack.end()) {
+      Problem(from, offset, object, field, "the template includes itself: " + TemplateChain(name));
+      return true;
+    }
+    if (templateStack.size() >= kMaxTemplateDepth) {
+      Problem(from, offset, object, field,
+              "templates nest deeper than " + std::to_string(kMaxTemplateDepth) +
+                  " levels: " + TemplateChain(name));
+      return true;
+    }
+    return false;
   }
 
   void RegisterAssets(SourceFile& file);
@@ -190,17 +225,25 @@ class ValueReader final : public FieldReader {
         object_(std::move(object)),
         label_(std::move(label)) {}
 
-  // Reads `value` into `field` as the field `name`.
-  void ReadField(std::string_view name, const JsonValue& value, void* field, const FieldOps& ops) {
+  // Reads `value` into `field` as the field `name`; with a `range`, every number of it must lie
+  // in the range.
+  void ReadField(std::string_view name, const JsonValue& value, void* field, const FieldOps& ops,
+                 FieldFlags flags = FieldFlags::None, const FieldRange* range = nullptr) {
     path_.push_back({name, 0, false});
     const JsonValue* saved = cur_;
+    const FieldFlags savedFlags = flags_;
+    const FieldRange* savedRange = range_;
     cur_ = &value;
+    flags_ = flags;
+    range_ = range;
     if (ops.read) {
       ops.read(field, *this);
     } else {
       Fail("this field's type cannot be held in a file");
     }
     cur_ = saved;
+    flags_ = savedFlags;
+    range_ = savedRange;
     path_.pop_back();
   }
   void ReadStructAt(const JsonValue& value, void* target, ReflectFn reflect,
@@ -234,6 +277,8 @@ class ValueReader final : public FieldReader {
   void Fail(std::string message) {
     impl_.Problem(file_, cur_ ? cur_->offset : 0, object_, FieldLabel(), std::move(message));
   }
+  void Problem(std::string message) override { Fail(std::move(message)); }
+  const CallableTypes* Callables() const override { return &impl_.types.callables; }
   std::string FieldLabel() const {
     std::string out = label_;
     for (const auto& s : path_) {
@@ -255,11 +300,13 @@ class ValueReader final : public FieldReader {
   bool Int(int64_t& out, int64_t min, int64_t max) override {
     if (cur_->kind == Kind::Int) {
       if (cur_->integer < min || cur_->integer > max) return OutOfRange(min, max);
+      if (!InFieldRange(static_cast<double>(cur_->integer))) return false;
       out = cur_->integer;
       return true;
     }
     if (cur_->kind == Kind::UInt) {
       if (cur_->unsignedInteger > static_cast<uint64_t>(max)) return OutOfRange(min, max);
+      if (!InFieldRange(static_cast<double>(cur_->unsignedInteger))) return false;
       out = static_cast<int64_t>(cur_->unsignedInteger);
       return true;
     }
@@ -271,13 +318,21 @@ class ValueReader final : public FieldReader {
       const uint64_t v =
           cur_->kind == Kind::Int ? static_cast<uint64_t>(cur_->integer) : cur_->unsignedInteger;
       if (v > max) return OutOfRange(0, max);
+      if (!InFieldRange(static_cast<double>(v))) return false;
       out = v;
       return true;
     }
     return Expected("a whole number");
   }
   bool Float(float& out) override {
-    if (cur_->kind == Kind::String && NonFinite(cur_->text, out)) return true;
+    if (cur_->kind == Kind::String) {
+      float nonFinite = 0;
+      if (NonFinite(cur_->text, nonFinite)) {
+        if (!HasFlag(flags_, FieldFlags::NonFinite)) return Expected("a finite number");
+        out = nonFinite;
+        return true;
+      }
+    }
     double d = 0;
     if (!NumberValue(d)) return false;
     float f = 0;
@@ -291,6 +346,7 @@ class ValueReader final : public FieldReader {
       f = static_cast<float>(d);
     }
     if (!std::isfinite(f)) return Fail("too large for a float"), false;
+    if (!InFieldRange(f)) return false;
     out = f;
     return true;
   }
@@ -298,11 +354,16 @@ class ValueReader final : public FieldReader {
     if (cur_->kind == Kind::String) {
       float f;
       if (NonFinite(cur_->text, f)) {
+        if (!HasFlag(flags_, FieldFlags::NonFinite)) return Expected("a finite number");
         out = f;
         return true;
       }
     }
-    return NumberValue(out);
+    double d = 0;
+    if (!NumberValue(d)) return false;
+    if (!InFieldRange(d)) return false;
+    out = d;
+    return true;
   }
   bool String(std::string& out) override {
     if (cur_->kind != Kind::String) return Expected("a string");
@@ -369,11 +430,12 @@ class ValueReader final : public FieldReader {
     }
     if (cur_->kind != Kind::String) return Expected("an asset name");
     const AssetRegistry::Entry* e = impl_.FindAsset(cur_->text);
-    if (!e) return Fail("unknown asset \"" + cur_->text + "\""), false;
+    if (!e) return Fail("unknown asset " + QuoteForMessage(cur_->text)), false;
     std::shared_ptr<void> p = e->handle.As(type);
     if (!p) {
-      Fail("the asset \"" + cur_->text + "\" is a " + impl_.types.assets.NameOf(e->handle.Type()) +
-           ", not a " + impl_.types.assets.NameOf(type));
+      Fail("the asset " + QuoteForMessage(cur_->text) + " is a " +
+           impl_.types.assets.NameOf(e->handle.Type()) + ", not a " +
+           impl_.types.assets.NameOf(type));
       return false;
     }
     out = std::move(p);
@@ -390,7 +452,7 @@ class ValueReader final : public FieldReader {
   };
 
   static std::string Describe(const JsonValue& v) {
-    if (v.kind == Kind::String) return "\"" + v.text + "\"";
+    if (v.kind == Kind::String) return QuoteForMessage(v.text);
     if (v.kind == Kind::Array) return "an array of " + std::to_string(v.items.size());
     return v.KindName();
   }
@@ -404,6 +466,20 @@ class ValueReader final : public FieldReader {
                                                 : std::to_string(cur_->unsignedInteger);
     Fail(found + " is outside " + std::to_string(min) + ".." + std::to_string(max));
     return false;
+  }
+  // Whether a number read for the current field lies in its range (reported when not).
+  bool InFieldRange(double value) {
+    if (!range_ || range_->Holds(value)) return true;
+    const std::string written = cur_->kind == Kind::Float && !cur_->text.empty()
+                                    ? ShortForMessage(cur_->text, 40)
+                                    : NumberText(value);
+    Fail(written + " is outside " + NumberText(range_->min) + ".." + NumberText(range_->max));
+    return false;
+  }
+  static std::string NumberText(double value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", value);
+    return buf;
   }
   static bool NonFinite(const std::string& text, float& out) {
     if (text == "Infinity") out = INFINITY;
@@ -454,6 +530,8 @@ class ValueReader final : public FieldReader {
   std::vector<Segment> path_;
   std::vector<const JsonValue*> arrays_;
   std::string cursorName_;
+  FieldFlags flags_ = FieldFlags::None;  // of the field being read
+  const FieldRange* range_ = nullptr;    // of the field being read, or null
 };
 
 // Visits a reflected struct's fields, reading each from the member of its name.
@@ -461,11 +539,12 @@ class ObjectReflector final : public Reflector {
  public:
   ObjectReflector(ValueReader& reader, const JsonValue& object)
       : reader_(reader), object_(object), used_(object.members.size(), false) {}
-  void Visit(std::string_view name, void* field, const FieldOps& ops, FieldFlags) override {
-    const int i = object_.IndexOf(name);
-    if (i < 0) return;
-    used_[static_cast<size_t>(i)] = true;
-    reader_.ReadField(name, object_.members[static_cast<size_t>(i)].second, field, ops);
+  void Visit(std::string_view name, void* field, const FieldOps& ops, FieldFlags flags) override {
+    Read(name, field, ops, flags, nullptr);
+  }
+  void VisitInRange(std::string_view name, void* field, const FieldOps& ops, FieldFlags flags,
+                    const FieldRange& range) override {
+    Read(name, field, ops, flags, &range);
   }
   // Reports every member no field read, except `extra`.
   void ReportUnknown(std::initializer_list<std::string_view> extra) {
@@ -477,6 +556,15 @@ class ObjectReflector final : public Reflector {
   }
 
  private:
+  void Read(std::string_view name, void* field, const FieldOps& ops, FieldFlags flags,
+            const FieldRange* range) {
+    const int i = object_.IndexOf(name);
+    if (i < 0) return;
+    used_[static_cast<size_t>(i)] = true;
+    reader_.ReadField(name, object_.members[static_cast<size_t>(i)].second, field, ops, flags,
+                      range);
+  }
+
   ValueReader& reader_;
   const JsonValue& object_;
   std::vector<bool> used_;
@@ -503,7 +591,7 @@ bool ValueReader::Reference(Object*& out, RefMatch match, const std::type_info& 
   const JsonValue* index = cur_->Find("index");
   for (const auto& [key, value] : cur_->members) {
     if (key != "ref" && key != "template" && key != "component" && key != "index") {
-      return Fail("unknown key \"" + key + "\" in a reference"), false;
+      return Fail("unknown key " + QuoteForMessage(key) + " in a reference"), false;
     }
   }
   if ((ref != nullptr) == (templ != nullptr)) return Expected(form);
@@ -547,7 +635,7 @@ bool ValueReader::Reference(Object*& out, RefMatch match, const std::type_info& 
           for (size_t i = 0; i < at->ChildCount(); ++i) consider(at->Child(i));
         }
       }
-      if (!next) return Fail("no object at \"" + path + "\""), false;
+      if (!next) return Fail("no object at " + QuoteForMessage(path)), false;
       at = next;
       first = false;
       if (slash == std::string_view::npos) break;
@@ -555,7 +643,7 @@ bool ValueReader::Reference(Object*& out, RefMatch match, const std::type_info& 
     }
     object = at;
   }
-  if (!object) return Fail("no object at \"" + path + "\""), false;
+  if (!object) return Fail("no object at " + QuoteForMessage(path)), false;
 
   std::vector<Object*> candidates;
   const auto offer = [&](Object* o) {
@@ -584,15 +672,15 @@ bool ValueReader::Reference(Object*& out, RefMatch match, const std::type_info& 
     }
   }
   if (candidates.empty()) {
-    return Fail("no " + typeLabel + " on \"" + path + "\""), false;
+    return Fail("no " + typeLabel + " on " + QuoteForMessage(path)), false;
   }
   if (!index && candidates.size() > 1) {
-    Fail("\"" + path + "\" holds " + std::to_string(candidates.size()) + " " + typeLabel +
+    Fail(QuoteForMessage(path) + " holds " + std::to_string(candidates.size()) + " " + typeLabel +
          " components; say which with \"component\" or \"index\"");
     return false;
   }
   if (pick >= candidates.size()) {
-    return Fail("\"" + path + "\" holds only " + std::to_string(candidates.size()) + " " +
+    return Fail(QuoteForMessage(path) + " holds only " + std::to_string(candidates.size()) + " " +
                 typeLabel),
            false;
   }
@@ -631,20 +719,30 @@ class DefinitionParams final : public AssetParams {
   }
 
  protected:
-  bool ReadKey(std::string_view key, void* field, const FieldOps& ops) override {
+  bool ReadKey(std::string_view key, void* field, const FieldOps& ops,
+               const FieldRange* range) override {
+    return ReadKey(key, field, ops, FieldFlags::None, range);
+  }
+  bool ReadKey(std::string_view key, void* field, const FieldOps& ops, FieldFlags flags,
+               const FieldRange* range) {
     const int i = json_.IndexOf(key);
     if (i < 0) return false;
     used_[static_cast<size_t>(i)] = true;
     const size_t before = impl_.problems.Count();
-    reader_.ReadField(key, json_.members[static_cast<size_t>(i)].second, field, ops);
+    reader_.ReadField(key, json_.members[static_cast<size_t>(i)].second, field, ops, flags, range);
     return impl_.problems.Count() == before;
   }
   void ReadStruct(void* value, ReflectFn reflect) override {
     struct Marking final : Reflector {
       DefinitionParams& self;
       explicit Marking(DefinitionParams& s) : self(s) {}
-      void Visit(std::string_view name, void* field, const FieldOps& ops, FieldFlags) override {
-        self.ReadKey(name, field, ops);
+      void Visit(std::string_view name, void* field, const FieldOps& ops,
+                 FieldFlags flags) override {
+        self.ReadKey(name, field, ops, flags, nullptr);
+      }
+      void VisitInRange(std::string_view name, void* field, const FieldOps& ops, FieldFlags flags,
+                        const FieldRange& range) override {
+        self.ReadKey(name, field, ops, flags, &range);
       }
     } marking(*this);
     reflect(value, marking);
@@ -689,7 +787,7 @@ void SceneLoader::Impl::RegisterAssets(SourceFile& file) {
   for (const auto& [name, definition] : section->members) {
     if (pendingAssets.count(name) || assets.Find(name)) {
       Problem(file, definition.offset, "assets/" + name, {},
-              "the asset name \"" + name + "\" is defined twice");
+              "the asset name " + QuoteForMessage(name) + " is defined twice");
       continue;
     }
     pendingAssets.emplace(name, PendingAsset{&file, &definition});
@@ -708,7 +806,7 @@ void SceneLoader::Impl::MakeAsset(const std::string& name) {
   const JsonValue& def = *pending.definition;
   const std::string object = "assets/" + name;
   if (!makingAssets.insert(name).second) {
-    Problem(file, def.offset, object, {}, "the asset \"" + name + "\" needs itself");
+    Problem(file, def.offset, object, {}, "the asset " + QuoteForMessage(name) + " needs itself");
     return;
   }
   AssetHandle handle;
@@ -722,13 +820,13 @@ void SceneLoader::Impl::MakeAsset(const std::string& name) {
     const bool hasType = params.Get("type", typeName);
     const AssetTypes::Type* type = hasType ? types.assets.FindType(typeName) : nullptr;
     if (hasType && !type) {
-      params.Fail("unknown asset type \"" + typeName + "\"", "type");
+      params.Fail("unknown asset type " + QuoteForMessage(typeName), "type");
     } else if (params.Get("generator", generatorName)) {
       const AssetTypes::Generator* generator = types.assets.FindGenerator(generatorName);
       if (!generator) {
-        params.Fail("unknown generator \"" + generatorName + "\"", "generator");
+        params.Fail("unknown generator " + QuoteForMessage(generatorName), "generator");
       } else if (type && type->type != generator->type) {
-        params.Fail("the generator \"" + generatorName + "\" makes a " +
+        params.Fail("the generator " + QuoteForMessage(generatorName) + " makes a " +
                         types.assets.NameOf(generator->type) + ", not a " + typeName,
                     "generator");
       } else {
@@ -786,10 +884,11 @@ bool SceneLoader::Impl::ReadPlacement(Build& b, Scope& scope, SceneObject& objec
       Vec3 position;
       Quat rotation;
       Vec3 scale;
+      // Positions in world units or UI pixels; scales may mirror.
       void Reflect(Reflector& r) {
-        r.Field("position", position);
+        r.Field("position", position, FieldRange{-1e5, 1e5});
         r.Field("rotation", rotation);
-        r.Field("scale", scale);
+        r.Field("scale", scale, FieldRange{-1e3, 1e3});
       }
     } placement{object.GetTransform().LocalPosition(), object.GetTransform().LocalRotation(),
                 object.GetTransform().LocalScale()};
@@ -811,13 +910,27 @@ SceneObject* SceneLoader::Impl::CreateTree(Build& b, Scope& scope, const JsonVal
     Problem(file, json.offset, parentPath, {}, "an object is written as a JSON object");
     return nullptr;
   }
+  if (b.depth >= kMaxObjectDepth) {
+    Problem(file, json.offset, parentPath, {},
+            "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    return nullptr;
+  }
   if (json.Find("instance")) return CreateInstance(b, scope, json, parent);
+  size_t& made = objectsMade[&b.scene];
+  if (made >= kMaxObjects) {
+    if (made++ == kMaxObjects) {
+      Problem(file, json.offset, parentPath, {},
+              "the content makes more than " + std::to_string(kMaxObjects) + " objects");
+    }
+    return nullptr;
+  }
   const JsonValue* name = json.Find("name");
   if (!name || !name->IsString()) {
     Problem(file, name ? name->offset : json.offset, parentPath, {},
             "an object needs a \"name\" string");
     return nullptr;
   }
+  ++made;
   SceneObject& object = parent          ? b.scene.CreateObject(name->text, parent)
                         : b.asTemplates ? b.scene.CreateTemplate(name->text)
                                         : b.scene.CreateObject(name->text);
@@ -838,7 +951,7 @@ SceneObject* SceneLoader::Impl::CreateTree(Build& b, Scope& scope, const JsonVal
         const ComponentTypes::Entry* entry = types.components.Find(type->text);
         if (!entry) {
           Problem(file, type->offset, path, type->text,
-                  "unknown component type \"" + type->text + "\"");
+                  "unknown component type " + QuoteForMessage(type->text));
           continue;
         }
         b.components.push_back({&entry->add(object), entry, &c, &scope});
@@ -848,9 +961,12 @@ SceneObject* SceneLoader::Impl::CreateTree(Build& b, Scope& scope, const JsonVal
         Problem(file, value.offset, path, {}, "\"children\" must be an array");
         continue;
       }
+      ++b.depth;
       for (const JsonValue& child : value.items) CreateTree(b, scope, child, &object);
+      --b.depth;
     } else {
-      Problem(file, value.offset, path, {}, "unknown key \"" + key + "\" in an object");
+      Problem(file, value.offset, path, {},
+              "unknown key " + QuoteForMessage(key) + " in an object");
     }
   }
   return &object;
@@ -881,12 +997,7 @@ SceneObject* SceneLoader::Impl::CreateInstance(Build& b, Scope& scope, const Jso
     return nullptr;
   }
   const std::string& name = instance.text;
-  if (std::find(templateStack.begin(), templateStack.end(), name) != templateStack.end()) {
-    std::string chain;
-    for (const auto& t : templateStack) chain += t + " -> ";
-    Problem(file, instance.offset, parentPath, {}, "the template includes itself: " + chain + name);
-    return nullptr;
-  }
+  if (TemplateRefused(name, file, instance.offset, parentPath, {})) return nullptr;
   SourceFile* templateFile = Open(name, &file, instance.offset, parentPath, {});
   const JsonValue* tree = templateFile ? TemplateTree(*templateFile) : nullptr;
   if (!tree) return nullptr;
@@ -955,14 +1066,8 @@ SceneObject* SceneLoader::Impl::LoadTemplate(Scene& scene, const std::string& na
                                              const SourceFile* from, uint32_t offset,
                                              const std::string& object, const std::string& field) {
   const auto key = std::make_pair(static_cast<const Scene*>(&scene), name);
-  if (std::find(templateStack.begin(), templateStack.end(), name) != templateStack.end()) {
-    std::string chain;
-    for (const auto& t : templateStack) chain += t + " -> ";
-    if (from)
-      Problem(*from, offset, object, field, "the template includes itself: " + chain + name);
-    return nullptr;
-  }
   if (const auto it = templates.find(key); it != templates.end()) return it->second;
+  if (from && TemplateRefused(name, *from, offset, object, field)) return nullptr;
   SourceFile* file = Open(name, from, offset, object, field);
   SceneObject* root = nullptr;
   if (const JsonValue* tree = file ? TemplateTree(*file) : nullptr) {
@@ -986,11 +1091,31 @@ void SceneLoader::LoadAssetFiles() {
   const std::filesystem::path dir = impl_->folder / "assets";
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return;
+  // Every step without throwing: a link loop or an unreadable folder ends the walk (or skips the
+  // entry) and is reported, and links to folders are not followed, so no loop walks forever.
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".json") {
-      names.push_back(std::filesystem::relative(entry.path(), impl_->folder).generic_string());
+  std::filesystem::recursive_directory_iterator it(dir, ec);
+  const std::filesystem::recursive_directory_iterator end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code entryError;
+    const bool regular = it->is_regular_file(entryError);
+    if (it->path().extension() != ".json") continue;
+    const std::string name = it->path().lexically_relative(impl_->folder).generic_string();
+    if (entryError) {
+      impl_->problems.Add(
+          {name,
+           0,
+           0,
+           {},
+           {},
+           "cannot read the file " + QuoteForMessage(name) + ": " + entryError.message()});
+    } else if (regular) {
+      names.push_back(name);
     }
+  }
+  if (ec) {
+    const std::string name = dir.lexically_relative(impl_->folder).generic_string();
+    impl_->problems.Add({name, 0, 0, {}, {}, "cannot list the folder: " + ec.message()});
   }
   std::sort(names.begin(), names.end());
   std::vector<SourceFile*> files;

@@ -1,7 +1,9 @@
 #pragma once
 // The problems found while loading content: each names the file, the line and column, the
 // object path and the field, so a designer can go straight to it. Loading collects them all.
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dabble {
@@ -20,15 +22,24 @@ struct SceneProblem {
 
 class SceneProblems {
  public:
-  void Add(SceneProblem problem) { problems_.push_back(std::move(problem)); }
+  // Each part longer than kMaxPartBytes is cut short (a key or a name can be megabytes long).
+  void Add(SceneProblem problem);
   bool Empty() const { return problems_.empty(); }
   size_t Count() const { return problems_.size(); }
   const std::vector<SceneProblem>& All() const { return problems_; }
   // One problem a line.
   std::string Format() const;
 
+  static constexpr size_t kMaxPartBytes = 1024;
+
  private:
   std::vector<SceneProblem> problems_;
 };
+
+// `text` in double quotes for a message, cut after `maxBytes` (at a character boundary) and
+// marked "..." when longer, so that no message echoes a huge key or value whole.
+std::string QuoteForMessage(std::string_view text, size_t maxBytes = 60);
+// `text` cut the same way, unquoted.
+std::string ShortForMessage(std::string_view text, size_t maxBytes);
 
 }  // namespace dabble

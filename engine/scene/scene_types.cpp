@@ -34,6 +34,7 @@ SceneTypes SceneTypes::WithEngineTypes() {
   RegisterEngineComponentTypes(types.components);
   RegisterEngineEnums(types.enums);
   RegisterEngineAssetTypes(types.assets);
+  RegisterEngineCallables(types.callables);
   return types;
 }
 

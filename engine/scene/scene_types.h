@@ -1,6 +1,8 @@
 #pragma once
 // SceneTypes: everything content registers so that its files can be read: component types,
-// enum names, asset types and generators. WithEngineTypes() starts from the engine's own.
+// enum names, asset types and generators, and the operations authored events may call.
+// WithEngineTypes() starts from the engine's own.
+#include "engine/core/callable_types.h"
 #include "engine/scene/asset_types.h"
 #include "engine/scene/component_types.h"
 #include "engine/scene/enum_names.h"
@@ -11,6 +13,7 @@ struct SceneTypes {
   ComponentTypes components;
   EnumNames enums;
   AssetTypes assets;
+  CallableTypes callables;  // what authored events may call
 
   // The engine's component types (renderers, cameras, colliders, UI, audio, animation, rigs,
   // particles), its enums, and its asset types: Texture2D (PNG "file"), Material, Sprite,
@@ -22,5 +25,7 @@ struct SceneTypes {
 void RegisterEngineComponentTypes(ComponentTypes& types);
 void RegisterEngineEnums(EnumNames& enums);
 void RegisterEngineAssetTypes(AssetTypes& assets);
+// SceneObject.SetActive, Animator.Play and Animator.CrossFade.
+void RegisterEngineCallables(CallableTypes& callables);
 
 }  // namespace dabble

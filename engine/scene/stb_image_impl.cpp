@@ -2,3 +2,15 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb_image.h>
+
+#include "engine/scene/image_failure.h"
+
+namespace dabble {
+
+const char* TakeImageFailureReason() {
+  const char* reason = stbi__g_failure_reason;
+  stbi__g_failure_reason = nullptr;
+  return reason;
+}
+
+}  // namespace dabble

@@ -11,13 +11,28 @@
 namespace dabble {
 
 FileLock::Result FileLock::Acquire(const std::filesystem::path& path) {
-  Result result;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
+    Result result;
     result.error = "cannot open lock file " + path.string() + ": " + std::strerror(errno);
     return result;
   }
-  FileLock lock(fd);
+  return Take(FileLock(fd), path);
+}
+
+FileLock::Result FileLock::AcquireExisting(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    Result result;
+    result.error = "cannot open " + path.string() + " to lock it: " + std::strerror(errno);
+    return result;
+  }
+  return Take(FileLock(fd), path);
+}
+
+FileLock::Result FileLock::Take(FileLock lock, const std::filesystem::path& path) {
+  Result result;
+  const int fd = lock.fd_;
   int rc;
   do {
     rc = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -25,7 +40,7 @@ FileLock::Result FileLock::Acquire(const std::filesystem::path& path) {
   if (rc != 0) {
     if (errno == EWOULDBLOCK) {
       result.status = Result::Status::heldElsewhere;
-      result.error = "lock file " + path.string() + " is held by another process";
+      result.error = path.string() + " is locked by another process";
     } else {
       result.error = "cannot lock " + path.string() + ": " + std::strerror(errno);
     }

@@ -15,6 +15,11 @@ class FileLock {
 
   // Creates the file if needed and takes the lock without waiting.
   static Result Acquire(const std::filesystem::path& path);
+  // Takes the lock on an existing file itself, read-only and without waiting: every name of the
+  // file (a hard link included) meets the same lock.
+  static Result AcquireExisting(const std::filesystem::path& path);
+
+  FileLock() = default;  // holds nothing
 
   FileLock(FileLock&& other) noexcept;
   FileLock& operator=(FileLock&& other) noexcept;
@@ -24,13 +29,14 @@ class FileLock {
 
  private:
   explicit FileLock(int fd) : fd_(fd) {}
+  static Result Take(FileLock lock, const std::filesystem::path& path);
   int fd_ = -1;
 };
 
 struct FileLock::Result {
   enum class Status { locked, heldElsewhere, failed };
   Status status = Status::failed;
-  FileLock lock{-1};
+  FileLock lock;
   std::string error;  // why, when not locked
 };
 

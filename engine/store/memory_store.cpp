@@ -48,4 +48,14 @@ std::vector<StoreEntry> MemoryStore::Entries() const {
 
 std::unique_ptr<Store> Store::MakeDefault(Scene&) { return std::make_unique<MemoryStore>(); }
 
+bool Store::SetEntries(const std::vector<StoreEntry>& entries) {
+  bool committed = true;
+  for (const StoreEntry& entry : entries) {
+    const int64_t* number = std::get_if<int64_t>(&entry.value);
+    committed &= number ? SetInt(entry.key, *number)
+                        : SetString(entry.key, std::get<std::string>(entry.value));
+  }
+  return committed;
+}
+
 }  // namespace dabble

@@ -72,7 +72,12 @@ constexpr const char* kSchema =
 SqliteConnection::Result SqliteConnection::Open(const std::filesystem::path& path) {
   auto connection = std::make_unique<SqliteConnection>();
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // By absolute path: a name beginning "file:" must not be read as a URI.
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (ec) return Fail(Status::failed, "open", ec.message());
+  int rc =
+      sqlite3_open_v2(absolute.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   connection->db.reset(raw);
   sqlite3* db = connection->Db();
   if (rc != SQLITE_OK) return Fail(db, rc, "open");

@@ -1,8 +1,12 @@
 #include "engine/store/sqlite_store.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -140,18 +144,49 @@ class LockFileCleanup {
   bool kept_ = false;
 };
 
-// Makes a fresh store whole at "<path>.new" and then moves it to `path`, so that a start killed
-// half-way through leaves either no store or a complete one, never a half-made database that the
-// next start would take for another program's. False with `error` set (and nothing left behind)
-// if it could not.
+// A name beside `path` that nothing else uses, with no SQLite companions of its own, made as an
+// empty file now (O_EXCL): what this open makes there is its own to remove.
+std::filesystem::path MakeUniqueFile(const std::filesystem::path& path, std::string& error) {
+  static unsigned counter = 0;
+  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path made = WithSuffix(
+        path,
+        ".new-" + std::to_string(::getpid()) + "-" +
+            std::to_string((static_cast<unsigned long long>(ticks) + counter++) % 1000000007ULL));
+    std::error_code ec;
+    bool companions = false;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+      companions = companions || std::filesystem::exists(
+                                     std::filesystem::symlink_status(WithSuffix(made, suffix), ec));
+    }
+    if (companions) continue;
+    const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      return made;
+    }
+    if (errno != EEXIST) {
+      error = "cannot create " + made.string() + ": " + std::strerror(errno);
+      return {};
+    }
+  }
+  error = "no free name beside " + path.string() + " to make the new store";
+  return {};
+}
+
+// Makes a fresh store whole under a name of its own and then moves it to `path`, so that a start
+// killed half-way through leaves either no store or a complete one, never a half-made database
+// that the next start would take for another program's. False with `error` set (and nothing left
+// behind) if it could not.
 bool CreateFreshStore(const std::filesystem::path& path, std::string& error) {
-  const std::filesystem::path made = WithSuffix(path, ".new");
+  const std::filesystem::path made = MakeUniqueFile(path, error);
+  if (made.empty()) return false;
   auto removeMade = [&made] {
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
       std::filesystem::remove(WithSuffix(made, suffix), ec);
   };
-  removeMade();  // what an earlier start that was killed here left
   SqliteConnection::Result opened = SqliteConnection::Open(made);
   if (opened.status != Status::ok) {
     error = opened.error;
@@ -167,7 +202,98 @@ bool CreateFreshStore(const std::filesystem::path& path, std::string& error) {
     removeMade();
     return false;
   }
+  removeMade();  // companions a close may leave
   return true;
+}
+
+// A log or journal beside a store file that is missing or empty belongs to no store (the file was
+// deleted, or a run was killed before it wrote one): SQLite would replay it into the new file and
+// bring back progress that was given up. It is moved aside (the index beside it is removed).
+bool SetAsideStrays(const std::filesystem::path& path, const StoreLogSink& log,
+                    std::string& error) {
+  std::error_code ec;
+  for (const char* suffix : {"-wal", "-journal"}) {
+    const std::filesystem::path stray = WithSuffix(path, suffix);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(stray, ec))) continue;
+    const std::string base = ".stray-" + UtcStamp();
+    std::filesystem::path aside = WithSuffix(path, base + suffix);
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
+      if (n > 1000) {
+        error = "no free name to set " + stray.string() + " aside";
+        return false;
+      }
+      aside = WithSuffix(path, base + "-" + std::to_string(n) + suffix);
+    }
+    std::filesystem::rename(stray, aside, ec);
+    if (ec) {
+      error = "cannot rename " + stray.string() + " to " + aside.string() + ": " + ec.message();
+      return false;
+    }
+    if (log) {
+      log("store: " + stray.string() + " belonged to no store (" + path.filename().string() +
+          " is missing or empty); moved it to " + aside.string() + " and started a fresh store");
+    }
+  }
+  std::filesystem::remove(WithSuffix(path, "-shm"), ec);
+  return true;
+}
+
+// An SQLite URI naming `path` (absolute) with every byte that could mean something in a URI
+// escaped, so the path is read as nothing but a path.
+std::string FileUri(const std::filesystem::path& path, std::string_view query) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += digits[c >> 4];
+      uri += digits[c & 15];
+    }
+  }
+  uri += '?';
+  uri += query;
+  return uri;
+}
+
+// Every entry of the database at `path`, opened read-only as `name` with `flags`.
+std::optional<std::vector<StoreEntry>> ListEntries(const std::string& name, int flags,
+                                                   std::string& error) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | flags, nullptr);
+  SqliteConnection::Database db(raw);
+  SqliteConnection::Statement list;
+  if (rc == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    rc = sqlite3_prepare_v2(db.get(), "SELECT key, value FROM entries ORDER BY key", -1, &statement,
+                            nullptr);
+    list.reset(statement);
+  }
+  std::vector<StoreEntry> entries;
+  while (rc == SQLITE_OK && (rc = sqlite3_step(list.get())) == SQLITE_ROW) {
+    StoreEntry entry{ColumnBytes(list.get(), 0), int64_t{0}};
+    if (sqlite3_column_type(list.get(), 1) == SQLITE_INTEGER) {
+      entry.value = sqlite3_column_int64(list.get(), 1);
+    } else {
+      entry.value = ColumnBytes(list.get(), 1);
+    }
+    entries.push_back(std::move(entry));
+    rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_DONE) {
+    error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+    return std::nullopt;
+  }
+  return entries;
+}
+
+std::filesystem::path Absolute(const std::filesystem::path& given) {
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::weakly_canonical(given, ec);
+  if (!ec && path.is_absolute()) return path;
+  path = std::filesystem::absolute(given, ec);
+  return ec ? given : path.lexically_normal();
 }
 
 SqliteStore::OpenResult Refuse(std::string error) {
@@ -187,10 +313,10 @@ SqliteStore::OpenResult StorageFault(std::string error) {
 SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, StoreLogSink log,
                                           ForeignFile foreign) {
   if (given.empty()) return Refuse("store: no file path given");
+  // The lock must name the file itself: two links to one store are one store. An absolute path
+  // is also never taken for an SQLite URI ("file:...").
+  const std::filesystem::path path = Absolute(given);
   std::error_code ec;
-  // The lock must name the file itself: two links to one store are one store.
-  std::filesystem::path path = std::filesystem::weakly_canonical(given, ec);
-  if (ec) path = given;
   if (path.has_parent_path()) {
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
@@ -231,21 +357,47 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, St
   const StoreFileKind kind = InspectStoreFile(path);
   if (auto refused = refusal(kind)) return std::move(*refused);
 
+  // The file itself is locked too, so that a store reached under another name (a hard link)
+  // while another game holds it is refused like the same name. Taken again whenever a new file
+  // takes the name, always with no connection open on the file it lets go.
+  FileLock identity;
+  auto lockIdentity = [&]() -> std::optional<OpenResult> {
+    identity = FileLock();
+    FileLock::Result held = FileLock::AcquireExisting(path);
+    if (held.status == FileLock::Result::Status::heldElsewhere) {
+      return Refuse("store: " + given.string() + " is in use by another running game (" +
+                    held.error + ")");
+    }
+    if (held.status != FileLock::Result::Status::locked)
+      return StorageFault("store: " + held.error);
+    identity = std::move(held.lock);
+    return std::nullopt;
+  };
+
   OpenResult result;
   std::string error;
-  if (kind.kind == StoreFileKind::Kind::fresh && !CreateFreshStore(path, error)) {
+  if (kind.kind == StoreFileKind::Kind::fresh &&
+      (!SetAsideStrays(path, log, error) || !CreateFreshStore(path, error))) {
     return StorageFault("store: cannot create " + given.string() + ": " + error);
   }
   if (kind.kind == StoreFileKind::Kind::foreign &&
       !SetAside(path, "not a game store (" + kind.why + ")", log, error)) {
     return StorageFault(std::move(error));
   }
+  if (kind.kind == StoreFileKind::Kind::foreign && !CreateFreshStore(path, error)) {
+    return StorageFault("store: cannot create " + given.string() + ": " + error);
+  }
+  if (auto refused = lockIdentity()) return std::move(*refused);
   SqliteConnection::Result opened = SqliteConnection::Open(path);
   if (opened.status == Status::damaged) {
     opened.connection.reset();
     if (!SetAside(path, "damaged (" + opened.error + ")", log, error)) {
       return StorageFault(std::move(error));
     }
+    if (!CreateFreshStore(path, error)) {
+      return StorageFault("store: cannot create " + given.string() + ": " + error);
+    }
+    if (auto refused = lockIdentity()) return std::move(*refused);
     opened = SqliteConnection::Open(path);
   }
   if (opened.status != Status::ok) {
@@ -256,7 +408,7 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, St
   // for a newer writer. Only the second is a fault of the file.
   const bool readOnly = sqlite3_db_readonly(opened.connection->Db(), "main") == 1;
   const bool writable = ::access(path.c_str(), W_OK) == 0;
-  result.store = std::make_unique<SqliteStore>(Token{}, std::move(locked.lock),
+  result.store = std::make_unique<SqliteStore>(Token{}, std::move(locked.lock), std::move(identity),
                                                std::move(opened.connection), log);
   if (readOnly && writable) {
     // Its values still read: they move into a fresh file, and the old one is kept aside.
@@ -265,27 +417,57 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& given, St
     if (!SetAside(path, "damaged (its header forbids writing)", log, error)) {
       return StorageFault(std::move(error));
     }
+    if (!CreateFreshStore(path, error)) {
+      return StorageFault("store: cannot create " + given.string() + ": " + error);
+    }
+    if (auto refused = lockIdentity()) return std::move(*refused);
+    result.store->identity_ = std::move(identity);
     opened = SqliteConnection::Open(path);
     if (opened.status != Status::ok) {
       return StorageFault("store: cannot open " + given.string() + ": " + opened.error);
     }
     result.store->connection_ = std::move(opened.connection);
-    for (const StoreEntry& entry : entries) {
-      if (const int64_t* number = std::get_if<int64_t>(&entry.value)) {
-        result.store->SetInt(entry.key, *number);
-      } else {
-        result.store->SetString(entry.key, std::get<std::string>(entry.value));
-      }
-    }
+    result.store->SetEntries(entries);
   } else if (readOnly) {
+    result.readOnly = true;
     result.store->StopSaving(given.string() + " is read-only");
+  } else if (::access(path.parent_path().c_str(), W_OK) != 0 &&
+             ::access(WithSuffix(path, "-wal").c_str(), W_OK) != 0) {
+    // Every commit goes through the log beside the file, which a folder that may not be written
+    // cannot take.
+    result.readOnly = true;
+    result.store->StopSaving("the folder of " + given.string() + " is read-only");
   }
+  result.store->SetFolder(path.parent_path());
   return result;
 }
 
-SqliteStore::SqliteStore(Token, FileLock lock, std::unique_ptr<SqliteConnection> connection,
-                         StoreLogSink log)
-    : lock_(std::move(lock)), connection_(std::move(connection)), log_(std::move(log)) {}
+std::optional<std::vector<StoreEntry>> SqliteStore::ReadEntries(const std::filesystem::path& given,
+                                                                std::string& error) {
+  const std::filesystem::path path = Absolute(given);
+  const StoreFileKind kind = InspectStoreFile(path);
+  if (kind.kind == StoreFileKind::Kind::fresh) return std::vector<StoreEntry>{};
+  if (kind.kind != StoreFileKind::Kind::ours) {
+    error = "store: " + given.string() + " is not a game store it can read (" + kind.why + ")";
+    return std::nullopt;
+  }
+  // With its log and index beside it the file reads as it is; without them, in a folder where
+  // they cannot be made, only as a file nothing changes.
+  std::string firstError;
+  if (auto entries = ListEntries(path.string(), 0, firstError)) return entries;
+  if (auto entries = ListEntries(FileUri(path, "immutable=1"), SQLITE_OPEN_URI, error)) {
+    return entries;
+  }
+  error = "store: cannot read " + given.string() + ": " + firstError;
+  return std::nullopt;
+}
+
+SqliteStore::SqliteStore(Token, FileLock lock, FileLock identity,
+                         std::unique_ptr<SqliteConnection> connection, StoreLogSink log)
+    : lock_(std::move(lock)),
+      identity_(std::move(identity)),
+      connection_(std::move(connection)),
+      log_(std::move(log)) {}
 
 SqliteStore::~SqliteStore() = default;
 

@@ -25,8 +25,9 @@ using StoreLogSink = std::function<void(std::string_view)>;
 // parameters.
 //
 // Opening:
-// - the path is resolved through symbolic links first, so the lock and every check below apply to
-//   the file itself, whatever link names it;
+// - the path is resolved through symbolic links first (to an absolute path, which SQLite never
+//   reads as a URI), so the lock and every check below apply to the file itself, whatever link
+//   names it;
 // - the file's folder is created if missing; a path naming anything but a regular file (a folder,
 //   a device, a FIFO) is refused before any file is created beside it;
 // - our stores carry an application id in the SQLite header. A file that is not recognisably one
@@ -37,12 +38,18 @@ using StoreLogSink = std::function<void(std::string_view)>;
 // - an exclusive lock on "<file>.lock" (flock, see FileLock) is taken first: a second game on
 //   the same file gets an error naming it instead of writes that interleave with the first.
 //   The lock sits in its own file so that it is held before SQLite touches the database, and so
-//   that "held elsewhere" is never mistaken for a damaged file;
+//   that "held elsewhere" is never mistaken for a damaged file. The store file itself is locked as
+//   well (flock, beside SQLite's own locks), so a hard link to a store in use is refused too;
 // - a file that is not an SQLite database, fails its integrity check or cannot hold the store's
 //   table is renamed to "<file>.damaged-<UTC yyyymmddThhmmssZ>" (its WAL beside it with "-wal"),
 //   one line saying where it went goes to the log sink, and a fresh store starts;
-// - a fresh store is made whole at "<file>.new" and then moved to its place, so a start killed
-//   while making it leaves no half-made database for the next start to take for a foreign one;
+// - before a fresh store is made where the file is missing or empty, a "-wal" or "-journal" left
+//   beside it (it belongs to no store) is moved to "<file>.stray-<stamp>-wal" with a log line,
+//   so SQLite never replays old progress into the new file;
+// - a fresh store is made whole under a unique name beside the file ("<file>.new-<pid>-<n>",
+//   created with O_EXCL) and then moved to its place, so a start killed while making it leaves
+//   no half-made database for the next start to take for a foreign one, and no file of anyone
+//   else's is removed;
 // - a failed open leaves no lock file that it created behind;
 // - failures that say nothing about the file's content (no permission to read, I/O error, disk
 //   full, the folder cannot be created) leave the file alone and return an error;
@@ -64,6 +71,9 @@ class SqliteStore final : public Store {
     // On failure: the machine stopped the open (no room, no permission, a read-only or failing
     // disk), not the path or what it names; a session may go on without saving.
     bool storageFault = false;
+    // On success: the file (or its folder, where the log of every commit goes) may only be
+    // read, so nothing this run stores is saved (said once in the log).
+    bool readOnly = false;
   };
 
   // What to do with a file at the path that is not one of our stores.
@@ -71,6 +81,13 @@ class SqliteStore final : public Store {
 
   static OpenResult Open(const std::filesystem::path& path, StoreLogSink log,
                          ForeignFile foreign = ForeignFile::setAside);
+
+  // The entries of our store at `path`, read without its lock and without writing anything
+  // beside it: for a store this process cannot open to save (a read-only folder). None for a
+  // missing or empty file; nullopt with `error` set when it is not one of our stores or cannot
+  // be read.
+  static std::optional<std::vector<StoreEntry>> ReadEntries(const std::filesystem::path& path,
+                                                            std::string& error);
 
   ~SqliteStore() override;
 
@@ -90,7 +107,8 @@ class SqliteStore final : public Store {
   };
 
  public:
-  SqliteStore(Token, FileLock lock, std::unique_ptr<SqliteConnection> connection, StoreLogSink log);
+  SqliteStore(Token, FileLock lock, FileLock identity, std::unique_ptr<SqliteConnection> connection,
+              StoreLogSink log);
 
  private:
   using Value = std::variant<int64_t, std::string>;
@@ -104,7 +122,9 @@ class SqliteStore final : public Store {
   // Returns committed, keeping the log to one line per run of failed writes.
   bool Written(bool committed, std::string_view action);
 
-  FileLock lock_;  // declared first: released only after the database has closed
+  // Declared first: released only after the database has closed.
+  FileLock lock_;      // on "<file>.lock"
+  FileLock identity_;  // on the file itself, whatever name reaches it
   std::unique_ptr<SqliteConnection> connection_;
   StoreLogSink log_;
   bool saving_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -56,6 +57,17 @@ class Store : public SceneService {
   virtual bool DeleteAll() = 0;
   // Every entry, ordered by key bytes (unsigned, shorter prefix first).
   virtual std::vector<StoreEntry> Entries() const = 0;
+
+  // Sets each entry (as SetInt or SetString); true when every write was committed.
+  bool SetEntries(const std::vector<StoreEntry>& entries);
+
+  // The folder the store's file lives in, for files kept beside it; empty for a store with no
+  // file (in memory) unless one is given.
+  const std::filesystem::path& Folder() const { return folder_; }
+  void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+
+ private:
+  std::filesystem::path folder_;
 };
 
 }  // namespace dabble

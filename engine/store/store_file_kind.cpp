@@ -18,8 +18,11 @@ StoreFileKind Found(Kind kind, std::string why) { return StoreFileKind{kind, std
 // before the id was written into the header.
 bool HoldsOnlyOurTable(const std::filesystem::path& path) {
   sqlite3* db = nullptr;
-  const std::string uri = "file:" + path.string() + "?mode=ro";
-  int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  // By absolute path: a name beginning "file:" must not be read as a URI.
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (ec) return false;
+  int rc = sqlite3_open_v2(absolute.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   bool ours = false;
   if (rc == SQLITE_OK) {
     std::set<std::string> tables, columns;

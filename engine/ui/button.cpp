@@ -33,6 +33,7 @@ void Button::Reflect(Reflector& r) {
   r.Field("transition", transition);
   r.Field("colors", colors);
   r.Field("targetGraphic", targetGraphic);
+  r.Field("onClick", onClickCalls);
 }
 
 bool Button::IsInteractable() const {
@@ -66,7 +67,9 @@ void Button::OnPointerUp(const PointerEventData&) {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-  if (IsInteractable()) onClick.Raise();
+  if (!IsInteractable()) return;
+  onClick.Raise();
+  onClickCalls.Invoke(GetScene());
 }
 
 void Button::OnPointerEnter(const PointerEventData&) {

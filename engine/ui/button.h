@@ -10,6 +10,7 @@
 // when instant, as on enabling). A subclass may replace it entirely.
 #include <cstdint>
 
+#include "engine/core/authored_event.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -54,6 +55,8 @@ class Button : public Component,
   // Click listeners: onClick.Add(target, &T::Method) / Remove(...), or Add(target, fn) and
   // RemoveAll(target).
   Event<> onClick;
+  // Calls written in the scene file (its "onClick"), run after the listeners.
+  AuthoredEvent onClickCalls;
 
   void Reflect(Reflector& r) override;
 

@@ -13,6 +13,7 @@ void Canvas::Reflect(Reflector& r) {
   r.Field("sortOrder", sortOrder);
   r.Field("referenceResolution", referenceResolution);
   r.Field("matchWidthOrHeight", matchWidthOrHeight);
+  r.Field("matchByAspect", matchByAspect);
 }
 
 float Canvas::ScaleFactorFor(const Screen& screen, Vec2 reference, float match) {
@@ -28,9 +29,18 @@ float Canvas::ScaleFactorFor(const Screen& screen, Vec2 reference, float match) 
   return std::exp2(logW + (logH - logW) * match);
 }
 
+float Canvas::MatchFor(const Screen& screen, Vec2 reference, float match, bool byAspect) {
+  if (!byAspect || !(reference.y > 0.0f) || screen.height <= 0) return match;
+  const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+  return aspect > reference.x / reference.y ? 1.0f : 0.0f;
+}
+
 float Canvas::ScaleFactor() const {
   const Canvas& root = RootCanvas();
-  return ScaleFactorFor(GetScene().GetScreen(), root.referenceResolution, root.matchWidthOrHeight);
+  const Screen& screen = GetScene().GetScreen();
+  return ScaleFactorFor(
+      screen, root.referenceResolution,
+      MatchFor(screen, root.referenceResolution, root.matchWidthOrHeight, root.matchByAspect));
 }
 
 bool Canvas::IsRootCanvas() const { return &RootCanvas() == this; }

@@ -22,11 +22,18 @@ class Canvas : public Component, public OverlayDrawer {
   Vec2 referenceResolution{1080.0f, 1920.0f};
   // 0 scales with the screen width, 1 with the height, in between a logarithmic blend.
   float matchWidthOrHeight = 0.0f;
+  // When set, the match follows the screen's shape instead: the width on screens narrower than
+  // the reference, the height on wider ones, so the whole reference rectangle always fits (a
+  // centred portrait column on a landscape screen) and corner-anchored children reach the
+  // screen's corners.
+  bool matchByAspect = false;
 
   void Reflect(Reflector& r) override;
 
   // Screen pixels per reference pixel.
   static float ScaleFactorFor(const Screen& screen, Vec2 reference, float match);
+  // The match a root canvas with these settings uses on this screen.
+  static float MatchFor(const Screen& screen, Vec2 reference, float match, bool byAspect);
   // This canvas's scale factor (a nested canvas uses its root's).
   float ScaleFactor() const;
   bool IsRootCanvas() const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/assert.h"
+#include "engine/core/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_registry.h"
 #include "engine/ui/graphic.h"
@@ -134,6 +136,7 @@ void EventSystem::UpdateHover(PointerState& pointer, SceneObject* target) {
 }
 
 void EventSystem::Press(int id, Vec2 position) {
+  DABBLE_ASSERT(pointers_.size() < Input::kMaxPointersDown, "Input bounds the pointers down");
   PointerState p;
   p.id = id;
   p.position = p.pressPosition = position;

@@ -16,6 +16,8 @@
 //   the screen. A release outside the screen still ends the press, at the last position seen
 //   on the screen, so a finger lifted past the edge never leaves a press stuck down.
 //   A second press of a pointer that is already down first releases it.
+// - At most Input::kMaxPointersDown pointers are down at once (Input drops the rest), so each
+//   lookup of a pointer here searches at most that many, whatever the ids in a frame.
 //
 // The primary pointer (the first pointer pressed while none was down) is readable by anyone.
 #include <vector>

@@ -1,8 +1,10 @@
 // dabble_demo: the engine on its own, with no game: lit textured meshes, a button with a label
-// and an inline sprite that reacts to the mouse, and a short tone. Takes the same options as
-// dabble (--headless, --frames, --screenshot-dir, ...).
+// and an inline sprite that reacts to the mouse, and a short tone. Takes the shell's options of
+// dabble (--headless, --frames, --screenshot-dir, ...), not those that need the game's content
+// (--content, --save-scene, --autoplay and its partners).
 #include <cstdio>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/app_options.h"
@@ -19,7 +21,22 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.help) {
     std::fputs(AppUsage().data(), stdout);
+    std::fputs(
+        "dabble_demo runs the engine alone: --content, --save-scene and --autoplay are "
+        "dabble's\n",
+        stdout);
     return AppShell::kExitOk;
+  }
+  const AppOptions& o = parsed.options;
+  for (const auto& [given, option] :
+       {std::pair{!o.contentDir.empty(), "--content"},
+        std::pair{!o.saveScene.empty(), "--save-scene"}, std::pair{o.autoplay, "--autoplay"}}) {
+    if (given) {
+      std::fprintf(stderr,
+                   "dabble_demo: option %s is the game's (run dabble); the demo has no content\n",
+                   option);
+      return AppShell::kExitUsage;
+    }
   }
   return AppShell(std::move(parsed.options)).Run([](Scene& scene) {
     BuildDemoScene(scene);

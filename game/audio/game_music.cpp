@@ -247,7 +247,7 @@ std::vector<float> RenderTrack(const Style& style) {
   }
   std::vector<float> mix(lead.samples.size());
   for (size_t i = 0; i < mix.size(); ++i) mix[i] = lead.samples[i] + band.samples[i];
-  Normalise(mix, -20.0f, -3.0f);
+  Normalise(mix, kMusicRmsDb, -1.5f);
   return mix;
 }
 

@@ -15,16 +15,17 @@ std::vector<float> Silence(float seconds) {
 }
 float Time(size_t i) { return static_cast<float>(i) / static_cast<float>(kRate); }
 
-// One-shot mastering: loudness about -18 dBFS RMS, peaks at most -1 dBFS, soft ends.
+// One-shot mastering: loudness about `rmsDb` RMS (-18 dBFS unless a sound must stand out), peaks
+// at most -1 dBFS, soft ends.
 std::shared_ptr<AudioClip> OneShot(const std::string& name, std::vector<float> samples,
-                                   float fade = 0.004f) {
+                                   float fade = 0.004f, float rmsDb = -18.0f) {
   FadeEnds(samples, fade);
-  Normalise(samples, -18.0f, -1.2f);
-  if (Decibels(Rms(samples)) < -19.0f) {
+  Normalise(samples, rmsDb, -1.2f);
+  if (Decibels(Rms(samples)) < rmsDb - 1.0f) {
     // Too peaky to reach the loudness: round the peaks off and try again.
-    Normalise(samples, -18.0f, 6.0f);
+    Normalise(samples, rmsDb, 6.0f);
     SoftLimit(samples, 0.55f);
-    Normalise(samples, -18.0f, -1.2f);
+    Normalise(samples, rmsDb, -1.2f);
   }
   return AudioClip::FromSamples(name, std::move(samples), kRate, 1);
 }
@@ -170,11 +171,12 @@ std::shared_ptr<AudioClip> MakeUIClick() {
   LowPass soft;
   for (size_t i = 0; i < s.size(); ++i) {
     const float t = Time(i);
-    const float env = std::fmin(1.0f, t / 0.0008f) * Decay(t, 0.004f);
+    const float env = std::fmin(1.0f, t / 0.0008f) * Decay(t, 0.007f);
     s[i] =
         env * (osc.Sine(1500.0f - 500.0f * t / 0.02f) + 0.3f * soft.Process(noise.Next(), 3000.0f));
   }
-  return OneShot("UIClick", std::move(s), 0.002f);
+  // A tap answers the finger over the music: 6 dB above the music's loudness.
+  return OneShot("UIClick", std::move(s), 0.002f, kTapRmsDb);
 }
 
 std::shared_ptr<AudioClip> MakeWhoosh(int variant) {

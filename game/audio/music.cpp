@@ -4,12 +4,13 @@
 
 #include "engine/core/scene.h"
 #include "game/audio/sound_holder.h"
+#include "game/base/field_ranges.h"
 
 namespace dabble {
 
 void Music::Reflect(Reflector& r) {
-  r.Field("percentToFade", percentToFade);
-  r.Field("lerpScale", lerpScale);
+  r.Field("percentToFade", percentToFade, kShareRange);
+  r.Field("lerpScale", lerpScale, kSpeedRange);
 }
 
 void Music::OnCreate() { source = Owner().GetComponent<AudioSource>(); }

@@ -1,17 +1,23 @@
 #include "game/autoplay/play_record.h"
 
+#include <cmath>
+
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/platform/run_report.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/label.h"
+#include "game/autoplay/painted_view.h"
 #include "game/autoplay/screen_rect.h"
 #include "game/base/ui_manager.h"
 #include "game/casting/controller_cast.h"
 #include "game/casting/controller_tool_mover.h"
 #include "game/decor/controller_decor_placer.h"
 #include "game/economy/money_service.h"
+#include "game/frame/gallery_recorder.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/level_master.h"
 #include "game/painting/canvas_pixels.h"
@@ -21,11 +27,15 @@
 #include "game/steps/controller_state_machine.h"
 #include "game/tutorial/ui_tutorial_base.h"
 #include "game/tutorial/ui_tutorial_master.h"
+#include "game/ui/ui_bonus_brush.h"
 #include "game/ui/ui_panel_win.h"
 #include "game/ui/ui_progress_bar.h"
 
 namespace dabble {
 namespace {
+
+// The screen's margin left out of the view a painted texel must fall in (a share of each side).
+constexpr float kViewInset = 0.02f;
 
 void AppendTime(std::string& out, float t) {
   if (t < 0) {
@@ -82,6 +92,27 @@ void PlayRecord::OnCreate() {
   }
   if (UIManager* ui = UIManager::Default())
     ui->OnStateChanged.Add(this, &PlayRecord::UIStateChanged);
+  if (MoneyService* money = MoneyService::Default()) {
+    moneyTotal_ = money->GetMoney() + money->GetBank();
+    money->OnMoneyChanged.Add(this, &PlayRecord::MoneyChanged);
+  }
+  const Scene& scene = GetScene();
+  for (size_t i = 0; i < scene.RootCount(); ++i) {
+    SceneObject& root = scene.Root(i);
+    for (UIBonusBrush* bonus : root.GetComponentsInChildren<UIBonusBrush>(true)) {
+      const Ref<UIBonusBrush> which(bonus);
+      bonus->OnUnlocked.Add(this, [this, which] {
+        const UIBonusBrush* b = which.Get();
+        if (!b) return;
+        unlocks_.push_back({b->key, b->price, levels_.empty() ? 0 : levels_.back().number, Now()});
+      });
+    }
+    for (GalleryRecorder* gallery : root.GetComponentsInChildren<GalleryRecorder>(true)) {
+      gallery->OnKept.Add(this, [this](std::string file) {
+        if (!levels_.empty()) levels_.back().picture = std::move(file);
+      });
+    }
+  }
   RunReport& report = GetScene().Service<RunReport>();
   report.AddSection("levels", *this, [this](std::string& out) { WriteLevels(out); });
   report.AddSection("uiStates", *this, [this](std::string& out) { WriteStates(out); });
@@ -93,6 +124,23 @@ void PlayRecord::OnCreate() {
     }
   });
   report.AddSection("labels", *this, [this](std::string& out) { WriteLabels(out); });
+  report.AddSection("unlocks", *this, [this](std::string& out) { WriteUnlocks(out); });
+}
+
+void PlayRecord::WriteUnlocks(std::string& out) const {
+  out += '[';
+  for (size_t i = 0; i < unlocks_.size(); ++i) {
+    const Unlock& u = unlocks_[i];
+    if (i) out += ',';
+    out += "{\"key\":";
+    AppendJsonString(out, u.key);
+    out += ",\"price\":" + std::to_string(u.price) + ",\"level\":";
+    AppendJsonNumber(out, u.level);
+    out += ",\"at\":";
+    AppendTime(out, u.at);
+    out += '}';
+  }
+  out += ']';
 }
 
 void PlayRecord::OnDestroyed() {
@@ -102,6 +150,20 @@ void PlayRecord::OnDestroyed() {
     manager->OnLevelStarted.RemoveAll(this);
   }
   if (UIManager* ui = UIManager::Default()) ui->OnStateChanged.RemoveAll(this);
+  if (MoneyService* money = MoneyService::Default()) money->OnMoneyChanged.RemoveAll(this);
+}
+
+void PlayRecord::MoneyChanged() {
+  const MoneyService* money = MoneyService::Default();
+  if (!money) return;
+  const uint64_t total = money->GetMoney() + money->GetBank();
+  // Changes before the first level (the start money) belong to no level.
+  if (!levels_.empty()) {
+    LevelRun& level = levels_.back();
+    if (total > moneyTotal_) level.coinsAwarded += total - moneyTotal_;
+    else level.coinsSpent += moneyTotal_ - total;
+  }
+  moneyTotal_ = total;
 }
 
 void PlayRecord::OnLateFrame() {
@@ -253,11 +315,31 @@ void PlayRecord::StepEnded(ControllerBase& step) {
   if (now.size() != paintBefore_->pixels.size() && paintCanvas->Canvas())
     now = paintCanvas->Canvas()->Pixels();
   if (now.size() != paintBefore_->pixels.size()) return;
+  std::vector<bool> changed(now.size(), false);
+  const std::vector<bool> paintable = paintBefore_->paintable;
   for (size_t i = 0; i < now.size(); ++i) {
     if (now[i] == paintBefore_->pixels[i]) continue;
+    changed[i] = true;
     ++(paintBefore_->paintable[i] ? run->paintedInside : run->paintedOutside);
   }
   paintBefore_.reset();
+  // How much of it the step's view showed, measured where the camera stands as the step ends.
+  const auto* renderer = dynamic_cast<const MeshRenderer*>(paintCanvas->targetRenderer.Get());
+  const Camera* camera = Camera::Main(GetScene());
+  const int size = static_cast<int>(std::lround(std::sqrt(static_cast<double>(now.size()))));
+  if (renderer && camera) {
+    if (const auto share = PaintedShareInView(*renderer, size, changed, *camera, kViewInset)) {
+      run->inView = *share;
+    }
+    // A free-drawing step's region is where its stencil lets paint, of the side the view faces:
+    // a figure cut by the screen's edge shows there, however the player's strokes went.
+    if (run->mode != "path") {
+      if (const auto share =
+              PaintedShareInView(*renderer, size, paintable, *camera, kViewInset, true)) {
+        run->regionInView = *share;
+      }
+    }
+  }
 }
 
 void PlayRecord::UIStateChanged(UIState, UIState to) {
@@ -298,6 +380,16 @@ void PlayRecord::WriteLevels(std::string& out) const {
     AppendJsonNumber(out, l.targetPercent);
     out += ",\"barSpeed\":";
     AppendJsonNumber(out, l.barSpeed);
+    out += ",\"coinsAwarded\":";
+    out += std::to_string(l.coinsAwarded);
+    out += ",\"coinsSpent\":";
+    out += std::to_string(l.coinsSpent);
+    out += ",\"picture\":";
+    if (l.picture.empty()) {
+      out += "null";
+    } else {
+      AppendJsonString(out, l.picture);
+    }
     out += ",\"tutorial\":";
     out += l.tutorial ? "true" : "false";
     out += ",\"steps\":[";
@@ -331,6 +423,17 @@ void PlayRecord::WriteLevels(std::string& out) const {
         AppendJsonNumber(out, s.paintedInside);
         out += ",\"outside\":";
         AppendJsonNumber(out, s.paintedOutside);
+        for (const auto& [key, share] : {std::pair{"inView", s.inView},
+                                         std::pair{"regionInView", s.regionInView}}) {
+          out += ",\"";
+          out += key;
+          out += "\":";
+          if (share >= 0) {
+            AppendJsonNumber(out, share);
+          } else {
+            out += "null";
+          }
+        }
         out += '}';
       } else {
         out += "null";

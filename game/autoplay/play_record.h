@@ -7,7 +7,10 @@
 //               "startAt", "endAt", "outcome" ("win", "fail", "restart" when the level was
 //               loaded again, "skipped"... null while it runs), "presentedAsWin", "winShownAt",
 //               "bubbleAt", "targetPercent" (the level's), "barSpeed" (the win bar's), "tutorial"
-//               (the tutorial showed a step during the level), "steps": [...]}; a step
+//               (the tutorial showed a step during the level), "coinsAwarded" and "coinsSpent"
+//               (what the balance and the bank together gained and lost from the level's start
+//               to the next level's), "picture" (the gallery file its painting was kept as, or
+//               null), "steps": [...]}; a step
 //               appears once per run of it:
 //               {"name", "kind", "mode", "appearAt", "processAt", "hideAt", "endAt",
 //                "restarted" (the restart button sent it back to its appear phase, after
@@ -16,6 +19,7 @@
 //                is set), "decorations" (decor steps: placed)}
 //   "uiStates"  the UI state history: [{"state", "at"}], the state at the first frame first
 //   "balance"   the money service's balance (null without one)
+//   "unlocks"   the bonus brushes unlocked: [{"key", "price", "level" (its number), "at"}]
 //   "labels"    the texts of the visible labels at the end, in scene order
 // Times are seconds of game time.
 #include <cstdint>
@@ -50,6 +54,8 @@ class PlayRecord : public Component {
     bool paint = false;
     int paintedInside = 0;
     int paintedOutside = 0;
+    float inView = -1;     // share of the painted texels the view showed; -1: none or unknown
+    float regionInView = -1;  // the same of the paintable texels facing the view (free modes)
     int decorations = -1;  // -1: not a decor step
   };
   struct LevelRun {
@@ -65,11 +71,20 @@ class PlayRecord : public Component {
     float targetPercent = 0;
     float barSpeed = 0;
     bool tutorial = false;
+    uint64_t coinsAwarded = 0;
+    uint64_t coinsSpent = 0;
+    std::string picture;  // empty: none kept
     std::vector<StepRun> steps;
   };
   struct StateAt {
     UIState state;
     float at;
+  };
+  struct Unlock {
+    std::string key;
+    uint64_t price = 0;
+    int64_t level = 0;
+    float at = 0;
   };
 
   const std::vector<LevelRun>& Levels() const { return levels_; }
@@ -96,15 +111,19 @@ class PlayRecord : public Component {
   void StepEnded(ControllerBase& step);
   StepRun* RunOf(const ControllerBase& step);
   void UIStateChanged(UIState from, UIState to);
+  void MoneyChanged();
+  void WriteUnlocks(std::string& out) const;
   void WriteLevels(std::string& out) const;
   void WriteStates(std::string& out) const;
   void WriteLabels(std::string& out) const;
 
   std::vector<LevelRun> levels_;
   std::vector<StateAt> states_;
+  std::vector<Unlock> unlocks_;
   Ref<LevelMaster> level_;
   Ref<UITutorialMaster> tutorial_;
   bool levelRunning_ = false;
+  uint64_t moneyTotal_ = 0;  // balance and bank at the last change seen
   // The running paint step's canvas as it stood when the step appeared, and its stencil.
   struct PaintBefore {
     Ref<ControllerBase> step;

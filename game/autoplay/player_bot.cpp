@@ -10,6 +10,8 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/app_control.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "game/autoplay/screen_rect.h"
 #include "game/base/camera_brain.h"
 #include "game/base/game_data.h"
@@ -18,11 +20,14 @@
 #include "game/casting/controller_cast.h"
 #include "game/casting/path_follower.h"
 #include "game/decor/controller_decor_placer.h"
+#include "game/economy/money_service.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/level_master.h"
 #include "game/painting/controller_selector.h"
 #include "game/steps/controller_state_machine.h"
+#include "game/ui/ui_bonus_brush.h"
 #include "game/ui/ui_brush_list.h"
+#include "game/ui/ui_gallery.h"
 #include "game/ui/ui_panel_fail.h"
 #include "game/ui/ui_panel_process.h"
 #include "game/ui/ui_panel_select.h"
@@ -41,6 +46,8 @@ constexpr int kGridRows = 20;
 constexpr float kSweepStep = 0.03f;
 // Frames a tap on a decor hint holds the finger down.
 constexpr int kHintHoldFrames = 4;
+// Seconds a tap on the gallery's button has to open it.
+constexpr float kGalleryOpenWait = 3.0f;
 // Share of a path after which a finger that is going to restart the step lifts.
 constexpr float kRestartAfter = 0.4f;
 
@@ -115,7 +122,8 @@ void PlayerBot::Quit(int code) {
   quit_ = true;
   if (hold_ != Hold::none) Push(PointerAction::Up, finger_);
   GetScene().GetLog().Info("autoplay: played " + std::to_string(played_) + " level(s), " +
-                           std::to_string(restarts_) + " restart(s)");
+                           std::to_string(restarts_) + " restart(s), " +
+                           std::to_string(galleryVisits_) + " gallery visit(s)");
   GetScene().Service<AppControl>().RequestQuit(code);
 }
 
@@ -128,6 +136,15 @@ void PlayerBot::Push(PointerAction action, Vec2 at) {
 
 bool PlayerBot::Tap(const UIButton* button) {
   const auto rect = PressableRect(button);
+  if (!rect) return false;
+  queued_.push_back({PointerAction::Down, rect->Centre()});
+  queued_.push_back({PointerAction::Up, rect->Centre()});
+  Wait();
+  return true;
+}
+
+bool PlayerBot::TapButton(const Button* button) {
+  const auto rect = PressableButtonRect(button);
   if (!rect) return false;
   queued_.push_back({PointerAction::Down, rect->Centre()});
   queued_.push_back({PointerAction::Up, rect->Centre()});
@@ -223,6 +240,7 @@ void PlayerBot::Decide() {
         Quit(0);
         return;
       }
+      if (VisitGallery(*level)) return;
       if (skipsLeft_ > 0) {
         // A skipped level is not played: it does not count.
         if (Tap(start->skip.Get())) --skipsLeft_;
@@ -241,7 +259,7 @@ void PlayerBot::Decide() {
       std::vector<const UIButton*> brushes;
       for (const auto& e : select->brushList->Elements()) brushes.push_back(e.Get());
       tookPart_ = true;
-      TapAny(brushes);
+      if (!PickBonusBrush()) TapAny(brushes);
       return;
     }
     case UIState::Process:
@@ -527,6 +545,99 @@ void PlayerBot::HoldFrame() {
       return;
     }
   }
+}
+
+namespace {
+
+template <class T>
+std::vector<T*> AllInScene(const Scene& scene) {
+  std::vector<T*> out;
+  for (size_t i = 0; i < scene.RootCount(); ++i) {
+    for (T* t : scene.Root(i).GetComponentsInChildren<T>(false)) out.push_back(t);
+  }
+  return out;
+}
+
+// The game button of the scene whose click calls `call` (as its file writes it).
+const UIButton* ButtonCalling(const Scene& scene, std::string_view call) {
+  for (const UIButton* b : AllInScene<UIButton>(scene)) {
+    const Button* toolkit = b->Button();
+    if (!toolkit) continue;
+    for (const AuthoredCall& c : toolkit->onClickCalls.calls) {
+      if (c.call == call) return b;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool PlayerBot::VisitGallery(const LevelMaster& level) {
+  Scene& scene = GetScene();
+  const std::vector<UIGallery*> galleries = AllInScene<UIGallery>(scene);
+  UIGallery* gallery = galleries.empty() ? nullptr : galleries.front();
+  if (!gallery) return false;
+  // Opened by someone else (random input before the bot took over): it only goes back.
+  if (galleryStage_ < 0 && gallery->IsShown()) galleryStage_ = 3;
+  if (galleryStage_ < 0) {
+    if (galleryDecidedFor_ == &level) return false;
+    galleryDecidedFor_ = &level;
+    if (rng_.Value() >= galleryChance) return false;
+    if (!Tap(ButtonCalling(scene, "UIGallery.Open"))) return false;
+    ++galleryVisits_;
+    galleryStage_ = 0;
+    galleryAt_ = Now();
+    return true;
+  }
+  if (!gallery->IsShown()) {
+    // Closed and faded out, or never opened by the tap: the visit is over.
+    if (galleryStage_ >= 3 || Now() - galleryAt_ > kGalleryOpenWait) galleryStage_ = -1;
+    return galleryStage_ >= 0;
+  }
+  if (!gallery->IsEnabled()) return true;  // fading out
+  const SceneObject* viewer = gallery->viewer.Get();
+  switch (galleryStage_) {
+    case 0:  // the newest painting, if there is one
+      galleryStage_ =
+          gallery->CardCount() > 0 && TapButton(gallery->Card(0)->Owner().GetComponent<Button>())
+              ? 1
+              : 2;
+      return true;
+    case 1:  // looks at it, then closes it
+      if (viewer && viewer->ActiveSelf()) TapButton(viewer->GetComponent<Button>());
+      galleryStage_ = 2;
+      return true;
+    case 2: {  // drags the cards up a little, when there is anywhere to scroll to
+      if (gallery->MaxScroll() > 0.0f) {
+        const Vec2 from(scene.GetScreen().width * 0.5f, scene.GetScreen().height * 0.4f);
+        queued_.push_back({PointerAction::Down, from});
+        for (int i = 1; i <= 8; ++i) {
+          queued_.push_back({PointerAction::Move, from + Vec2(0.0f, 30.0f * i)});
+        }
+        queued_.push_back({PointerAction::Up, from + Vec2(0.0f, 240.0f)});
+        Wait();
+      }
+      galleryStage_ = 3;
+      return true;
+    }
+    default:  // back to the start panel
+      Tap(ButtonCalling(scene, "UIGallery.Close"));
+      return true;
+  }
+}
+
+bool PlayerBot::PickBonusBrush() {
+  const MoneyService* money = MoneyService::Default();
+  std::vector<const UIButton*> unlocked;
+  for (const UIBonusBrush* bonus : AllInScene<UIBonusBrush>(GetScene())) {
+    if (!PressableRect(bonus)) continue;
+    if (bonus->Unlocked()) {
+      unlocked.push_back(bonus);
+    } else if (money && money->GetMoney() >= bonus->price) {
+      return Tap(bonus);
+    }
+  }
+  return !unlocked.empty() && rng_.Value() < bonusBrushChance && TapAny(unlocked);
 }
 
 }  // namespace dabble

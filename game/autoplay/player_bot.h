@@ -5,11 +5,15 @@
 // path step's path projected on the screen, the character's silhouette and the decor hints.
 //
 // Late in every frame it decides what its finger does in the next frame:
-//   Start    taps start (or skip, while skips are left); once `levels` levels are played the
+//   Start    now and then (`galleryChance`, decided once a level) first opens the gallery,
+//            opens its newest painting, closes it, drags the cards and goes back; then
+//            taps start (or skip, while skips are left); once `levels` levels are played the
 //            run ends with exit code 0. A level counts as played when the bot moves on from it
 //            after taking part in it: one found already ended (after the monkey's input, say)
 //            does not count
-//   Select   taps one of the brush buttons (picked by the seed)
+//   Select   unlocks a bonus brush it can afford (tapping it also paints with it); otherwise,
+//            now and then, taps an unlocked bonus brush, or else one of the brush buttons
+//            (picked by the seed)
 //   Process  path steps: holds the finger on the tool's point as it travels and lifts it near
 //            the end of the path, so the step completes by itself (one held past its end, which
 //            no release completes, gets finish); free steps: sweeps the
@@ -38,7 +42,9 @@
 
 namespace dabble {
 
+class Button;
 class Camera;
+class LevelMaster;
 class ControllerCast;
 class UIButton;
 class UIManager;
@@ -54,9 +60,12 @@ class PlayerBot : public Component {
   float reactionMin = 0.15f;    // seconds from seeing something to acting on it
   float reactionMax = 0.45f;
   float stuckSeconds = 120.0f;
+  float galleryChance = 0.2f;     // per level, of a visit to the gallery first
+  float bonusBrushChance = 0.3f;  // per brush pick, of an unlocked bonus brush
 
   int LevelsPlayed() const { return played_; }
   int Restarts() const { return restarts_; }
+  int GalleryVisits() const { return galleryVisits_; }
 
  protected:
   void OnCreate() override;
@@ -75,6 +84,11 @@ class PlayerBot : public Component {
   // A new run of `step` (it changed, or appeared again): a fresh plan.
   void NotePlan(ControllerBase& step);
   bool Tap(const UIButton* button);
+  bool TapButton(const Button* button);
+  // The gallery's visit on the start panel: true while it goes on (nothing else to do).
+  bool VisitGallery(const LevelMaster& level);
+  // A bonus brush tapped: one to unlock, or (by the seed) one unlocked.
+  bool PickBonusBrush();
   bool TapAny(const std::vector<const UIButton*>& buttons);
   void Push(PointerAction action, Vec2 at);
   void Wait();
@@ -98,6 +112,10 @@ class PlayerBot : public Component {
   bool movingOn_ = false;  // the last tap moves on to another level
   bool tookPart_ = false;  // the bot has started, or played in, the level now loaded
   bool quit_ = false;
+  int galleryVisits_ = 0;
+  int galleryStage_ = -1;                    // -1: no visit going on
+  float galleryAt_ = 0;                      // when the visit's opening tap was made
+  const void* galleryDecidedFor_ = nullptr;  // the level copy the visit was decided for
   float readyAt_ = 0;
   float winShownAt_ = -1;
 

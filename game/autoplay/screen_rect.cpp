@@ -27,7 +27,10 @@ bool VisibleOnScreen(const SceneObject& object) {
 
 std::optional<ScreenRect> PressableRect(const UIButton* button) {
   if (!button || !button->IsActiveAndEnabled()) return std::nullopt;
-  const Button* toolkit = button->Button();
+  return PressableButtonRect(button->Button());
+}
+
+std::optional<ScreenRect> PressableButtonRect(const Button* toolkit) {
   if (!toolkit || !toolkit->IsActiveAndEnabled() || !toolkit->IsInteractable()) return std::nullopt;
   const SceneObject& object = toolkit->Owner();
   const auto* rect = object.GetComponent<RectTransform>();

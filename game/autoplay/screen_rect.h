@@ -7,6 +7,7 @@
 
 namespace dabble {
 
+class Button;
 class SceneObject;
 class UIButton;
 
@@ -29,5 +30,7 @@ bool VisibleOnScreen(const SceneObject& object);
 // (its own flag and every canvas group above), every canvas above enabled and the opacity of
 // the canvas groups above it greater than 0. Nothing otherwise (also for a button that is gone).
 std::optional<ScreenRect> PressableRect(const UIButton* button);
+// The same for a toolkit button alone (one with no game button on it).
+std::optional<ScreenRect> PressableButtonRect(const Button* button);
 
 }  // namespace dabble

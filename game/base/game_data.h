@@ -25,6 +25,12 @@ class GameData final : public DataHolder {
   float cursorToolSpeed = 15;
   RgbaF UIColor{0, 0, 0, 0};
   RgbaF UITitleColor{0, 0, 0, 0};
+  // Smooth edges. Samples per pixel of the frame (0: no multisampling), applied at start-up;
+  // and whether character canvases are sampled through a mip chain, regenerated with each
+  // upload. Both cost the most on a software renderer (llvmpipe): see README "Testing and
+  // measuring".
+  int antialiasSamples = 4;
+  bool canvasMipmaps = true;
 
   // The registered asset, or nullptr before Init.
   static GameData* Default() { return _default.get(); }

@@ -77,4 +77,13 @@ void UIElement::Hide(bool animate) {
   OnHide.Raise();
 }
 
+void UIElement::FinishHiding() {
+  Canvas* c = canvas.Get();
+  CanvasGroup* g = group.Get();
+  if (!c || !g || !c->IsEnabled() || IsEnabled()) return;
+  GetScene().Service<TweenManager>().KillTarget(*g);
+  g->alpha = 0.0f;
+  c->SetEnabled(false);
+}
+
 }  // namespace dabble

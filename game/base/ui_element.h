@@ -34,6 +34,9 @@ class UIElement : public Component {
 
   virtual void Show(bool animate);
   virtual void Hide(bool animate);
+  // Ends a fade-out in progress at once (alpha 0, canvas disabled); nothing otherwise. Lets a
+  // panel coming in never sit on one still going out.
+  void FinishHiding();
 };
 
 }  // namespace dabble

@@ -70,13 +70,18 @@ void UIManager::OnFirstFrame() {
 void UIManager::SetCurentState(UIState next) {
   const UIState old = state;
   OnStateChanged.Raise(old, next);
+  UIPanel* entering = PanelOf(next);
+  DABBLE_ASSERT(entering, "no panel for the new UI state");
+  // A panel already fading out (a button hid it before the state moved on) goes now rather than
+  // fading again from full, so that two panels' buttons never share the screen.
+  for (const auto& [panelState, panel] : panels) {
+    if (panel && panel.Get() != entering) panel->FinishHiding();
+  }
   if (state != next) {
     UIPanel* leaving = PanelOf(old);
     DABBLE_ASSERT(leaving, "no panel for the UI state being left");
     if (leaving) leaving->Hide(true);
   }
-  UIPanel* entering = PanelOf(next);
-  DABBLE_ASSERT(entering, "no panel for the new UI state");
   if (entering) entering->Show(true);
   state = next;
 }

@@ -57,7 +57,7 @@ float UITransition::CoverScale(const Camera& camera, float distance, Vec2 coverM
   if (!(coverMin.x < 0.0f && coverMin.y < 0.0f && coverMax.x > 0.0f && coverMax.y > 0.0f)) {
     return 0.0f;
   }
-  const float halfHeight = distance * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  const float halfHeight = distance * std::tan(glm::radians(camera.VerticalFieldOfView()) * 0.5f);
   const float halfWidth = halfHeight * camera.Aspect();
   const float scale = std::max({halfWidth / coverMax.x, halfWidth / -coverMin.x,
                                 halfHeight / coverMax.y, halfHeight / -coverMin.y});

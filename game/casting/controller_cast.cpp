@@ -5,6 +5,7 @@
 #include "engine/core/validation_report.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "game/base/field_ranges.h"
 #include "game/base/game_data.h"
 #include "game/base/camera_brain.h"
 #include "game/base/ui_drag.h"
@@ -20,15 +21,15 @@ constexpr float kCamAtStartSqrDistance = 0.000001f;
 
 void ControllerCast::Reflect(Reflector& r) {
   ControllerCamera::Reflect(r);
-  r.Field("rayCastPosition", rayCastPosition);
+  r.Field("rayCastPosition", rayCastPosition, kLocalPositionRange);
   r.Field("targetLayer", targetLayer);
   r.Field("touchMove", touchMove);
-  r.Field("nearTouch", nearTouch);
-  r.Field("lazySpeed", lazySpeed);
+  r.Field("nearTouch", nearTouch, kLocalPositionRange);
+  r.Field("lazySpeed", lazySpeed, kSpeedRange);
   r.Field("follower", follower, FieldFlags::Required);
   r.Field("cameraFollow", cameraFollow);
-  r.Field("minPercentToEndPath", minPercentToEndPath);
-  r.Field("inputScale", inputScale);
+  r.Field("minPercentToEndPath", minPercentToEndPath, kShareRange);
+  r.Field("inputScale", inputScale, kScaleRange);
 }
 
 void ControllerCast::Validate(ValidationReport& report) const {

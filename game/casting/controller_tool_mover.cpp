@@ -5,18 +5,19 @@
 #include "engine/math/rotation.h"
 #include "engine/physics/physics.h"
 #include "game/base/camera_brain.h"
+#include "game/base/field_ranges.h"
 
 namespace dabble {
 
 void ControllerToolMover::Reflect(Reflector& r) {
   ControllerCast::Reflect(r);
   r.Field("tool", tool, FieldFlags::Required);
-  r.Field("localViewToolPos", localViewToolPos);
-  r.Field("localHideToolPos", localHideToolPos);
+  r.Field("localViewToolPos", localViewToolPos, kLocalPositionRange);
+  r.Field("localHideToolPos", localHideToolPos, kLocalPositionRange);
   r.Field("moveToolToHit", moveToolToHit);
-  r.Field("toolHitOffset", toolHitOffset);
-  r.Field("toolSpeedScale", toolSpeedScale);
-  r.Field("toolAppearSpeedScale", toolAppearSpeedScale);
+  r.Field("toolHitOffset", toolHitOffset, kLocalPositionRange);
+  r.Field("toolSpeedScale", toolSpeedScale, kScaleRange);
+  r.Field("toolAppearSpeedScale", toolAppearSpeedScale, kScaleRange);
 }
 
 void ControllerToolMover::View(Vec3& position, Quat& rotation) const {

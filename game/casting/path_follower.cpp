@@ -1,12 +1,13 @@
 #include "game/casting/path_follower.h"
 
 #include "engine/core/scene.h"
+#include "game/base/field_ranges.h"
 
 namespace dabble {
 
 void PathFollower::Reflect(Reflector& r) {
   r.Field("path", path);
-  r.Field("speed", speed);
+  r.Field("speed", speed, kSpeedRange);
 }
 
 void PathFollower::OnFirstFrame() {

@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/math/move.h"
 #include "engine/math/rotation.h"
+#include "game/base/field_ranges.h"
 
 namespace dabble {
 
@@ -12,8 +13,8 @@ void ToolPartRotator::Reflect(Reflector& r) {
   r.Field("tool", tool, FieldFlags::Required);
   r.Field("target", target, FieldFlags::Required);
   r.Field("angular", angular);
-  r.Field("riseSpeed", riseSpeed);
-  r.Field("fadeSpeed", fadeSpeed);
+  r.Field("riseSpeed", riseSpeed, kSpeedRange);
+  r.Field("fadeSpeed", fadeSpeed, kSpeedRange);
   r.Field("axis", axis);
 }
 

@@ -2,14 +2,15 @@
 
 #include "engine/core/scene.h"
 #include "engine/math/vec.h"
+#include "game/base/field_ranges.h"
 
 namespace dabble {
 
 void ToolPartShake::Reflect(Reflector& r) {
   r.Field("tool", tool, FieldFlags::Required);
   r.Field("target", target, FieldFlags::Required);
-  r.Field("speed", speed);
-  r.Field("distance", distance);
+  r.Field("speed", speed, kSpeedRange);
+  r.Field("distance", distance, kLocalPositionRange);
 }
 
 void ToolPartShake::OnCreate() {

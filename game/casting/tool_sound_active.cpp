@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/math/move.h"
 #include "game/audio/sound_holder.h"
+#include "game/base/field_ranges.h"
 #include "game/casting/tool_sound_action.h"
 
 namespace dabble {
@@ -11,8 +12,8 @@ void ToolSoundActive::Reflect(Reflector& r) {
   ToolActive::Reflect(r);
   r.Field("source", source, FieldFlags::Required);
   r.Field("soundPackName", soundPackName);
-  r.Field("riseSpeed", riseSpeed);
-  r.Field("fadeSpeed", fadeSpeed);
+  r.Field("riseSpeed", riseSpeed, kSpeedRange);
+  r.Field("fadeSpeed", fadeSpeed, kSpeedRange);
 }
 
 void ToolSoundActive::Validate(ValidationReport& report) const {

@@ -1,6 +1,7 @@
 #include "game/characters/level_character_cache.h"
 
 #include "engine/core/scene_object.h"
+#include "game/characters/character_from_model.h"
 #include "game/frame/character.h"
 
 namespace dabble {
@@ -10,41 +11,41 @@ LevelCharacterCache::~LevelCharacterCache() { DropPrefetch(); }
 void LevelCharacterCache::Forget() {
   if (holder_) scene_.DestroyNow(holder_);
   holder_ = nullptr;
-  name_.clear();
+  source_ = {};
   prepared_ = {};
 }
 
-bool LevelCharacterCache::Holds(const CharacterEntry& entry,
+bool LevelCharacterCache::Holds(const CharacterSource& source,
                                 const CharacterSettings& settings) const {
-  return holder_ && name_ == entry.name && settings_ == settings;
+  return holder_ && source_ == source && settings_ == settings;
 }
 
-bool LevelCharacterCache::Pending(const CharacterEntry& entry,
+bool LevelCharacterCache::Pending(const CharacterSource& source,
                                   const CharacterSettings& settings) const {
-  return pending_.Valid() && pendingName_ == entry.name && pendingSettings_ == settings;
+  return pending_.Valid() && pendingSource_ == source && pendingSettings_ == settings;
 }
 
 void LevelCharacterCache::DropPrefetch() {
   pending_ = {};
-  pendingName_.clear();
+  pendingSource_ = {};
 }
 
-Character& LevelCharacterCache::Spawn(const CharacterEntry& entry, SceneObject& parent,
+Character& LevelCharacterCache::Spawn(const CharacterSource& source, SceneObject& parent,
                                       const CharacterSettings& settings) {
-  if (!Holds(entry, settings)) {
+  if (!Holds(source, settings)) {
     Forget();
     PreparedCharacter prepared;
-    if (Pending(entry, settings)) {
+    if (Pending(source, settings)) {
       prepared = pending_.Get();
-      pendingName_.clear();
+      pendingSource_ = {};
       ++prefetchedBuilds_;
     } else {
       // A prefetch of another character goes on: its level may still come next.
-      prepared = entry.prepare(settings);
+      prepared = PrepareCharacter(source, settings);
     }
-    holder_ = &scene_.CreateTemplate(std::string("Cached ") + entry.name);
-    entry.build(scene_, holder_, settings, prepared);
-    name_ = entry.name;
+    holder_ = &scene_.CreateTemplate("Cached character");
+    BuildCharacter(scene_, holder_, source, settings, prepared);
+    source_ = source;
     settings_ = settings;
     prepared_ = std::move(prepared);
     ++builds_;
@@ -53,13 +54,14 @@ Character& LevelCharacterCache::Spawn(const CharacterEntry& entry, SceneObject& 
   return *copy->GetComponent<Character>();
 }
 
-void LevelCharacterCache::Prefetch(const CharacterEntry& entry, const CharacterSettings& settings) {
-  if (Holds(entry, settings)) return;
-  if (Pending(entry, settings)) return;
+void LevelCharacterCache::Prefetch(const CharacterSource& source,
+                                   const CharacterSettings& settings) {
+  if (Holds(source, settings)) return;
+  if (Pending(source, settings)) return;
   DropPrefetch();
-  pendingName_ = entry.name;
+  pendingSource_ = source;
   pendingSettings_ = settings;
-  pending_ = worker_.Run([prepare = entry.prepare, settings] { return prepare(settings); });
+  pending_ = worker_.Run([source, settings] { return PrepareCharacter(source, settings); });
 }
 
 void LevelCharacterCache::WaitForPrefetch() const {

@@ -6,17 +6,21 @@
 // build without threads when the spawn needs it).
 //
 // Memory stays that of two characters at most: the one kept and the one being prepared. A
-// preparation reads nothing but its settings (see characters.h), so a spawn that uses a
-// finished or awaited preparation gives the same character, to the byte, as one that prepares
-// it there and then; a run does not depend on the worker's timing.
+// preparation reads nothing but its source and settings (see character_from_model.h), so a spawn
+// that uses a finished or awaited preparation gives the same character, to the byte, as one that
+// prepares it there and then; a run does not depend on the worker's timing.
 #include <string>
 
 #include "engine/core/job.h"
 #include "engine/core/scene.h"
 #include "engine/core/worker.h"
-#include "game/characters/characters.h"
+#include "game/characters/character_settings.h"
+#include "game/characters/character_source.h"
+#include "game/characters/prepared_character.h"
 
 namespace dabble {
+
+class Character;
 
 class LevelCharacterCache final : public SceneService {
  public:
@@ -27,24 +31,26 @@ class LevelCharacterCache final : public SceneService {
   LevelCharacterCache(const LevelCharacterCache&) = delete;
   LevelCharacterCache& operator=(const LevelCharacterCache&) = delete;
 
-  // A live copy of `entry`'s character under `parent`. When the cache holds another character
+  // A live copy of `source`'s character under `parent`. When the cache holds another character
   // or other settings, the character is built into the cache first, from the prefetched
   // preparation when it is this one (waiting for it if need be), else prepared here.
-  Character& Spawn(const CharacterEntry& entry, SceneObject& parent,
+  Character& Spawn(const CharacterSource& source, SceneObject& parent,
                    const CharacterSettings& settings);
   // The level textures of the character last spawned.
   const CharacterPaintAssets& Paint() const { return prepared_.paint; }
 
-  // Hands the preparation of `entry`'s character to the worker for a Spawn to come, unless it is
+  // Hands the preparation of `source`'s character to the worker for a Spawn to come, unless it is
   // the one kept or the one already being prepared. A preparation of another character is
   // waited for and dropped first.
-  void Prefetch(const CharacterEntry& entry, const CharacterSettings& settings);
+  void Prefetch(const CharacterSource& source, const CharacterSettings& settings);
   // Waits until the prefetch, if any, has finished.
   void WaitForPrefetch() const;
   // Drops the prefetch, if any (waiting for it if it runs).
   void DropPrefetch();
-  // The name of the character being prefetched (or done and not yet used), or empty.
-  const std::string& Prefetching() const { return pendingName_; }
+  // The model of the character being prefetched (or done and not yet used), or null.
+  const GltfModel* Prefetching() const {
+    return pending_.Valid() ? pendingSource_.model.get() : nullptr;
+  }
 
   // For tests and benchmarks: character trees built (not copied), and how many of them were
   // built from a prefetched preparation.
@@ -53,19 +59,19 @@ class LevelCharacterCache final : public SceneService {
 
  private:
   void Forget();
-  // Whether the kept character is `entry`'s with these settings.
-  bool Holds(const CharacterEntry& entry, const CharacterSettings& settings) const;
-  bool Pending(const CharacterEntry& entry, const CharacterSettings& settings) const;
+  // Whether the kept character is `source`'s with these settings.
+  bool Holds(const CharacterSource& source, const CharacterSettings& settings) const;
+  bool Pending(const CharacterSource& source, const CharacterSettings& settings) const;
 
   Scene& scene_;
-  std::string name_;
+  CharacterSource source_;
   CharacterSettings settings_;
   SceneObject* holder_ = nullptr;  // a template root; the character is its only child
   PreparedCharacter prepared_;     // of the kept character
   int builds_ = 0;
   int prefetchedBuilds_ = 0;
 
-  std::string pendingName_;
+  CharacterSource pendingSource_;
   CharacterSettings pendingSettings_;
   Worker worker_;
   Job<PreparedCharacter> pending_;  // only this object and the worker touch it

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/characters/characters.h"
+#include "game/characters/character_from_model.h"
 #include "game/characters/level_character_cache.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -58,7 +58,15 @@ void LevelSelectorPaint::Reflect(Reflector& r) {
 }
 
 void LevelCharacterSpawner::Reflect(Reflector& r) {
-  r.Field("character", character);
+  r.Field("model", model);
+  r.Field("body", body);
+  r.Field("head", head);
+  r.Field("canvasColor", canvasColor);
+  r.Field("pattern", pattern);
+  r.Field("pattern2", pattern2);
+  r.Field("stencil", stencil);
+  r.Field("overlay", overlay);
+  r.Field("stencil2", stencil2);
   r.Field("level", level, FieldFlags::Required);
   r.Field("canvasSize", canvasSize);
   r.Field("layer", layer);
@@ -66,10 +74,14 @@ void LevelCharacterSpawner::Reflect(Reflector& r) {
 }
 
 void LevelCharacterSpawner::Validate(ValidationReport& report) const {
-  if (!FindCharacter(character)) {
-    report.Error(*this, "character", "names no character (\"Pebble\", \"Cat\", ...)");
+  if (!model) {
+    report.Error(*this, "model", "names no model");
+  } else if (canvasSize <= 0) {
+    report.Error(*this, "canvasSize", "must be positive");
+  } else {
+    const std::string problem = CheckCharacterSource(Source(), Settings());
+    if (!problem.empty()) report.Error(*this, "model", problem);
   }
-  if (canvasSize <= 0) report.Error(*this, "canvasSize", "must be positive");
   if (layer < 0 || layer > 31) report.Error(*this, "layer", "a layer is 0..31");
   for (size_t i = 0; i < selectors.size(); ++i) {
     const ControllerSelector* selector = selectors[i].selector.Get();
@@ -80,11 +92,8 @@ void LevelCharacterSpawner::Validate(ValidationReport& report) const {
   }
 }
 
-const CharacterEntry* LevelCharacterSpawner::FindCharacter(const std::string& name) {
-  for (const CharacterEntry& entry : GameCharacters()) {
-    if (name == entry.name) return &entry;
-  }
-  return nullptr;
+CharacterSource LevelCharacterSpawner::Source() const {
+  return {model, body, head, canvasColor, pattern, pattern2, stencil, overlay, stencil2};
 }
 
 CharacterSettings LevelCharacterSpawner::Settings() const {
@@ -101,11 +110,11 @@ CharacterSettings LevelCharacterSpawner::Settings() const {
 }
 
 void LevelCharacterSpawner::OnCreate() {
-  const CharacterEntry* entry = FindCharacter(character);
   LevelMaster* master = level.Get();
-  if (!entry || !master) return;
+  const CharacterSource source = Source();
+  if (!master || !CheckCharacterSource(source, Settings()).empty()) return;
   auto& cache = GetScene().Service<LevelCharacterCache>();
-  Character& built = cache.Spawn(*entry, Owner(), Settings());
+  Character& built = cache.Spawn(source, Owner(), Settings());
   spawned_ = &built;
   master->character = &built;
   if (selectors.empty()) return;
@@ -130,8 +139,8 @@ void LevelCharacterSpawner::OnFirstFrame() {
   LevelManager* manager = LevelManager::Default();
   if (!spawned_ || !manager || manager->CurrentLevel() != level.Get()) return;
   const LevelCharacterSpawner* next = UpcomingSpawner(*manager);
-  const CharacterEntry* entry = next ? FindCharacter(next->character) : nullptr;
-  if (entry) GetScene().Service<LevelCharacterCache>().Prefetch(*entry, next->Settings());
+  if (next && CheckCharacterSource(next->Source(), next->Settings()).empty())
+    GetScene().Service<LevelCharacterCache>().Prefetch(next->Source(), next->Settings());
 }
 
 }  // namespace dabble

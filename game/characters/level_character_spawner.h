@@ -1,6 +1,7 @@
 #pragma once
-// LevelCharacterSpawner: builds a level's character when the level is loaded, not when the
-// game starts, so that start-up does not grow with the number of levels. Its creation handler
+// LevelCharacterSpawner: builds a level's character, from the model and level textures it names,
+// when the level is loaded, not when the game starts, so that start-up does not grow with the
+// number of levels. Its creation handler
 // (run in the level's running copy only) copies the character from the scene's
 // LevelCharacterCache under this object, makes it the level's character, and hands the
 // character's level textures (patterns, stencil, overlay) to the level's selector steps. Its
@@ -12,10 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "game/characters/character_settings.h"
-#include "game/characters/characters.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/scene/encoded_image.h"
+#include "engine/scene/gltf_model.h"
+#include "game/characters/character_settings.h"
+#include "game/characters/character_source.h"
 
 namespace dabble {
 
@@ -47,7 +50,12 @@ struct LevelSelectorPaint {
 class LevelCharacterSpawner final : public Component {
  public:
   // Settings.
-  std::string character;  // a name of GameCharacters(): "Pebble", "Cat", ...
+  std::shared_ptr<GltfModel> model;  // the character (see CharacterSource)
+  std::string body = "Body";         // its paintable body's node
+  std::string head = "Head";         // the node decorations follow
+  Rgba32 canvasColor{0, 0, 0, 0};    // transparent: the skin's middle pixel
+  // The level textures, in the body's texture space; only those the selectors use are decoded.
+  std::shared_ptr<EncodedImage> pattern, pattern2, stencil, overlay, stencil2;
   Ref<LevelMaster> level;
   int canvasSize = 1024;
   int layer = 8;  // physics layer of the paintable body
@@ -59,8 +67,8 @@ class LevelCharacterSpawner final : public Component {
   // The built character (nullptr before creation and in templates).
   dabble::Character* Spawned() const { return spawned_.Get(); }
 
-  // The entry named `name`, or nullptr.
-  static const CharacterEntry* FindCharacter(const std::string& name);
+  // What the character is made from.
+  CharacterSource Source() const;
   // What the character is built with: the canvas size, the body's layer and the level textures
   // the selectors use.
   CharacterSettings Settings() const;

@@ -1,5 +1,6 @@
 #include "game/decor/controller_decor_placer.h"
 
+#include "game/base/field_ranges.h"
 #include "game/frame/character.h"
 #include "game/frame/level_master.h"
 
@@ -9,7 +10,7 @@ void ControllerDecorPlacer::Reflect(Reflector& r) {
   ControllerToolMover::Reflect(r);
   r.Field("decorTemplate", decorTemplate, FieldFlags::Required);
   r.Field("decor", decor, FieldFlags::Required);
-  r.Field("radius", radius);
+  r.Field("radius", radius, kLocalPositionRange);
 }
 
 float ControllerDecorPlacer::Progress() const {

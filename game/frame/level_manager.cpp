@@ -24,6 +24,8 @@ void LevelManager::Reflect(Reflector& r) {
   r.Field("editorMode", editorMode);
   r.Field("currentLevelIndex", currentLevelIndex);
   r.Field("levels", levels);
+  r.Field("onLevelLoaded", onLevelLoaded);
+  r.Field("onLevelStarted", onLevelStarted);
 }
 
 void LevelManager::Validate(ValidationReport& report) const {
@@ -91,6 +93,7 @@ void LevelManager::LoadStoredLevel() {
 void LevelManager::StartLevel() {
   GetScene().GetLog().Info("GL Level Start " + std::to_string(CurrentLevelCount() + 1));
   OnLevelStarted.Raise(CurrentLevel());
+  onLevelStarted.Invoke(GetScene());
   if (LevelMaster* level = CurrentLevel()) level->GameStart();
 }
 
@@ -165,6 +168,7 @@ void LevelManager::SpawnLevel(LevelMaster& levelTemplate) {
   if (LevelMaster* level = CurrentLevel()) level->Init();
   hasLevel = true;
   OnLevelLoaded.Raise(CurrentLevel());
+  onLevelLoaded.Invoke(GetScene());
 }
 
 void LevelManager::WriteReport(std::string& out) const {

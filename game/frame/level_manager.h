@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/authored_event.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "game/base/singleton.h"
@@ -47,6 +48,9 @@ class LevelManager final : public Singleton<LevelManager> {
   Event<bool, LevelMaster*> OnLevelPreLoad;
   Event<LevelMaster*> OnLevelLoaded;
   Event<LevelMaster*> OnLevelStarted;
+  // Calls written in the scene file, run after the events above.
+  AuthoredEvent onLevelLoaded;
+  AuthoredEvent onLevelStarted;
 
   void Reflect(Reflector& r) override;
   void Validate(ValidationReport& report) const override;

@@ -1,6 +1,7 @@
 #include "game/frame/level_master.h"
 
 #include "engine/render/sprite.h"
+#include "game/base/field_ranges.h"
 #include "game/frame/character.h"
 #include "game/frame/character_animation.h"
 #include "game/steps/camera_system.h"
@@ -24,9 +25,10 @@ std::string_view LevelStateName(LevelState state) {
 void LevelMaster::Reflect(Reflector& r) {
   r.Field("character", character, FieldFlags::Required);
   r.Field("targetImage", targetImage, FieldFlags::Required);
-  r.Field("targetPercent", targetPercent);
+  r.Field("targetPercent", targetPercent, kShareRange);
   r.Field("isWin", isWin);
   r.Field("controllers", controllers, FieldFlags::Required);
+  r.Field("onLevelWon", onLevelWon);
 }
 
 void LevelMaster::Init() {
@@ -61,6 +63,7 @@ void LevelMaster::GameStart() {
 
 void LevelMaster::GameWin() {
   ChangeState(LevelState::win);
+  onLevelWon.Invoke(GetScene());
   HandOverToWinScreen();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/authored_event.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -29,6 +30,9 @@ class LevelMaster final : public Component {
   float targetPercent = 0.75f;          // share the win panel's bar fills to
   bool isWin = true;                    // whether the win panel presents the level as won
   Ref<ControllerStateMachine> controllers;
+  // Calls written in the level file, run when its steps have ended (won or not), before the
+  // win screen takes over: the level's coin award, for one.
+  AuthoredEvent onLevelWon;
 
   // Raised with (old, new) before `state` takes the new value.
   Event<LevelState, LevelState> OnChangeState;

@@ -6,6 +6,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/validation_report.h"
 #include "engine/platform/publisher_kit.h"
+#include "engine/render/render_device.h"
+#include "game/base/game_data.h"
 
 namespace dabble {
 
@@ -25,6 +27,9 @@ void ScriptableInitializer::OnCreate() {
   // An empty entry is reported by the validation pass; here it is passed over.
   for (const auto& holder : _dataHolders) {
     if (holder) holder->Init();
+  }
+  if (const GameData* data = GameData::Default()) {
+    GetScene().Service<RenderDevice>().SetMultisampling(data->antialiasSamples);
   }
   GetScene().Service<PublisherKit>().Setup();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // ScriptableInitializer: at creation, initialises its data assets in list order (each becomes
-// its type's Default), then sets up the publisher's kit once. It runs before every other
+// its type's Default), gives the render device the tuning's multisampling, then sets up the
+// publisher's kit once. It runs before every other
 // component's creation handler (ExecutionOrder::Initializer).
 #include <memory>
 #include <vector>

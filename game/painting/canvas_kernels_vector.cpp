@@ -100,6 +100,71 @@ size_t Fill4(RgbaF color, const Rgba32* pattern, const uint8_t* stencil, Rgba32*
 
 inline F4 Over(F4 oc, F4 pc, F4 oa, F4 rest) { return oc * oa + pc * rest; }
 
+// b / 255 from lanes holding a byte b: the scaled value times 2^-24 (exact, a power of two).
+template <int c>
+inline F4 Unit(U4 px) {
+  return Channel<c>(px) * kUnscale24;
+}
+
+// Clamp01 lane by lane (a NaN stays NaN, as in the scalar form).
+inline F4 Clamp01(F4 t) {
+  const F4 zero = {}, one = zero + 1.0f;
+  t = t < zero ? zero : t;
+  return t > one ? one : t;
+}
+
+// FloatToByte lane by lane, in its own steps.
+inline U4 UnitToByte(F4 v) {
+  const F4 zero = {}, one = zero + 1.0f, magic = zero + 0x1p23f;
+  v = zero < v ? v : zero;  // NaN fails the test: 0
+  v = v < one ? v : one;
+  v = (v * 255.0f + magic) - magic;
+  return __builtin_convertvector(__builtin_convertvector(v, I4), U4);
+}
+
+template <bool kPattern, bool kStencil>
+size_t Stamp4(RgbaF color, const float* alpha, const Rgba32* pattern, const uint8_t* stencil,
+              Rgba32* pixels, size_t n) {
+  const F4 zero = {}, one = zero + 1.0f;
+  const F4 cr = zero + color.r, cg = zero + color.g, cb = zero + color.b, ca = zero + color.a;
+  const size_t end = n & ~size_t{3};
+  for (size_t k = 0; k < end; k += 4) {
+    F4 al;
+    std::memcpy(&al, alpha + k, sizeof al);
+    F4 br = cr, bg = cg, bb = cb, ba = ca;
+    if constexpr (kPattern) {
+      // The pattern tints the brush, alpha included, before it blends.
+      const U4 pt = LoadPixels(pattern + k);
+      br = cr * Unit<0>(pt);
+      bg = cg * Unit<1>(pt);
+      bb = cb * Unit<2>(pt);
+      ba = ca * Unit<3>(pt);
+    }
+    const F4 a = ba * al;
+    const F4 t = Clamp01(a);
+    const U4 px = LoadPixels(pixels + k);
+    const F4 pr = Unit<0>(px), pg = Unit<1>(px), pb = Unit<2>(px), pa = Unit<3>(px);
+    const F4 la = Mix(pa, a, t);
+    const F4 rest = one - la;
+    F4 outR = Mix(pr, br, t) * la + pr * rest;
+    F4 outG = Mix(pg, bg, t) * la + pg * rest;
+    F4 outB = Mix(pb, bb, t) * la + pb * rest;
+    F4 outA = pa + la;
+    if constexpr (kStencil) {
+      B4 s4;
+      std::memcpy(&s4, stencil + k, sizeof s4);
+      const F4 s = Scaled(__builtin_convertvector(s4, U4)) * kUnscale24;
+      outR = Mix(pr, outR, s);
+      outG = Mix(pg, outG, s);
+      outB = Mix(pb, outB, s);
+      outA = Mix(pa, outA, s);
+    }
+    StorePixels(pixels + k,
+                Pack(UnitToByte(outR), UnitToByte(outG), UnitToByte(outB), UnitToByte(outA)));
+  }
+  return end;
+}
+
 // Whether every lane of `v` is zero.
 inline bool AllZero(U4 v) {
   uint32_t any = 0;
@@ -113,6 +178,16 @@ size_t FillThroughStencil(RgbaF color, const Rgba32* pattern, const uint8_t* ste
                           Rgba32* pixels, size_t n) {
   return pattern ? Fill4<true>(color, pattern, stencil, pixels, n)
                  : Fill4<false>(color, pattern, stencil, pixels, n);
+}
+
+size_t StampRow(RgbaF color, const float* alpha, const Rgba32* pattern, const uint8_t* stencil,
+                Rgba32* pixels, size_t n) {
+  if (pattern) {
+    return stencil ? Stamp4<true, true>(color, alpha, pattern, stencil, pixels, n)
+                   : Stamp4<true, false>(color, alpha, pattern, stencil, pixels, n);
+  }
+  return stencil ? Stamp4<false, true>(color, alpha, pattern, stencil, pixels, n)
+                 : Stamp4<false, false>(color, alpha, pattern, stencil, pixels, n);
 }
 
 size_t BakeOverlay(const Rgba32* source, const Rgba32* over, Rgba32* pixels, Rgba32* backup,

@@ -15,5 +15,10 @@ size_t FillThroughStencil(RgbaF color, const Rgba32* pattern, const uint8_t* ste
                           Rgba32* pixels, size_t n);
 size_t BakeOverlay(const Rgba32* source, const Rgba32* over, Rgba32* pixels, Rgba32* backup,
                    size_t n);
+// One row of a brush stamp: pixel k < n of `pixels` gets one brush write (the canvas's
+// SetCanvasPixel rule) of strength alpha[k] with the brush `color`, tinted by pattern[k] and
+// scaled by stencil[k] when those are not null. The row lies wholly on the canvas.
+size_t StampRow(RgbaF color, const float* alpha, const Rgba32* pattern, const uint8_t* stencil,
+                Rgba32* pixels, size_t n);
 
 }  // namespace dabble::vec

@@ -15,7 +15,7 @@
 
 #include "engine/math/color.h"
 #include "game/painting/canvas_kernels.h"
-#include "game/painting/pixel_rect.h"
+#include "engine/render/rect_list.h"
 
 namespace dabble {
 
@@ -57,13 +57,16 @@ class CanvasPixels {
   // the neighbouring row). Needs canvasLength > 0.
   int ClampedIndex(int x, int y) const;
   bool CanPaint(int x, int y) const;
+  // One brush write: a pattern tints the brush (alpha included), which then moves the pixel
+  // toward it and composites over it; a stencil scales the change.
   void SetCanvasPixel(int x, int y, float alpha);
   // Fills every pixel with the brush through pattern and stencil (no compositing). False when
   // there is no working copy.
   bool SetAllCanvasPixels();
 
-  // The form of the whole-canvas loops (fill through a stencil, overlay bake); the fastest the
-  // machine supports unless a test picks another. Every form gives the same bytes.
+  // The form of the whole-canvas loops (fill through a stencil, overlay bake) and of the stamps
+  // (Vector: whole rows in the portable vector form; the others: one write at a time); the
+  // fastest the machine supports unless a test picks another. Every form gives the same bytes.
   void SetKernelPath(KernelPath path) { kernelPath_ = path; }
   KernelPath GetKernelPath() const { return kernelPath_; }
 
@@ -77,11 +80,12 @@ class CanvasPixels {
 
   std::span<const Rgba32> Pixels() const { return canvasPixels; }
   std::span<const Rgba32> Backup() const { return canvasPixelsBackup; }
-  // True when pixel writes are waiting for an upload; the rectangle they cover.
-  bool HasPixelChange() const { return !dirty_.IsEmpty(); }
-  const PixelRect& Dirty() const { return dirty_; }
-  // Returns the dirty rectangle and forgets it (after an upload).
-  PixelRect TakeDirty();
+  // True when pixel writes are waiting for an upload; the few rectangles they cover (a write
+  // clamped or wrapped to a far pixel adds that pixel alone, not the span to it).
+  bool HasPixelChange() const { return !dirty_.Empty(); }
+  const RectList& Dirty() const { return dirty_; }
+  // Returns the dirty rectangles and forgets them (after an upload).
+  RectList TakeDirty();
   // Bytes held by every pixel array.
   size_t MemoryBytes() const;
 
@@ -98,8 +102,13 @@ class CanvasPixels {
   std::vector<uint8_t> stencilRed_;
   bool hasPattern = false;
   bool hasStencil = false;
-  PixelRect dirty_;
+  RectList dirty_;
   KernelPath kernelPath_ = CanvasKernels::Fastest();
+  std::vector<float> rowAlpha_;  // a stamp row's alphas, kept between stamps
+  // The soft stamp's alpha for each i * i + j * j of the last radius, up to this radius.
+  static constexpr int kMaxTabledRadius = 256;
+  std::vector<float> softAlpha_;
+  int softAlphaRadius_ = -1;
 };
 
 }  // namespace dabble

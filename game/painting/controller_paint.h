@@ -15,6 +15,17 @@
 // when autoFinish is set, and cleared.
 // Appear initialises the canvas (its undo copy) and gives the tool the brush colour; Restart
 // stops the action and restores the canvas to that copy.
+//
+// Quick strokes in the free modes: a fast finger moves the cast point far between two frames,
+// and stamps only at the frames' hits would leave a row of dots. When a hit passes the spacing
+// test and the stroke's last stamp was made from this finger's stroke (no lift, no miss since),
+// the gap is filled: rays cast from points evenly between the two cast points, one per spacing
+// (sqrt(distacneScale) x w pixels, at least 1) of canvas distance, each stamping where it hits,
+// through the action's usual CanPaint rule. Casting (rather than stamping along the straight
+// line in the texture) keeps the stamps on the surface under the stroke where it crosses a
+// seam between texture islands or leaves the silhouette. The tool acts once a frame when any
+// of the frame's stamps was taken. Path mode stamps only at its hits (its follower moves in
+// small steps).
 #include "engine/core/ref.h"
 #include "engine/math/vec.h"
 #include "game/casting/controller_tool_mover.h"
@@ -42,14 +53,22 @@ class ControllerPaint : public ControllerToolMover {
   void Init(LevelMaster& level) override;
   bool Appear() override;
   bool Restart() override;
+  void InputUp(const UIDrag& touch) override;
 
  protected:
   bool HandleProcess() override;
   void OnRayHit(const Ray& ray, const RayHit& hit) override;
+  void OnRayMiss(const Ray& ray, const RayHit& hit) override;
 
  private:
+  // Stamps between the stroke's last stamp (cast from strokeOrigin_) and the hit at pixel `to`
+  // of a ray from `origin`; true when any stamp was taken.
+  bool FillStrokeGap(const Ray& ray, Vec2i to, int w);
+
   Ref<PaintCanvas> canvas;  // the level character's, taken in Init
   Vec2i lastPixelPosition{0, 0};
+  bool inStroke_ = false;  // the last stamp attempt was this stroke's, cast from strokeOrigin_
+  Vec3 strokeOrigin_{0.0f};
 };
 
 }  // namespace dabble

@@ -4,6 +4,7 @@
 #include "engine/core/validation_report.h"
 #include "engine/math/rotation.h"
 #include "game/base/camera_brain.h"
+#include "game/base/field_ranges.h"
 #include "game/frame/character.h"
 #include "game/frame/level_master.h"
 
@@ -16,9 +17,9 @@ void ControllerSelector::Reflect(Reflector& r) {
   r.Field("appendOver", appendOver);
   r.Field("paints", paints);
   r.Field("tool", tool, FieldFlags::Required);
-  r.Field("localViewToolPos", localViewToolPos);
-  r.Field("localHideToolPos", localHideToolPos);
-  r.Field("toolAppearSpeedScale", toolAppearSpeedScale);
+  r.Field("localViewToolPos", localViewToolPos, kLocalPositionRange);
+  r.Field("localHideToolPos", localHideToolPos, kLocalPositionRange);
+  r.Field("toolAppearSpeedScale", toolAppearSpeedScale, kScaleRange);
 }
 
 void ControllerSelector::Validate(ValidationReport& report) const {

@@ -1,12 +1,13 @@
 #include "game/painting/paint_action_circle_spilling.h"
 
 #include "engine/core/scene.h"
+#include "game/base/field_ranges.h"
 
 namespace dabble {
 
 void PaintActionCircleSpilling::Reflect(Reflector& r) {
-  r.Field("overRadiusScale", overRadiusScale);
-  r.Field("spillingSpeedScale", spillingSpeedScale);
+  r.Field("overRadiusScale", overRadiusScale, kScaleRange);
+  r.Field("spillingSpeedScale", spillingSpeedScale, kScaleRange);
 }
 
 float PaintActionCircleSpilling::FrameTime() const { return GetScene().GetTime().deltaTime; }

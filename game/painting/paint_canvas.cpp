@@ -8,10 +8,19 @@
 #include "engine/core/validation_report.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween_manager.h"
+#include "game/base/game_data.h"
 
 namespace dabble {
 
 namespace {
+
+// A canvas is drawn much smaller than its texels on a phone's screen: without a mip chain its
+// edges and thin lines shimmer and stair-step. The chain is regenerated at each upload, so at
+// most once a frame and only when the canvas changed.
+bool MipChain() {
+  const GameData* data = GameData::Default();
+  return !data || data->canvasMipmaps;
+}
 
 bool IsSquare(const Texture2D& texture, int size) {
   return texture.Width() == size && texture.Height() == size;
@@ -24,7 +33,8 @@ void PaintCanvas::Reflect(Reflector& r) {
   r.Field("targetRenderer", targetRenderer, FieldFlags::Required);
   r.Field("materialId", materialId);
   r.Field("canvasPropertyName", canvasPropertyName);
-  r.Field("canvasSize", canvasSize);
+  // Pixels on a side: the canvas holds canvasSize squared of them, several times over.
+  r.Field("canvasSize", canvasSize, FieldRange{16, 4096});
   r.Field("intColor", intColor);
   r.Field("color", color);
 }
@@ -68,8 +78,7 @@ void PaintCanvas::OnFirstFrame() {
 }
 
 std::shared_ptr<Texture2D> PaintCanvas::CopyTexture(const Texture2D& authored) const {
-  auto texture =
-      std::make_shared<Texture2D>(authored.Width(), authored.Height(), authored.HasMipChain());
+  auto texture = std::make_shared<Texture2D>(authored.Width(), authored.Height(), MipChain());
   texture->name = authored.name;
   texture->filter = authored.filter;
   texture->wrap = authored.wrap;
@@ -79,7 +88,7 @@ std::shared_ptr<Texture2D> PaintCanvas::CopyTexture(const Texture2D& authored) c
 }
 
 std::shared_ptr<Texture2D> PaintCanvas::CreateTexture(int size, RgbaF fill) {
-  auto texture = std::make_shared<Texture2D>(size, size, false);
+  auto texture = std::make_shared<Texture2D>(size, size, MipChain());
   texture->name = Owner().Name() + " canvas";
   pixels_.SetCanvasSize(size);
   pixels_.Fill(ToRgba32(fill));
@@ -192,15 +201,17 @@ void PaintCanvas::UploadAll() {
 
 void PaintCanvas::UploadChanged() {
   if (!pixels_.HasPixelChange() || !canvas) return;
-  const PixelRect r = pixels_.TakeDirty();
+  const RectList changed = pixels_.TakeDirty();
   const std::span<const Rgba32> from = pixels_.Pixels();
   const std::span<Rgba32> to = canvas->MutablePixels();
   const size_t width = static_cast<size_t>(canvas->Width());
-  for (int y = r.yMin; y <= r.yMax; ++y) {
-    const size_t row = static_cast<size_t>(r.xMin) + static_cast<size_t>(y) * width;
-    std::memcpy(&to[row], &from[row], static_cast<size_t>(r.Width()) * sizeof(Rgba32));
+  for (const RectInt& r : changed.Rects()) {
+    for (int y = r.y; y < r.YMax(); ++y) {
+      const size_t row = static_cast<size_t>(r.x) + static_cast<size_t>(y) * width;
+      std::memcpy(&to[row], &from[row], static_cast<size_t>(r.width) * sizeof(Rgba32));
+    }
+    canvas->MarkDirty(r);
   }
-  canvas->MarkDirty({r.xMin, r.yMin, r.Width(), r.Height()});
   canvas->Upload();
 }
 

@@ -1,5 +1,6 @@
 #include "game/registry/component_types.h"
 
+#include "game/registry/game_callables.h"
 #include "game/registry/game_types.h"
 #include "game/sandbox/sandbox_types.h"
 #include "game/audio/music.h"
@@ -7,6 +8,7 @@
 #include "game/audio/sound_option.h"
 #include "game/audio/sound_pack.h"
 #include "game/base/camera_brain.h"
+#include "game/base/field_ranges.h"
 #include "game/base/game_data.h"
 #include "game/base/ui_drag.h"
 #include "game/base/ui_manager.h"
@@ -28,10 +30,13 @@
 #include "game/decor/decor_points.h"
 #include "game/decor/holder_decor.h"
 #include "game/economy/money_animation.h"
+#include "game/economy/money_bank_flight.h"
 #include "game/economy/money_counter.h"
 #include "game/economy/money_service.h"
 #include "game/frame/character.h"
 #include "game/frame/character_animation.h"
+#include "game/frame/character_framing.h"
+#include "game/frame/gallery_recorder.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/level_master.h"
 #include "game/frame/scriptable_initializer.h"
@@ -68,6 +73,7 @@
 #include "game/tutorial/ui_tutorial_sub_press.h"
 #include "game/tutorial/ui_tutorial_sub_test.h"
 #include "game/ui/multi_image_button.h"
+#include "game/ui/ui_bonus_brush.h"
 #include "game/ui/ui_brush_element.h"
 #include "game/ui/ui_brush_list.h"
 #include "game/ui/ui_button.h"
@@ -77,6 +83,7 @@
 #include "game/ui/ui_button_text.h"
 #include "game/ui/ui_counter_fps.h"
 #include "game/ui/ui_creative_cursor.h"
+#include "game/ui/ui_gallery.h"
 #include "game/ui/ui_image_color.h"
 #include "game/ui/ui_panel_fail.h"
 #include "game/ui/ui_panel_process.h"
@@ -86,6 +93,7 @@
 #include "game/ui/ui_pop_text.h"
 #include "game/ui/ui_progress_bar.h"
 #include "game/ui/ui_progress_bar_text.h"
+#include "game/ui/ui_win_celebration.h"
 #include "game/ui/ui_target_image.h"
 #include "game/ui/ui_text.h"
 #include "game/ui/ui_text_level.h"
@@ -107,6 +115,8 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<ToolRay>("ToolRay");
   t.Register<Character>("Character");
   t.Register<CharacterAnimation>("CharacterAnimation");
+  t.Register<CharacterFraming>("CharacterFraming");
+  t.Register<GalleryRecorder>("GalleryRecorder");
   t.Register<LevelManager>("LevelManager");
   t.Register<LevelMaster>("LevelMaster");
   t.Register<ScriptableInitializer>("ScriptableInitializer");
@@ -144,6 +154,7 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<DecorPoints>("DecorPoints");
   t.Register<HolderDecor>("HolderDecor");
   t.Register<MoneyAnimation>("MoneyAnimation");
+  t.Register<MoneyBankFlight>("MoneyBankFlight");
   t.Register<MoneyCounter>("MoneyCounter");
   t.Register<MoneyService>("MoneyService");
   t.Register<EffectDynamic>("EffectDynamic");
@@ -158,9 +169,11 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<PoolObject>("PoolObject");
   t.Register<SimplePhysics>("SimplePhysics");
   t.Register<UIBrushElement>("UIBrushElement");
+  t.Register<UIBonusBrush>("UIBonusBrush");
   t.Register<UIBrushList>("UIBrushList");
   t.Register<UICounterFPS>("UICounterFPS");
   t.Register<UICreativeCursor>("UICreativeCursor");
+  t.Register<UIGallery>("UIGallery");
   t.Register<UIImageColor>("UIImageColor");
   t.Register<UIPanelFail>("UIPanelFail");
   t.Register<UIPanelProcess>("UIPanelProcess");
@@ -170,6 +183,7 @@ void RegisterGameComponentTypes(ComponentTypes& t) {
   t.Register<UIPopText>("UIPopText");
   t.Register<UIProgressBar>("UIProgressBar");
   t.Register<UIProgressBarText>("UIProgressBarText");
+  t.Register<UIWinCelebration>("UIWinCelebration");
   t.Register<UITargetImage>("UITargetImage");
   t.Register<UIText>("UIText");
   t.Register<UITextLevel>("UITextLevel");
@@ -208,19 +222,21 @@ void RegisterGameEnums(EnumNames& e) {
 
 void ReflectFields(GameData& d, Reflector& r) {
   r.Field("startMoney", d.startMoney);
-  r.Field("inputScale", d.inputScale);
-  r.Field("toolMoveSpeed", d.toolMoveSpeed);
-  r.Field("toolLerpSpeed", d.toolLerpSpeed);
-  r.Field("toolRotateSpeed", d.toolRotateSpeed);
+  r.Field("inputScale", d.inputScale, kScaleRange);
+  r.Field("toolMoveSpeed", d.toolMoveSpeed, kSpeedRange);
+  r.Field("toolLerpSpeed", d.toolLerpSpeed, kSpeedRange);
+  r.Field("toolRotateSpeed", d.toolRotateSpeed, kSpeedRange);
   r.Field("enableTutorial", d.enableTutorial);
   r.Field("enableCursor", d.enableCursor);
-  r.Field("cursorAnimDurationScale", d.cursorAnimDurationScale);
+  r.Field("cursorAnimDurationScale", d.cursorAnimDurationScale, kScaleRange);
   r.Field("enableLazyCursor", d.enableLazyCursor);
   r.Field("lazyCursorUseLerp", d.lazyCursorUseLerp);
-  r.Field("lazyCursorSpeed", d.lazyCursorSpeed);
-  r.Field("cursorToolSpeed", d.cursorToolSpeed);
+  r.Field("lazyCursorSpeed", d.lazyCursorSpeed, kSpeedRange);
+  r.Field("cursorToolSpeed", d.cursorToolSpeed, kSpeedRange);
   r.Field("UIColor", d.UIColor);
   r.Field("UITitleColor", d.UITitleColor);
+  r.Field("antialiasSamples", d.antialiasSamples);
+  r.Field("canvasMipmaps", d.canvasMipmaps);
 }
 
 void ReflectFields(SoundHolder& h, Reflector& r) { r.Field("soundPacks", h.soundPacks); }
@@ -245,6 +261,7 @@ SceneTypes ContentSceneTypes() {
   RegisterGameComponentTypes(types.components);
   RegisterGameEnums(types.enums);
   RegisterGameAssetTypes(types.assets);
+  RegisterGameCallables(types.callables);
   RegisterSandboxTypes(types);
   RegisterGameContentTypes(types);
   return types;

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "game/frame/game_camera_reset.h"
-#include "game/characters/level_types.h"
 #include "game/audio/game_sounds.h"
+#include "game/characters/level_types.h"
+#include "game/frame/game_camera_reset.h"
+#include "game/registry/bonus_brush_art.h"
 #include "game/ui/ui_sprites.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/render/mesh.h"
@@ -203,6 +204,8 @@ void RegisterGameContentTypes(SceneTypes& types) {
   AddPlainSound(a, "sound.uiClick", MakeUIClick);
   AddVariantSound(a, "sound.whoosh", 2, MakeWhoosh);
   AddVariantSound(a, "sound.pop", 2, MakePop);
+
+  RegisterBonusBrushArt(a);
 
   // Levels, their characters and tools (game/characters/level_types.h).
   RegisterGameLevelTypes(types);

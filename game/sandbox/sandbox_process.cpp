@@ -71,7 +71,12 @@ void SandboxProcess::HandleKeys() {
   ControllerPaint* s = step.Get();
   if (!s) return;
   if (input.KeyPressed('r')) s->Restart();
-  if (input.KeyPressed('f')) s->Finish();
+  if (input.KeyPressed('f')) {
+    if (PaintCanvas* canvas = s->Canvas(); canvas && canvas->HasCanvas()) {
+      canvas->SetAllCanvasPixels();
+    }
+    s->Finish();
+  }
 }
 
 void SandboxProcess::SelectColor(size_t index) {

@@ -173,7 +173,8 @@ PaintSandbox BuildPaintSandbox(Scene& scene, const PaintSandboxOptions& options)
   step.toolSpeedScale = 2.0f;
   step.toolAppearSpeedScale = 1.0f;
   step.action = soft;
-  step.autoFinish = true;
+  // A free-drawing step never finishes by itself; the F key fills the canvas and finishes it.
+  step.autoFinish = false;
   step.hideDelay = 0.3f;
   machine.controllers.emplace_back(step);
 

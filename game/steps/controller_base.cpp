@@ -22,6 +22,9 @@ void ControllerBase::Reflect(Reflector& r) {
   r.Field("autoFinish", autoFinish);
   r.Field("appearDelay", appearDelay);
   r.Field("hideDelay", hideDelay);
+  r.Field("onAppear", onAppear);
+  r.Field("onProcess", onProcess);
+  r.Field("onHide", onHide);
 }
 
 void ControllerBase::SetProgress(float value) {
@@ -34,6 +37,7 @@ bool ControllerBase::Appear() {
   state = ControllerState::inAppear;
   nextDelay = GetScene().GetTime().now + appearDelay;
   OnAppear.Raise();
+  onAppear.Invoke(GetScene());
   SetEnabled(true);
   return true;
 }
@@ -43,6 +47,7 @@ bool ControllerBase::Hide() {
   state = ControllerState::inHide;
   nextDelay = GetScene().GetTime().now + hideDelay;
   OnHide.Raise();
+  onHide.Invoke(GetScene());
   SetEnabled(true);
   return true;
 }
@@ -91,6 +96,7 @@ bool ControllerBase::HandleApear() {
   if (GetScene().GetTime().now < nextDelay) return false;
   state = ControllerState::inProcess;
   OnAppearHandleEnd.Raise();
+  onProcess.Invoke(GetScene());
   return true;
 }
 

@@ -11,6 +11,7 @@
 // when it holds, so the base transition is the last link of the chain.
 #include <string_view>
 
+#include "engine/core/authored_event.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/math/vec.h"
@@ -37,6 +38,10 @@ class ControllerBase : public Component {
   Event<> OnHide;
   Event<> OnAppearHandleEnd;
   Event<> OnHideHandleEnd;
+  // Calls written in the level file, run as the step appears, starts processing and hides.
+  AuthoredEvent onAppear;
+  AuthoredEvent onProcess;
+  AuthoredEvent onHide;
 
   void Reflect(Reflector& r) override;
 

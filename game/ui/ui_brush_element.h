@@ -1,7 +1,8 @@
 #pragma once
 // UIBrushElement: one button of the brush row. It stands for a brush, shows the brush's colour
-// as an opaque swatch (a translucent brush still paints with its alpha) and, when pressed, passes
-// the brush to the callback it was given after the base button's OnClickAction.
+// as an opaque swatch (a translucent brush still paints with its alpha), with a small preview of
+// its pattern where it has one, and, when pressed, passes the brush to the callback it was given
+// after the base button's OnClickAction.
 #include <functional>
 #include <memory>
 
@@ -12,6 +13,7 @@
 namespace dabble {
 
 class Image;
+struct Sprite;
 
 class UIBrushElement : public UIButton {
  public:
@@ -28,9 +30,18 @@ class UIBrushElement : public UIButton {
   void SetTool(std::shared_ptr<PaintTool> brush, OnSelect onSelect);
   void Click() override;
 
+  // The swatch of a patterned brush: a disc of `size` pixels, the middle of the pattern
+  // multiplied into the opaque brush colour over white.
+  static std::shared_ptr<Sprite> PatternSwatch(const PaintTool& brush, int size);
+
  private:
   std::shared_ptr<PaintTool> tool;
   OnSelect onSelect;
+  std::shared_ptr<Sprite> plainSwatch_;  // the authored sprite, for brushes without a pattern
+  bool plainKept_ = false;
+  std::shared_ptr<Sprite> patternSwatch_;  // the last one made, and what it was made from
+  std::shared_ptr<Texture2D> swatchPattern_;
+  Rgba32 swatchColor_;
 };
 
 }  // namespace dabble

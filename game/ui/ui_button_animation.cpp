@@ -18,6 +18,7 @@ void UIButtonAnimation::Reflect(Reflector& r) {
   r.Field("clickScale", clickScale);
   r.Field("clickDuration", clickDuration);
   r.Field("clickEase", clickEase);
+  r.Field("onClickEnd", onClickEnd);
 }
 
 void UIButtonAnimation::OnCreate() {
@@ -79,6 +80,7 @@ void UIButtonAnimation::Clicked() {
               .SetTarget(*this)
               .OnComplete([this] {
                 if (!playOnce) PlayIdle(ButtonInteractable());
+                onClickEnd.Invoke(GetScene());
               });
 }
 

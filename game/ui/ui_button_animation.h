@@ -6,6 +6,7 @@
 // after which the pulse starts again unless playOnce is set: then only the first frame starts
 // a pulse.
 #include "engine/core/component.h"
+#include "engine/core/authored_event.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/math/vec.h"
@@ -23,6 +24,7 @@ class UIButtonAnimation : public Component {
   // Settings.
   Ref<UIButton> button;
   Ref<Transform> target;
+  AuthoredEvent onClickEnd;  // calls run when a click's scale tween completes
   float idleScale = 1.2f;
   float idleDuration = 1.0f;  // half a period, seconds
   Ease idleEase = Ease::InOutBack;

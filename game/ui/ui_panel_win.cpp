@@ -21,6 +21,10 @@ void UIPanelWin::Reflect(Reflector& r) {
   r.Field("target", target, FieldFlags::Required);
   r.Field("fail", fail, FieldFlags::Required);
   r.Field("progress", progress, FieldFlags::Required);
+  r.Field("onSequenceStart", onSequenceStart);
+  r.Field("onBarStart", onBarStart);
+  r.Field("onBarFilled", onBarFilled);
+  r.Field("onOutcome", onOutcome);
 }
 
 void UIPanelWin::OnCreate() {
@@ -83,13 +87,17 @@ void UIPanelWin::PlaySound(const char* pack, int id) {
 
 Routine UIPanelWin::WinSequence() {
   PlaySound("Win", 0);
+  onSequenceStart.Invoke(GetScene());
   co_await waitDelay;
   if (UIProgressBar* bar = progress.Get()) bar->SetProgress(percent);
+  onBarStart.Invoke(GetScene());
   co_await waitProgress;
   if (UIProgressBar* bar = progress.Get()) bar->PlayBubble();
+  onBarFilled.Invoke(GetScene());
   co_await waitDelay2;
   if (isWin) {
     PlaySound("Win", 1);
+    onOutcome.Invoke(GetScene());
     co_return;
   }
   if (Image* stamp = fail.Get()) {
@@ -104,6 +112,7 @@ Routine UIPanelWin::WinSequence() {
         .SetTarget(*stamp);
   }
   PlaySound("Fail", 0);
+  onOutcome.Invoke(GetScene());
   co_await waitDelay2;
   PlaySound("Fail", 1);
 }

@@ -9,8 +9,11 @@
 //                           the bar's movement)
 //   + 1                     won: sound 1 of "Win"; otherwise the fail stamp fades in over
 //                           0.25 s with sound 0 of "Fail", and sound 1 of "Fail" a second later
+// Each stage runs the calls the scene file writes for it: onSequenceStart at the Show, onBarStart
+// with the bar, onBarFilled with the bubble and onOutcome with the outcome's first sound.
 // Hiding stops the stamp's fade but not the sequence, whose remaining sounds still play. The
 // next button fades the panel out and moves on to the next level behind the transition.
+#include "engine/core/authored_event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "game/base/ui_panel.h"
@@ -34,6 +37,10 @@ class UIPanelWin : public UIPanel {
   Ref<Image> target;     // the level's picture
   Ref<Image> fail;       // the fail stamp, transparent unless the level is a fail
   Ref<UIProgressBar> progress;
+  AuthoredEvent onSequenceStart;
+  AuthoredEvent onBarStart;
+  AuthoredEvent onBarFilled;
+  AuthoredEvent onOutcome;
 
   void Reflect(Reflector& r) override;
 

@@ -10,16 +10,18 @@
 #include "engine/math/vec.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
+#include "game/base/field_ranges.h"
 
 namespace dabble {
 
 void UIProgressBar::Reflect(Reflector& r) {
   r.Field("progress", progress, FieldFlags::Required);
-  r.Field("speed", speed);
+  r.Field("speed", speed, kSpeedRange);
   r.Field("useGradient", useGradient);
   r.Field("gradient", gradient);
   r.Field("ease", ease);
   r.Field("animDur", animDur);
+  r.Field("onBubbleEnd", onBubbleEnd);
 }
 
 void UIProgressBar::Validate(ValidationReport& report) const {
@@ -53,7 +55,9 @@ void UIProgressBar::PlayBubble() {
               .To([&bubble](float t) { bubble.SetLocalScale(Vec3(0.5f + 0.5f * t)); }, 0.0f, 1.0f,
                   animDur)
               .SetEase(ease, kBubbleEaseParameter)
-              .SetTarget(*this);
+              .SetTarget(*this)
+              .OnComplete([this] { onBubbleEnd.Invoke(GetScene()); });
+  OnBubble.Raise();
 }
 
 void UIProgressBar::OnLateFrame() {

@@ -3,10 +3,13 @@
 // at a constant speed, late in every frame while enabled, optionally coloured by a gradient of
 // the shown value. Every frame writes the shown value through the virtual SetPercent, even when
 // it did not move, so a subclass's label stays current. PlayBubble pops this object's own scale
-// from 0.5 to 1 (ease parameter 0.25, unclamped, so elastic and back eases swing past 1).
+// from 0.5 to 1 (ease parameter 0.25, unclamped, so elastic and back eases swing past 1) and
+// raises OnBubble.
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/authored_event.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_handle.h"
@@ -27,9 +30,12 @@ class UIProgressBar : public Component {
   std::shared_ptr<Gradient> gradient;
   Ease ease = Ease::OutElastic;  // of the bubble pop
   float animDur = 0.75f;         // seconds of the bubble pop
+  AuthoredEvent onBubbleEnd;     // calls run when the bubble's pop tween completes
 
   // The value the bar moves toward; the win panel sets it directly.
   float targetProgress = 0;
+
+  Event<> OnBubble;
 
   void Reflect(Reflector& r) override;
   void Validate(ValidationReport& report) const override;

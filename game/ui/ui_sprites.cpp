@@ -45,6 +45,7 @@ void BoldText(SdfCanvas& canvas, const std::string& text, Vec2 centre, float pix
 constexpr float kShadowBlur = 12.0f, kShadowDrop = 6.0f, kShadowAlpha = 0.15f;
 const RgbaF kWhite{1, 1, 1, 1};
 const RgbaF kCoral = Hex(0xFF7A59), kBlue = Hex(0x4C6EF5), kGold = Hex(0xFFD43B);
+const RgbaF kInk = Hex(0x2B2D42);  // the text colour
 
 }  // namespace
 
@@ -86,7 +87,7 @@ std::shared_ptr<Sprite> MakeRoundButtonSprite(ButtonIcon icon, int diameter) {
             return TriangleDistance(p, c + Vec2(-0.55f, 0.75f) * s, c + Vec2(-0.55f, -0.75f) * s,
                                     c + Vec2(0.85f, 0.0f) * s, s * 0.14f);
           },
-          kWhite);
+          kInk);  // white on coral is too faint (2.6:1); the text colour reads at 5:1
       break;
     case ButtonIcon::Next:
       for (const float dx : {-0.45f, 0.35f}) {
@@ -220,19 +221,26 @@ std::shared_ptr<Sprite> MakeFailStampSprite(int width, int height) {
   const int size = static_cast<int>(std::hypot(width, height)) + 8;
   SdfCanvas canvas(size, size * height / width + height / 2);
   const Vec2 c(canvas.Width() * 0.5f, canvas.Height() * 0.5f);
-  const RgbaF red = Hex(0xE63946, 0.92f);
+  // A deep red on a white plate: the stamp reads at 6:1 over any card, a red house included.
+  const RgbaF red = Hex(0xC1121F);
   // Rubber: the ink thins in a fine grain, as a real stamp's does.
   auto grain = [](Vec2 p) {
     const float n = std::sin(p.x * 0.71f + std::sin(p.y * 0.37f) * 3.0f) *
                     std::sin(p.y * 0.53f + std::sin(p.x * 0.29f) * 2.0f);
-    return 0.8f + 0.2f * n;
+    return 0.9f + 0.1f * n;
   };
+  auto plate = [=](Vec2 p) {
+    return RoundedBoxDistance(Turn(p, c, -12.0f), c, Vec2(width, height) * 0.5f - Vec2(6.0f),
+                              30.0f);
+  };
+  canvas.Shadow(plate, {0.0f, -kShadowDrop}, kShadowBlur, kShadowAlpha);
+  canvas.Fill(plate, RgbaF{1, 1, 1, 0.96f});
   auto frame = [=](Vec2 p) {
     const Vec2 q = Turn(p, c, -12.0f);
     const float outer =
-        std::fabs(RoundedBoxDistance(q, c, Vec2(width, height) * 0.5f - Vec2(6.0f), 30.0f)) - 7.0f;
+        std::fabs(RoundedBoxDistance(q, c, Vec2(width, height) * 0.5f - Vec2(14.0f), 24.0f)) - 7.0f;
     const float inner =
-        std::fabs(RoundedBoxDistance(q, c, Vec2(width, height) * 0.5f - Vec2(24.0f), 18.0f)) - 3.0f;
+        std::fabs(RoundedBoxDistance(q, c, Vec2(width, height) * 0.5f - Vec2(30.0f), 16.0f)) - 3.0f;
     return std::min(outer, inner);
   };
   canvas.Fill(frame, [=](Vec2 p) {

@@ -5,12 +5,14 @@
 #include "engine/core/assert.h"
 #include "game/base/ui_panel.h"
 #include "game/frame/level_manager.h"
+#include "game/frame/level_master.h"
 
 namespace dabble {
 
 void UITextLevel::Reflect(Reflector& r) {
   UIText::Reflect(r);
   r.Field("panel", panel, FieldFlags::Required);
+  r.Field("failAfterText", failAfterText);
 }
 
 void UITextLevel::OnCreate() {
@@ -36,7 +38,11 @@ void UITextLevel::LevelLoaded(LevelMaster*) { Refresh(); }
 void UITextLevel::Refresh() {
   const LevelManager* levels = LevelManager::Default();
   DABBLE_ASSERT(levels, "UITextLevel needs the level manager");
-  if (levels) SetText(std::to_string(levels->CurrentLevelCount() + 1));
+  if (!levels) return;
+  const LevelMaster* level = levels->CurrentLevel();
+  const bool grumpy = level && !level->IsWin() && !failAfterText.empty();
+  SetComposedText(info.Get(), preText, std::to_string(levels->CurrentLevelCount() + 1),
+                  grumpy ? failAfterText : afterText);
 }
 
 }  // namespace dabble

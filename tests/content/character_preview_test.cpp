@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/characters/character_kit.h"
-#include "game/characters/characters.h"
+#include "tools/character_export/builders/character_kit.h"
+#include "tools/character_export/builders/characters.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/math/rotation.h"
@@ -100,7 +100,7 @@ class CharacterPreviewRender {
                          const PreparedCharacter* paint) {
     scene.GetScreen() = Screen{surface.Width(), surface.Height()};
     std::string error;
-    auto device = GlesRenderDevice::Create(scene, surface.Window(), &error);
+    auto device = GlesRenderDevice::Create(surface.Window(), &error);
     EXPECT_TRUE(device) << error;
     if (!device) return;
     scene.SetService<RenderDevice>(std::move(device));

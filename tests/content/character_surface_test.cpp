@@ -10,7 +10,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/characters/characters.h"
+#include "tools/character_export/builders/characters.h"
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"

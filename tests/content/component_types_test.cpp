@@ -18,8 +18,9 @@
 namespace dabble {
 namespace {
 
-// Changes every value a round trip must carry: numbers move by one (toward zero when positive,
-// so every integer stays in range), bools flip, strings that name no enum value grow a suffix,
+// Changes every value a round trip must carry: integers move by one (toward zero when positive,
+// so every integer stays in range), positive floats halve and others grow by one (so shares stay
+// within 0..1), bools flip, strings that name no enum value grow a suffix,
 // and enum names move to the next name of their table (a name that several enums share is
 // kept: its table cannot be told from the text).
 void Perturb(JsonValue& v, const EnumNames& enums) {
@@ -28,7 +29,7 @@ void Perturb(JsonValue& v, const EnumNames& enums) {
     case Kind::Bool: v.boolean = !v.boolean; break;
     case Kind::Int: v.integer = v.integer > 0 ? v.integer - 1 : v.integer + 1; break;
     case Kind::UInt: v.unsignedInteger = v.unsignedInteger > 0 ? v.unsignedInteger - 1 : 1; break;
-    case Kind::Float: v.number = v.number + 1.0; break;
+    case Kind::Float: v.number = v.number > 0 ? v.number / 2 : v.number + 1.0; break;
     case Kind::String: {
       const auto tables = enums.TablesNaming(v.text);
       if (tables.size() == 1) {

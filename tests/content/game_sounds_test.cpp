@@ -26,10 +26,10 @@ struct ClipCase {
   bool loop;
 };
 
-const std::vector<ClipCase>& Cases() {
+const std::vector<ClipCase>& ClipCases() {
   static const std::vector<ClipCase> cases{
-      {"Music0", [] { return MakeMusicTrack(0); }, 30.0f, 60.0f, -20.0f, true},
-      {"Music1", [] { return MakeMusicTrack(1); }, 30.0f, 60.0f, -20.0f, true},
+      {"Music0", [] { return MakeMusicTrack(0); }, 30.0f, 60.0f, kMusicRmsDb, true},
+      {"Music1", [] { return MakeMusicTrack(1); }, 30.0f, 60.0f, kMusicRmsDb, true},
       {"CoinDing0", [] { return MakeCoinDing(0); }, 0.3f, 0.45f, -18.0f, false},
       {"CoinDing1", [] { return MakeCoinDing(1); }, 0.3f, 0.45f, -18.0f, false},
       {"Win0", [] { return MakeWin(0); }, 0.55f, 0.65f, -18.0f, false},
@@ -38,7 +38,7 @@ const std::vector<ClipCase>& Cases() {
       {"Fail1", [] { return MakeFail(1); }, 0.35f, 0.45f, -18.0f, false},
       {"Clean", [] { return MakeClean(); }, 0.14f, 0.16f, -18.0f, false},
       {"Wash", [] { return MakeWash(); }, 1.99f, 2.01f, -18.0f, true},
-      {"UIClick", [] { return MakeUIClick(); }, 0.019f, 0.021f, -18.0f, false},
+      {"UIClick", [] { return MakeUIClick(); }, 0.019f, 0.021f, kTapRmsDb, false},
       {"Whoosh0", [] { return MakeWhoosh(0); }, 0.3f, 0.6f, -18.0f, false},
       {"Whoosh1", [] { return MakeWhoosh(1); }, 0.3f, 0.6f, -18.0f, false},
       {"Pop0", [] { return MakePop(0); }, 0.05f, 0.2f, -18.0f, false},
@@ -107,7 +107,7 @@ TEST_P(GameSoundsTest, GivesTheSameSamplesEachTime) {
   EXPECT_EQ(a->Samples(), b->Samples());
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, GameSoundsTest, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Clips, GameSoundsTest, ::testing::ValuesIn(ClipCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameSoundPacksTest, HoldsEveryKeyTheGamePlays) {

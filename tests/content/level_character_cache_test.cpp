@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "game/characters/characters.h"
 #include "game/characters/level_character_cache.h"
+#include "engine/scene/encoded_image.h"
+#include "engine/scene/gltf_model.h"
+#include <filesystem>
+#include <map>
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/mesh_collider.h"
@@ -21,19 +24,35 @@
 namespace dabble {
 namespace {
 
-const CharacterEntry& Entry(const std::string& name) {
-  for (const CharacterEntry& entry : GameCharacters()) {
-    if (name == entry.name) return entry;
-  }
-  ADD_FAILURE() << "no character " << name;
-  return GameCharacters()[0];
+// The shipped character of that name, from its model and every level texture it has.
+const CharacterSource& Entry(const std::string& name) {
+  static std::map<std::string, CharacterSource> loaded;
+  CharacterSource& source = loaded[name];
+  if (source.model) return source;
+  const std::filesystem::path folder =
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" /
+      "game" / "characters";
+  std::string stem = name;
+  stem[0] = static_cast<char>(stem[0] - 'A' + 'a');
+  std::vector<std::string> problems;
+  source.model = GltfModel::Load(folder / (stem + ".glb"), problems);
+  EXPECT_TRUE(source.model) << name;
+  const auto image = [&](const char* layer) {
+    std::string error;
+    const auto path = folder / (stem + "_" + layer + ".png");
+    return std::filesystem::exists(path) ? EncodedImage::FromFile(path, error) : nullptr;
+  };
+  source.pattern = image("pattern");
+  source.pattern2 = image("pattern2");
+  source.stencil = image("stencil");
+  source.overlay = image("overlay");
+  source.stencil2 = image("stencil2");
+  if (name == "Pebble") source.canvasColor = {245, 230, 205, 255};
+  return source;
 }
 
-CharacterSettings Small() {
-  CharacterSettings settings;
-  settings.canvasSize = 64;
-  return settings;
-}
+// The levels' settings: models hold their textures at the levels' canvas size.
+CharacterSettings LevelSettings() { return CharacterSettings{}; }
 
 std::vector<Rgba32> PixelsOf(const std::shared_ptr<Texture2D>& texture) {
   return texture ? texture->GetPixels32() : std::vector<Rgba32>{};
@@ -72,7 +91,7 @@ Look LookOf(Scene& scene, Character& character, const LevelCharacterCache& cache
 
 struct CacheScene {
   CacheScene() { scene.GetLog().ClearSinks(); }
-  Character& Spawn(const std::string& name, const CharacterSettings& settings = Small()) {
+  Character& Spawn(const std::string& name, const CharacterSettings& settings = LevelSettings()) {
     return cache().Spawn(Entry(name), parent, settings);
   }
   LevelCharacterCache& cache() { return scene.Service<LevelCharacterCache>(); }
@@ -85,7 +104,7 @@ TEST(LevelCharacterCacheTest, APrefetchedSpawnLooksLikeAColdOne) {
   for (const char* name : {"Pebble", "Cupcake", "Dinosaur"}) {
     SCOPED_TRACE(name);
     CacheScene cold, ahead;
-    ahead.cache().Prefetch(Entry(name), Small());
+    ahead.cache().Prefetch(Entry(name), LevelSettings());
     ahead.cache().WaitForPrefetch();
     Character& fromPrefetch = ahead.Spawn(name);
     Character& prepared = cold.Spawn(name);
@@ -101,7 +120,7 @@ TEST(LevelCharacterCacheTest, APrefetchedSpawnLooksLikeAColdOne) {
 
 TEST(LevelCharacterCacheTest, OnlyTheLevelTexturesAskedForAreMade) {
   CacheScene s;
-  CharacterSettings settings = Small();
+  CharacterSettings settings = LevelSettings();
   settings.paintLayers = kStencilLayer | kPattern2Layer;
   s.Spawn("Cat", settings);
   EXPECT_FALSE(s.cache().Paint().pattern);
@@ -111,25 +130,25 @@ TEST(LevelCharacterCacheTest, OnlyTheLevelTexturesAskedForAreMade) {
 }
 
 TEST(LevelCharacterCacheTest, APrefetchIsUsedOnlyByTheSpawnItWasMadeFor) {
-  CharacterSettings otherLayers = Small();
+  CharacterSettings otherLayers = LevelSettings();
   otherLayers.paintLayers = kPatternLayer;
   {
     SCOPED_TRACE("a newer prefetch replaces an older one");
     CacheScene s;
-    s.cache().Prefetch(Entry("Cat"), Small());
-    s.cache().Prefetch(Entry("Fish"), Small());
-    EXPECT_EQ(s.cache().Prefetching(), "Fish");
+    s.cache().Prefetch(Entry("Cat"), LevelSettings());
+    s.cache().Prefetch(Entry("Fish"), LevelSettings());
+    EXPECT_EQ(s.cache().Prefetching(), Entry("Fish").model.get());
     EXPECT_EQ(s.Spawn("Fish").Owner().Name(), "Fish");
     EXPECT_EQ(s.cache().PrefetchedBuilds(), 1);
-    EXPECT_EQ(s.cache().Prefetching(), "");
+    EXPECT_EQ(s.cache().Prefetching(), nullptr);
   }
   {
     SCOPED_TRACE("a spawn of another character prepares its own and leaves the prefetch");
     CacheScene s;
-    s.cache().Prefetch(Entry("Cat"), Small());
+    s.cache().Prefetch(Entry("Cat"), LevelSettings());
     EXPECT_EQ(s.Spawn("Fish").Owner().Name(), "Fish");
     EXPECT_EQ(s.cache().PrefetchedBuilds(), 0);
-    EXPECT_EQ(s.cache().Prefetching(), "Cat");
+    EXPECT_EQ(s.cache().Prefetching(), Entry("Cat").model.get());
     EXPECT_EQ(s.Spawn("Cat").Owner().Name(), "Cat");
     EXPECT_EQ(s.cache().PrefetchedBuilds(), 1);
     EXPECT_EQ(s.cache().Builds(), 2);
@@ -146,8 +165,8 @@ TEST(LevelCharacterCacheTest, APrefetchIsUsedOnlyByTheSpawnItWasMadeFor) {
     SCOPED_TRACE("the kept character is not prepared again; a restart copies it");
     CacheScene s;
     s.Spawn("Cat");
-    s.cache().Prefetch(Entry("Cat"), Small());
-    EXPECT_EQ(s.cache().Prefetching(), "");
+    s.cache().Prefetch(Entry("Cat"), LevelSettings());
+    EXPECT_EQ(s.cache().Prefetching(), nullptr);
     s.Spawn("Cat");
     EXPECT_EQ(s.cache().Builds(), 1);
   }
@@ -156,8 +175,8 @@ TEST(LevelCharacterCacheTest, APrefetchIsUsedOnlyByTheSpawnItWasMadeFor) {
 TEST(LevelCharacterCacheTest, TheSceneCanGoWhileAPreparationRuns) {
   auto s = std::make_unique<CacheScene>();
   s->Spawn("Pebble");
-  s->cache().Prefetch(Entry("Dinosaur"), CharacterSettings{});  // full size: still running
-  EXPECT_EQ(s->cache().Prefetching(), "Dinosaur");
+  s->cache().Prefetch(Entry("Dinosaur"), CharacterSettings{});  // may still be running
+  EXPECT_EQ(s->cache().Prefetching(), Entry("Dinosaur").model.get());
   s.reset();
 }
 

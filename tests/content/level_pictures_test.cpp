@@ -1,8 +1,9 @@
-// Bakes each level's target picture: the level's character with its finished look (every paint
-// step's finishing fill, a decoration on every spot), lit, on the ground disc, rendered through
-// the real GLES device. Runs when DABBLE_PICTURES_DIR names the folder to write
-// <level>.png to (scripts/bake-pictures sets it to content/game/pictures) and an offscreen GLES
-// context can be made.
+// Bakes each level's target picture: the level's character as the player bot leaves it when it
+// plays the shipped game through every level (the paint its strokes put down with the brushes
+// the trays offer, so the card shows what a player can make), with a decoration on every spot,
+// lit, on the ground disc, rendered through the real GLES device. Runs when DABBLE_PICTURES_DIR
+// names the folder to write <level>.png to (scripts/bake-pictures sets it to
+// content/game/pictures) and an offscreen GLES context can be made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,12 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/registry/component_types.h"
-#include "game/characters/character_kit.h"
+#include "tools/character_export/builders/character_kit.h"
 #include "game/characters/level_finished_look.h"
 #include "game/characters/level_types.h"
 #include "engine/core/clock.h"
@@ -32,6 +34,7 @@
 #include "game/frame/character.h"
 #include "game/frame/level_master.h"
 #include "game/painting/paint_canvas.h"
+#include "tests/e2e/autoplay_run.h"
 
 namespace dabble {
 namespace {
@@ -67,6 +70,44 @@ void Bounds(const SceneObject& root, Vec3& lo, Vec3& hi) {
   for (size_t i = 0; i < root.ChildCount(); ++i) Bounds(root.Child(i), lo, hi);
 }
 
+// Keeps the canvas of every level the bot finishes, by the level's name, as the level ends.
+class FinishedCanvases final : public Component {
+ public:
+  std::map<std::string, std::vector<Rgba32>>* canvases = nullptr;
+
+ protected:
+  void OnLateFrame() override {
+    const LevelManager* levels = LevelManager::Default();
+    const LevelMaster* level = levels ? levels->CurrentLevel() : nullptr;
+    if (!level || level->State() != LevelState::win || level == kept_) return;
+    const Character* character = level->Character();
+    const PaintCanvas* canvas = character ? character->PaintCanvas() : nullptr;
+    if (!canvas || !canvas->Canvas()) return;
+    kept_ = level;
+    (*canvases)[level->Owner().Name()] = canvas->Canvas()->GetPixels32();
+  }
+
+ private:
+  const LevelMaster* kept_ = nullptr;  // identity only
+};
+
+// Every level played once by the bot, on the null device, from a fresh store.
+std::map<std::string, std::vector<Rgba32>> PlayEveryLevel() {
+  std::map<std::string, std::vector<Rgba32>> canvases;
+  e2e::AutoplaySettings settings;
+  settings.levels = static_cast<int>(e2e::AuthoredLevels());
+  // The bot's choices (its brushes among them) follow its seed; seed 3 happens to pick a
+  // different colour on most levels. DABBLE_PICTURES_SEED picks another run to bake from.
+  settings.seed = 3;
+  if (const char* seed = std::getenv("DABBLE_PICTURES_SEED")) settings.seed = std::stoull(seed);
+  settings.setup = [&](Scene& scene) {
+    scene.CreateObject("Finished Canvases").AddComponent<FinishedCanvases>().canvases = &canvases;
+  };
+  const e2e::AutoplayRun run = e2e::PlayGame(e2e::FreshFolder("pictures") / "store.db", settings);
+  EXPECT_EQ(run.exitCode, 0) << run.Errors();
+  return canvases;
+}
+
 class LevelPicturesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,6 +124,7 @@ class LevelPicturesTest : public ::testing::Test {
 };
 
 TEST_F(LevelPicturesTest, BakesEveryLevelsTargetPicture) {
+  const auto played = PlayEveryLevel();
   const SceneTypes types = BakeTypes();
   int baked = 0;
   for (const auto& entry : std::filesystem::directory_iterator(kGame / "levels")) {
@@ -94,7 +136,7 @@ TEST_F(LevelPicturesTest, BakesEveryLevelsTargetPicture) {
     scene.GetScreen() = Screen{surface->Width(), surface->Height()};
     scene.SetClock(std::make_unique<FixedClock>(1.0 / 60.0));
     std::string error;
-    auto device = GlesRenderDevice::Create(scene, surface->Window(), &error);
+    auto device = GlesRenderDevice::Create(surface->Window(), &error);
     ASSERT_TRUE(device) << error;
     scene.SetService<RenderDevice>(std::move(device));
     RenderWorld& world = scene.Service<RenderWorld>();
@@ -117,7 +159,13 @@ TEST_F(LevelPicturesTest, BakesEveryLevelsTargetPicture) {
       if (&child != &character && child.Name() != "Steps") child.SetActive(false);
     }
     scene.TickWith(1.0 / 60.0);  // the canvas makes its texture on its first frame
-    ApplyFinishedLook(*master);
+    ApplyFinishedLook(*master);  // the decorations, and the stencils and overlays shown
+    // The paint is the bot's.
+    const auto finished = played.find(copy->Name());
+    ASSERT_NE(finished, played.end()) << "the bot did not finish " << copy->Name();
+    const std::shared_ptr<Texture2D>& texture = master->Character()->PaintCanvas()->Canvas();
+    ASSERT_TRUE(texture);
+    ASSERT_TRUE(texture->SetPixels(texture->Bounds(), finished->second));
 
     Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     Bounds(character, lo, hi);

@@ -16,6 +16,8 @@
 #include "engine/core/clock.h"
 #include "engine/core/scene.h"
 #include "engine/core/validation_report.h"
+#include "engine/scene/encoded_image.h"
+#include "engine/scene/gltf_model.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/core/transform.h"
 #include "engine/math/ray.h"
@@ -121,23 +123,38 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelTemplateTest, ::testing::ValuesIn(LevelFil
                            return name;
                          });
 
-// The spawner's own content errors: a name that is no character, a size or layer out of range,
-// and more patterns than the selector has brushes.
+// The spawner's own content errors: a model that makes no character with the settings, a size
+// or layer out of range, and more patterns than the selector has brushes.
 TEST(LevelCharacterSpawnerTest, ReportsItsContentErrors) {
+  std::vector<std::string> problems;
+  const std::shared_ptr<GltfModel> cat =
+      GltfModel::Load(kContentFolder / "characters/cat.glb", problems);
+  ASSERT_TRUE(cat) << problems[0];
+  std::string error;
+  const auto stripes = EncodedImage::FromFile(kContentFolder / "characters/cat_pattern.png", error);
+  ASSERT_TRUE(stripes) << error;
   struct Case {
     const char* what;
-    std::string character;
+    std::shared_ptr<GltfModel> model;
+    std::string body;
+    std::shared_ptr<EncodedImage> pattern;
     int canvasSize;
     int layer;
     size_t patterns;
     const char* field;
+    const char* message;
   };
   const Case cases[] = {
-      {"a known character", "Cat", 1024, 8, 1, nullptr},
-      {"an unknown character", "Unicorn", 1024, 8, 1, "character"},
-      {"no canvas", "Cat", 0, 8, 1, "canvasSize"},
-      {"a layer past 31", "Cat", 1024, 32, 1, "layer"},
-      {"more patterns than brushes", "Cat", 1024, 8, 2, "selectors[0].patterns"},
+      {"a model with its textures", cat, "Body", stripes, 1024, 8, 1, nullptr, nullptr},
+      {"no model", nullptr, "Body", stripes, 1024, 8, 1, "model", "names no model"},
+      {"no such body", cat, "Belly", stripes, 1024, 8, 1, "model", "no node \"Belly\""},
+      {"a texture the selectors use is not named", cat, "Body", nullptr, 1024, 8, 1, "model",
+       "is not named"},
+      {"a skin of another size", cat, "Body", stripes, 512, 8, 1, "model", "512 x 512"},
+      {"no canvas", cat, "Body", stripes, 0, 8, 1, "canvasSize", "positive"},
+      {"a layer past 31", cat, "Body", stripes, 1024, 32, 1, "layer", "0..31"},
+      {"more patterns than brushes", cat, "Body", stripes, 1024, 8, 2, "selectors[0].patterns",
+       "more entries"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -146,22 +163,26 @@ TEST(LevelCharacterSpawnerTest, ReportsItsContentErrors) {
     auto& selector = root.AddComponent<ControllerSelector>();
     selector.paints.push_back(std::make_shared<PaintTool>());
     auto& spawner = root.AddComponent<LevelCharacterSpawner>();
-    spawner.character = c.character;
+    spawner.model = c.model;
+    spawner.body = c.body;
+    spawner.pattern = c.pattern;
+    spawner.level = root.AddComponent<LevelMaster>();
     spawner.canvasSize = c.canvasSize;
     spawner.layer = c.layer;
     spawner.selectors.push_back(
         {&selector, LevelPaintLayer::none, LevelPaintLayer::none,
          std::vector<LevelPaintLayer>(c.patterns, LevelPaintLayer::pattern)});
-    ValidationReport report;
-    spawner.Validate(report);
+    ValidationReport report = ValidateScene(scene);
+    std::string mine;
+    for (const ValidationIssue& issue : report.Issues())
+      if (issue.where.find("LevelCharacterSpawner") != std::string::npos)
+        mine += issue.where + ": " + issue.message + "\n";
     if (!c.field) {
-      EXPECT_TRUE(report.Issues().empty()) << report.Text();
+      EXPECT_EQ(mine, "");
     } else {
-      ASSERT_EQ(report.Issues().size(), 1u) << report.Text();
-      EXPECT_NE(report.Issues()[0].where.find(std::string("LevelCharacterSpawner.") + c.field),
-                std::string::npos)
-          << report.Text();
-      EXPECT_TRUE(report.HasErrors());
+      EXPECT_NE(mine.find(std::string("LevelCharacterSpawner.") + c.field), std::string::npos)
+          << mine;
+      EXPECT_NE(mine.find(c.message), std::string::npos) << mine;
     }
   }
 }
@@ -281,13 +302,13 @@ TEST_F(ShippedLevels, TogetherUseEveryKindAndModeOfStep) {
   const std::vector<std::string> files = LevelFiles();
   EXPECT_GE(files.size(), 8u);
   std::map<std::string, std::set<std::string>> table;  // use -> levels
-  std::set<std::string> characters;
+  std::set<const GltfModel*> characters;
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     SceneObject* copy = Run(file);
     ASSERT_NE(copy, nullptr);
     const LevelMaster* level = copy->GetComponent<LevelMaster>();
-    characters.insert(copy->GetComponent<LevelCharacterSpawner>()->character);
+    characters.insert(copy->GetComponent<LevelCharacterSpawner>()->model.get());
     for (const std::string& use : Uses(*level)) table[use].insert(file);
   }
   EXPECT_EQ(characters.size(), files.size()) << "each level has its own character";

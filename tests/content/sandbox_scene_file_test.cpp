@@ -2,6 +2,7 @@
 // the scripted stroke paints exactly the canvas bytes the C++-built sandbox paints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "game/sandbox/sandbox_scene.h"
 #include "engine/core/clock.h"
 #include "engine/core/scene.h"
+#include "engine/core/validation_report.h"
 #include "engine/platform/pointer_script.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_writer.h"
@@ -114,6 +116,29 @@ TEST_F(SandboxSceneFile, SavesBackToItsOwnText) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(saved, text.str());
+}
+
+// The sandbox passes its content check without a warning, and F still fills the canvas with the
+// brush colour as it finishes the step (the step does not fill by itself: it draws freely).
+TEST_F(SandboxSceneFile, StartsWithoutWarningsAndTheFinishKeyFillsTheCanvas) {
+  SceneLoader loader(types, kSandbox);
+  loader.LoadAssetFiles();
+  Scene scene;
+  Prepare(scene);
+  loader.LoadScene(scene, "scene.json");
+  ASSERT_TRUE(loader.Problems().Empty()) << loader.Problems().Format();
+  const ValidationReport report = ValidateScene(scene);
+  EXPECT_TRUE(report.Issues().empty()) << report.Text();
+  for (int frame = 0; frame < 60; ++frame) scene.Tick();
+  scene.GetInput().PushKey('f');
+  scene.Tick();
+  const PaintCanvas* canvas = FindCanvas(scene);
+  ASSERT_TRUE(canvas && canvas->Canvas());
+  const auto pixels = canvas->Canvas()->Pixels();
+  const Rgba32 brush = canvas->color;
+  const size_t filled = static_cast<size_t>(
+      std::count_if(pixels.begin(), pixels.end(), [&](const Rgba32& p) { return p == brush; }));
+  EXPECT_EQ(filled, pixels.size()) << "the canvas was not filled with the brush colour";
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/texture_2d.h"
+#include "game/frame/character.h"
+#include "game/frame/gallery.h"
+#include "game/painting/paint_canvas.h"
 #include "tests/e2e/autoplay_run.h"
 
 namespace dabble::e2e {
@@ -35,7 +39,7 @@ struct LongRun {
   void TheLogNamesEveryLevelsStartAndCompletionInOrder() const;
   void PaintFallsOnlyInsideTheStencils() const;
   void TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows() const;
-  void TheBalanceStaysAtTheStartMoney() const;
+  void EveryWinAwardsItsLevelsCoinsAndTheBalanceAddsUp() const;
   void TheVisibleLabelsAndUIStatesAreReported() const;
   void ANewRunResumesAtTheStoredLevelAndShowsNoTutorial() const;
 };
@@ -115,9 +119,21 @@ void LongRun::TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShow
   }
 }
 
-void LongRun::TheBalanceStaysAtTheStartMoney() const {
-  EXPECT_EQ(run.report["balance"], run.startMoney);
-  EXPECT_EQ(run.report["store"]["Money"], std::to_string(run.startMoney));
+void LongRun::EveryWinAwardsItsLevelsCoinsAndTheBalanceAddsUp() const {
+  ASSERT_EQ(run.authoredAwards.size(), run.authoredLevels);
+  uint64_t awarded = 0;
+  uint64_t spent = 0;
+  for (const auto& level : Levels()) {
+    SCOPED_TRACE(level["template"].get<std::string>());
+    const uint64_t expected = run.authoredAwards.at(level["index"].get<size_t>());
+    EXPECT_GT(expected, 0u);
+    EXPECT_EQ(level["coinsAwarded"].get<uint64_t>(), expected);
+    awarded += level["coinsAwarded"].get<uint64_t>();
+    spent += level["coinsSpent"].get<uint64_t>();
+  }
+  const uint64_t balance = run.startMoney + awarded - spent;
+  EXPECT_EQ(run.report["balance"], balance);
+  EXPECT_EQ(run.report["store"]["Money"], std::to_string(balance));
 }
 
 void LongRun::TheVisibleLabelsAndUIStatesAreReported() const {
@@ -172,7 +188,8 @@ TEST(AutoplayE2E, EveryLevelInOrderAndMoreFromAFreshStore) {
       {"PaintFallsOnlyInsideTheStencils", &LongRun::PaintFallsOnlyInsideTheStencils},
       {"TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows",
        &LongRun::TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows},
-      {"TheBalanceStaysAtTheStartMoney", &LongRun::TheBalanceStaysAtTheStartMoney},
+      {"EveryWinAwardsItsLevelsCoinsAndTheBalanceAddsUp",
+       &LongRun::EveryWinAwardsItsLevelsCoinsAndTheBalanceAddsUp},
       {"TheVisibleLabelsAndUIStatesAreReported", &LongRun::TheVisibleLabelsAndUIStatesAreReported},
       {"ANewRunResumesAtTheStoredLevelAndShowsNoTutorial",
        &LongRun::ANewRunResumesAtTheStoredLevelAndShowsNoTutorial},
@@ -200,6 +217,87 @@ TEST(AutoplayE2E, SkipOnTheStartPanelMovesOnOneLevelPerPress) {
   expected.push_back(Line("Complete", skips + 1));
   EXPECT_EQ(run.LevelLines(), expected);
   EXPECT_EQ(run.report["store"]["CurrentLevelCount"], skips + 1);
+  // The skipped levels award nothing; the one played awards its own coins.
+  EXPECT_EQ(run.report["balance"], run.startMoney + run.authoredAwards.at(level["index"]));
+}
+
+// Twenty levels from a fresh store, then a relaunch: every win awards its level's coins, the bot
+// unlocks a bonus brush and the balance adds up; the unlock is kept; the gallery holds each
+// level's painting as its canvas stood at the win, newest first.
+TEST(AutoplayE2E, TwentyLevelsEarnUnlockAndFillTheGallery) {
+  constexpr int kLevels = 20;
+  const std::filesystem::path store = FreshFolder("twenty") / "store.db";
+  std::vector<std::vector<Rgba32>> atWin;  // each win's canvas as a gallery picture
+  AutoplaySettings settings{kLevels, 1, {}};
+  settings.setup = [&atWin](Scene& scene) {
+    LevelManager::Default()->OnLevelLoaded.Add([&atWin](LevelMaster* level) {
+      if (!level) return;
+      level->OnChangeState.Add(level, [&atWin, level](LevelState, LevelState next) {
+        const Texture2D* canvas = level->Character()->PaintCanvas()->Canvas().get();
+        if (next == LevelState::win) {
+          atWin.push_back(Gallery::Scale(canvas->Pixels(), canvas->Width(), Gallery::kPictureSize));
+        }
+      });
+    });
+    (void)scene;
+  };
+  const AutoplayRun run = PlayGame(store, settings);
+  ASSERT_EQ(run.exitCode, 0) << run.Errors();
+  const auto& levels = run.report["levels"];
+  ASSERT_EQ(levels.size(), static_cast<size_t>(kLevels));
+  ASSERT_EQ(atWin.size(), static_cast<size_t>(kLevels));
+
+  uint64_t awarded = 0, spent = 0, prices = 0;
+  for (const auto& level : levels) {
+    EXPECT_EQ(level["coinsAwarded"].get<uint64_t>(),
+              run.authoredAwards.at(level["index"].get<size_t>()));
+    awarded += level["coinsAwarded"].get<uint64_t>();
+    spent += level["coinsSpent"].get<uint64_t>();
+  }
+  const auto& unlocks = run.report["unlocks"];
+  ASSERT_FALSE(unlocks.empty());
+  for (const auto& u : unlocks) {
+    prices += u["price"].get<uint64_t>();
+    EXPECT_EQ(run.report["store"][u["key"].get<std::string>()], 1);
+  }
+  EXPECT_EQ(spent, prices);
+  EXPECT_EQ(run.report["balance"], run.startMoney + awarded - spent);
+
+  const Gallery gallery(store.parent_path() / "gallery");
+  const auto pictures = gallery.Pictures();
+  ASSERT_EQ(pictures.size(), static_cast<size_t>(kLevels));
+  for (int i = 0; i < kLevels; ++i) {
+    SCOPED_TRACE(i);
+    const std::string name = "painting-" + std::to_string(i + 1) + ".png";
+    EXPECT_EQ(levels[static_cast<size_t>(i)]["picture"], name);
+    const auto& file = pictures[static_cast<size_t>(kLevels - 1 - i)];
+    EXPECT_EQ(file.filename(), name);
+    std::vector<Rgba32> pixels;
+    std::string error;
+    ASSERT_TRUE(Gallery::Read(file, pixels, error)) << error;
+    EXPECT_TRUE(pixels == atWin[static_cast<size_t>(i)]);
+  }
+
+  // The bot looked at the gallery on the way, with paintings in it.
+  int visits = 0;
+  for (const auto& line : run.report["log"]) {
+    const std::string text = line["text"];
+    visits +=
+        text.starts_with("gallery: opened with ") && !text.starts_with("gallery: opened with 0 ");
+  }
+  EXPECT_GT(visits, 0);
+
+  // The relaunch: the unlock is still there and nobody pays for it again.
+  const AutoplayRun again = PlayGame(store, {1, 2, {}});
+  ASSERT_EQ(again.exitCode, 0) << again.Errors();
+  for (const auto& u : unlocks) {
+    const std::string key = u["key"];
+    EXPECT_EQ(again.report["store"][key], 1);
+    for (const auto& later : again.report["unlocks"]) EXPECT_NE(later["key"], key);
+  }
+  EXPECT_EQ(again.report["levels"][0]["coinsSpent"], 0);
+  EXPECT_EQ(Gallery(store.parent_path() / "gallery").Pictures().size(),
+            static_cast<size_t>(kLevels + 1));
 }
 
 // The report's text without its "startUp" line, whose times come from the wall clock.

@@ -28,6 +28,7 @@
 #include "game/economy/money_service.h"
 #include "game/frame/content_validation.h"
 #include "game/frame/level_manager.h"
+#include "game/frame/level_master.h"
 #include "game/pooling/pool_manager.h"
 #include "game/steps/camera_system.h"
 
@@ -52,6 +53,8 @@ struct AutoplayRun {
   nlohmann::json report;
   size_t authoredLevels = 0;  // level templates of the content
   uint64_t startMoney = 0;    // the tuning data's
+  // Per level template, the coins its win awards: what its authored onLevelWon calls bank.
+  std::vector<uint64_t> authoredAwards;
 
   // The error lines of the log (why a bot gave up), one a line.
   std::string Errors() const {
@@ -98,6 +101,9 @@ struct AutoplaySettings {
   uint64_t seed = 1;
   std::function<void(PlayerBot&)> tune;  // changes to the bot's settings, if any
   int64_t monkeyFrames = 0;              // random input before the bot plays
+  int width = 540, height = 960;         // the screen
+  bool gles = false;                     // draw on the GLES device (offscreen) instead of null
+  std::function<void(Scene&)> setup{};   // more for the scene once it is loaded, if any
 };
 
 // Plays on `store` (created if missing) and writes the report next to it.
@@ -106,12 +112,14 @@ inline AutoplayRun PlayGame(const std::filesystem::path& store, const AutoplaySe
   ResetGameServices();
   AppOptions options;
   options.headless = true;
-  options.nullRender = true;
+  options.nullRender = !settings.gles;
   options.fixedDt = 1.0 / 60.0;
   options.autoplay = true;
   options.autoplayLevels = settings.levels;
   options.seed = settings.seed;
   if (settings.monkeyFrames > 0) options.monkeyFrames = settings.monkeyFrames;
+  options.width = settings.width;
+  options.height = settings.height;
   options.storePath = store;
   options.reportFile = store.parent_path() / (store.stem().string() + "_report.json");
   options.contentDir = kGameContent;
@@ -129,8 +137,17 @@ inline AutoplayRun PlayGame(const std::filesystem::path& store, const AutoplaySe
     if (SceneObject* root = scene.FindRoot("Autoplay"); root && settings.tune) {
       if (PlayerBot* bot = root->GetComponent<PlayerBot>()) settings.tune(*bot);
     }
+    if (settings.setup) settings.setup(scene);
     if (const LevelManager* levels = LevelManager::Default()) {
       run.authoredLevels = levels->levels.size();
+      for (const auto& level : levels->levels) {
+        uint64_t award = 0;
+        for (const AuthoredCall& call :
+             level ? level->onLevelWon.calls : std::vector<AuthoredCall>{}) {
+          if (call.call == "MoneyService.AddBank") award += call.args.at(0).unsignedInteger;
+        }
+        run.authoredAwards.push_back(award);
+      }
     }
     if (const GameData* data = GameData::Default()) run.startMoney = data->startMoney;
     return !ValidateContent(scene);

@@ -158,7 +158,7 @@ TEST_F(GameSceneE2E, MovingOnBuildsTheCharacterPreparedWhileTheLevelPlayed) {
   const auto* second =
       manager.levels[1]->Owner().GetComponentInChildren<LevelCharacterSpawner>(true);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(cache.Prefetching(), second->character);
+  EXPECT_EQ(cache.Prefetching(), second->model.get());
   manager.NextLevel();
   EXPECT_EQ(manager.currentLevelIndex, 1);
   EXPECT_EQ(cache.PrefetchedBuilds(), 1);
@@ -176,7 +176,7 @@ TEST_F(GameSceneE2E, MovingOnBuildsTheCharacterPreparedWhileTheLevelPlayed) {
                           ->Owner()
                           .GetComponentInChildren<LevelCharacterSpawner>(true);
   ASSERT_NE(drawn, nullptr);
-  EXPECT_EQ(cache.Prefetching(), drawn->character);
+  EXPECT_EQ(cache.Prefetching(), drawn->model.get());
   manager.NextLevel();
   EXPECT_EQ(manager.currentLevelIndex, upcoming);
   EXPECT_EQ(cache.PrefetchedBuilds(), 2);

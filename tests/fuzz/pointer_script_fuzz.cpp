@@ -40,16 +40,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lastLine = p.line;
   }
 
-  // Replayed frame by frame, every event reaches the input exactly once.
+  // Replayed frame by frame, every event of a pointer that found one of the input's pointers
+  // free reaches the input exactly once; every other press is counted as dropped.
+  std::set<int> held;
+  size_t expected = 0;
+  size_t expectedDropped = 0;
+  for (const ScriptedPointer& p : parsed.script.Events()) {
+    const int id = p.event.pointerId;
+    if (p.event.action == PointerAction::Down && !held.count(id) &&
+        held.size() >= Input::kMaxPointersDown) {
+      ++expectedDropped;
+      continue;
+    }
+    if (p.event.action == PointerAction::Down) held.insert(id);
+    if (!held.count(id)) continue;
+    ++expected;
+    if (p.event.action == PointerAction::Up) held.erase(id);
+  }
   Input input;
   size_t delivered = 0;
+  size_t dropped = 0;
   const auto& events = parsed.script.Events();
   for (size_t i = 0; i < events.size(); ++i) {
     if (i > 0 && events[i].frame == events[i - 1].frame) continue;
     parsed.script.PushFrame(events[i].frame, input);
     input.BeginFrame();
     delivered += input.FramePointerEvents().size();
+    dropped += input.FramePressesDropped();
   }
-  DABBLE_FUZZ_CHECK(delivered == events.size());
+  DABBLE_FUZZ_CHECK(delivered == expected);
+  DABBLE_FUZZ_CHECK(dropped == expectedDropped);
   return 0;
 }

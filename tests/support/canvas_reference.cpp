@@ -59,7 +59,9 @@ void CanvasReference::SetCanvasPixel(int x, int y, float alpha) {
   if (!hasCanvas || canvasPixels.empty()) return;
   const int i = Index(x, y);
   const RgbaF p = ToRgbaF(canvasPixels[i]);
-  const RgbaF c = ToRgbaF(color);
+  // A pattern tints the brush, alpha included, before it blends (as the fill does); the blended
+  // pixel is not multiplied again.
+  const RgbaF c = hasPattern ? Masked(ToRgbaF(color), patternPixels[i]) : ToRgbaF(color);
   const float a = c.a * alpha;
   const float t = std::clamp(a, 0.0f, 1.0f);
   const RgbaF l = Toward(p, {c.r, c.g, c.b, a}, t);
@@ -68,7 +70,6 @@ void CanvasReference::SetCanvasPixel(int x, int y, float alpha) {
   out.g = l.g * l.a + p.g * (1 - l.a);
   out.b = l.b * l.a + p.b * (1 - l.a);
   out.a = p.a + l.a;
-  if (hasPattern) out = Masked(out, patternPixels[i]);
   if (hasStencil) out = Toward(p, out, std::clamp(stencilPixels[i].r, 0.0f, 1.0f));
   canvasPixels[i] = ToRgba32(out);
   hasPixelChange = true;

@@ -7,7 +7,7 @@
 namespace dabble::test {
 
 bool InstallGlesDevice(Scene& scene, const GlSurface& surface, std::string& error) {
-  std::unique_ptr<RenderDevice> device = GlesRenderDevice::Create(scene, surface.Window(), &error);
+  std::unique_ptr<RenderDevice> device = GlesRenderDevice::Create(surface.Window(), &error);
   if (!device) return false;
   scene.SetService<RenderDevice>(std::move(device));
   return true;

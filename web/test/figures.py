@@ -41,8 +41,11 @@ def spread(values):
             'frames': len(ordered)}
 
 
+# Everything the first visit downloads (what the service worker keeps).
 download = {name: compressed(os.path.join(web_dir, name))
-            for name in ('dabble.wasm', 'dabble.data', 'dabble.js')}
+            for name in ('dabble.wasm', 'dabble.data', 'dabble.js', 'index.html', 'dabble_page.js',
+                         'service_worker.js', 'manifest.webmanifest', 'icons/icon-192.png',
+                         'icons/icon-512.png')}
 browser = json.load(open(os.path.join(out_dir, 'browser-figures.json')))
 one = native_seconds(1)
 many = native_seconds(601)

@@ -113,6 +113,16 @@ void BM_SoftStamp38_Reference(benchmark::State& state) {
 BENCHMARK(BM_SoftStamp38_Fast);
 BENCHMARK(BM_SoftStamp38_Reference);
 
+// The same stamp in each form: 0 Portable (one write at a time), 1 Vector (whole rows); the x86
+// paths stamp as Portable does.
+void BM_SoftStamp38_Path(benchmark::State& state) {
+  static const auto stencil = ShapeStencil();
+  CanvasPixels c = FastCanvas(true, &stencil);
+  c.SetKernelPath(static_cast<KernelPath>(state.range(0)));
+  SoftStamp(state, std::move(c));
+}
+BENCHMARK(BM_SoftStamp38_Path)->DenseRange(0, 1);
+
 void BM_HardStamp38_Fast(benchmark::State& state) {
   static const auto stencil = ShapeStencil();
   CanvasPixels c = FastCanvas(true, &stencil);

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/anim/animator.h"
+#include "engine/core/authored_event.h"
+#include "engine/core/callable_types.h"
 #include "engine/core/scene.h"
 #include "engine/math/rotation.h"
 #include "tests/support/vec_near.h"
@@ -209,6 +211,70 @@ TEST_F(AnimatorTest, EvaluatesBeforeLateHandlers) {
   scene.Tick(3);
   ASSERT_EQ(reader.seen.size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(reader.seen[i], (i + 1) / 60.0f, 1e-6f);
+}
+
+TEST(AnimationClip, EventsPassedOnceHeldOrEveryRoundLooping) {
+  AnimationClip clip;
+  clip.length = 1.0f;
+  clip.events = {{0.0f, "start"}, {0.5f, "mid"}, {1.0f, "end"}};
+  const auto passed = [&clip](double from, double to) {
+    std::vector<const ClipEvent*> out;
+    clip.EventsPassed(from, to, out);
+    std::string names;
+    for (const ClipEvent* e : out) names += e->name + " ";
+    return names;
+  };
+  EXPECT_EQ(passed(-1, 0.0), "start ");  // a state's first evaluation
+  EXPECT_EQ(passed(0.0, 0.5), "mid ");
+  EXPECT_EQ(passed(0.5, 3.0), "end ");  // held at its end: once
+  clip.loop = true;
+  // An event at the clip's end falls with the next round's start.
+  EXPECT_EQ(passed(0.7, 2.6), "start end mid start end mid ");
+  EXPECT_EQ(passed(0.6, 0.6), "");
+}
+
+// Heard names, as an authored call delivers them.
+class EarComponent : public Component {
+ public:
+  std::vector<std::string> heard;
+};
+
+TEST(AnimatorClipEvents, RunTheirCallsAsThePlayingStatePassesThem) {
+  Scene scene;
+  scene.GetLog().ClearSinks();
+  CallableTypes callables;
+  callables.Register<EarComponent>("Ear").Operation(
+      "Hear", [](EarComponent& e, std::string_view name) { e.heard.emplace_back(name); });
+  auto loop = Clip("loop", 1, true, {});
+  loop->events = {{0.25f, "tick"}};
+  auto once = Clip("once", 0.5f, false, {});
+  once->events = {{0.0f, "go"}, {0.5f, "done"}};
+  auto controller = std::make_shared<AnimatorController>();
+  AnimatorLayer layer;
+  layer.states = {{"Loop", loop}, {"Once", once}};
+  controller->layers = {layer};
+
+  SceneObject& object = scene.CreateObject("Animated");
+  auto& ear = object.AddComponent<EarComponent>();
+  auto& animator = object.AddComponent<Animator>();
+  animator.controller = controller;
+  for (const char* name : {"tick", "go", "done"}) {
+    AuthoredCall call;
+    call.target = object;
+    call.call = "Ear.Hear";
+    call.operation = callables.Find(call.call);
+    CallArg arg;
+    arg.type.kind = ArgKind::String;
+    arg.text = name;
+    call.args = {arg};
+    animator.clipEvents.push_back({name, AuthoredEvent{{call}}});
+  }
+  scene.Tick(150);  // 2.5 s of the loop: ticks at 0.25, 1.25, 2.25
+  EXPECT_EQ(ear.heard, (std::vector<std::string>{"tick", "tick", "tick"}));
+  ear.heard.clear();
+  animator.Play("Once");
+  scene.Tick(60);
+  EXPECT_EQ(ear.heard, (std::vector<std::string>{"go", "done"}));
 }
 
 }  // namespace

@@ -70,6 +70,15 @@ TEST(AppOptionsTest, AutoplayAndTheNullRenderer) {
   EXPECT_FALSE(Parse({"--render", "gles"}).options.nullRender);
 }
 
+TEST(AppOptionsTest, TheSizeDefaultsToPortraitAndTakesWidthByHeight) {
+  EXPECT_EQ(Parse({}).options.width, 540);
+  EXPECT_EQ(Parse({}).options.height, 960);
+  const auto r = Parse({"--size", "960x540"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.options.width, 960);
+  EXPECT_EQ(r.options.height, 540);
+}
+
 TEST(AppOptionsTest, HeadlessDefaultsToASixtiethOfASecond) {
   const auto r = Parse({"--headless"});
   ASSERT_TRUE(r.Ok());
@@ -127,8 +136,20 @@ TEST(AppOptionsTest, MalformedOptionsAreRefusedNamingTheOption) {
       {{"--autoplay", "--monkey-frames", "-3"}, "--monkey-frames"},
       {{"--autoplay", "--monkey-frames=many"}, "--monkey-frames"},
       {{"--render", "vulkan"}, "--render"},
+      {{"--size", "960"}, "--size"},
+      {{"--size", "960x"}, "--size"},
+      {{"--size", "0x540"}, "--size"},
+      {{"--size", "960x540x2"}, "--size"},
+      {{"--size", "99999x540"}, "--size"},
       {{"--render", "null", "--screenshot-dir", "o", "--screenshot-every", "1"},
        "--screenshot-dir"},
+      {{"--store", "--report", "r.json"}, "not the option --report"},
+      {{"--report", "--headless"}, "not the option --headless"},
+      {{"--input", "--frames=5"}, "not the option --frames"},
+      {{"--save-scene", "s.json", "--report", "r.json"}, "--report writes nothing"},
+      {{"--save-scene", "s.json", "--audio-capture", "a.wav"}, "--audio-capture writes nothing"},
+      {{"--save-scene", "s.json", "--screenshot-dir", "o", "--screenshot-every", "1"},
+       "--screenshot-dir writes nothing"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -145,6 +166,10 @@ TEST(AppOptionsTest, AValueMayLookLikeAnOption) {
   const auto r = Parse({"--store", "--weird.db"});
   ASSERT_TRUE(r.Ok()) << r.error;
   EXPECT_EQ(r.options.storePath, "--weird.db");
+  // One of our options as a value only in the '=' form, which cannot be a forgotten value.
+  const auto named = Parse({"--store=--report"});
+  ASSERT_TRUE(named.Ok()) << named.error;
+  EXPECT_EQ(named.options.storePath, "--report");
 }
 
 }  // namespace

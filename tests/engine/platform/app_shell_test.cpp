@@ -1,6 +1,11 @@
 #include "engine/platform/app_shell.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -24,6 +29,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/store/store.h"
+#include "tests/support/test_mount.h"
 
 namespace dabble {
 namespace {
@@ -150,14 +156,40 @@ TEST_F(AppShellTest, AnUnreachableDisplayIsRefusedWithTheHeadlessHint) {
   unsetenv("DISPLAY");
   EXPECT_EQ(run.code, AppShell::kExitFailure);
   EXPECT_FALSE(run.built);
-  EXPECT_NE(run.err.find("cannot open a window"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot open a window on DISPLAY=:987"), std::string::npos) << run.err;
+  // Ours is the one line: no library complains first about a display nobody asked for.
+  EXPECT_TRUE(run.err.starts_with("dabble: ")) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("scripts/play --headless"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("scripts/play"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(dir / "store.db")) << "the store was opened for a run that never ran";
 }
 
-// Outputs that would land on what the run reads or keeps are refused before anything starts,
-// and the player's store is left byte for byte as it was.
-TEST_F(AppShellTest, OutputsOverThePlayersFilesAreRefusedBeforeTheFirstFrame) {
+// What a path is, as a refused run must leave it: its type, and its bytes or where it links.
+std::string Fingerprint(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "missing";
+  if (S_ISLNK(st.st_mode)) return "link to " + fs::read_symlink(path).string();
+  if (S_ISDIR(st.st_mode)) return "folder";
+  if (S_ISFIFO(st.st_mode)) return "fifo";
+  if (S_ISSOCK(st.st_mode)) return "socket";
+  if (S_ISCHR(st.st_mode)) return "character device";
+  return "file " + ReadFile(path);
+}
+
+void MakeSocket(const fs::path& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+  ::close(fd);
+}
+
+// Outputs that would land on what the run reads or keeps, on another output, or on something
+// that is not a file are refused before anything starts, and what they name is left byte for
+// byte as it was (the player's store above all).
+TEST_F(AppShellTest, BadOutputsAreRefusedBeforeTheFirstFrameAndLeftAsTheyWere) {
   const fs::path store = dir / "store.db";
   {
     ASSERT_EQ(AppShell(Headless(1)).Run([](Scene& scene) {
@@ -172,27 +204,46 @@ TEST_F(AppShellTest, OutputsOverThePlayersFilesAreRefusedBeforeTheFirstFrame) {
   fs::create_directories(dir / "frames");
   fs::create_directories(dir / "content" / "levels");
   std::ofstream(dir / "content" / "levels" / "cat.json") << "{}";
+  // Content whose levels sit in a linked folder, beside an entry that cannot be looked at.
+  fs::create_directories(dir / "shared_levels");
+  std::ofstream(dir / "shared_levels" / "dog.json") << "{\"dog\": 1}";
+  fs::create_directories(dir / "linked" / "a");
+  fs::create_symlink("loop", dir / "linked" / "a" / "loop");
+  fs::create_symlink(dir / "shared_levels", dir / "linked" / "levels");
+  std::ofstream(dir / "linked" / "scene.json") << "{}";
+  ASSERT_EQ(::mkfifo((dir / "sound.fifo").c_str(), 0644), 0);
+  // A socket's path must be short.
+  const fs::path socket = "/tmp/dabble-shell-test-" + std::to_string(::getpid()) + ".sock";
+  fs::remove(socket);
+  MakeSocket(socket);
+  const bool root = ::geteuid() == 0;
+
   struct Case {
     const char* name;
     std::function<void(AppOptions&)> set;
+    int code;
     const char* says;
+    fs::path watch;  // left exactly as it was
   };
   const Case cases[] = {
-      {"report on the store", [&](AppOptions& o) { o.reportFile = store; }, "--report"},
+      {"report on the store", [&](AppOptions& o) { o.reportFile = store; }, AppShell::kExitUsage,
+       "would overwrite", store},
       {"report through a link", [&](AppOptions& o) { o.reportFile = dir / "link.json"; },
-       "--report"},
+       AppShell::kExitUsage, "would overwrite", dir / "link.json"},
       {"report on the store's log", [&](AppOptions& o) { o.reportFile = dir / "store.db-wal"; },
-       "--report"},
-      {"report on the script", [&](AppOptions& o) { o.reportFile = script; }, "--report"},
-      {"capture on the store", [&](AppOptions& o) { o.audioCapture = store; }, "--audio-capture"},
+       AppShell::kExitUsage, "would overwrite", dir / "store.db-wal"},
+      {"report on the script", [&](AppOptions& o) { o.reportFile = script; }, AppShell::kExitUsage,
+       "would overwrite", script},
+      {"capture on the store", [&](AppOptions& o) { o.audioCapture = store; }, AppShell::kExitUsage,
+       "--audio-capture", store},
       {"report on a content file",
        [&](AppOptions& o) {
          o.contentDir = dir / "content";
          o.reportFile = dir / "content" / "levels" / "cat.json";
        },
-       "--report"},
+       AppShell::kExitUsage, "would overwrite", dir / "content" / "levels" / "cat.json"},
       {"capture on the lock", [&](AppOptions& o) { o.audioCapture = dir / "store.db.lock"; },
-       "--audio-capture"},
+       AppShell::kExitUsage, "--audio-capture", dir / "store.db.lock"},
       {"a frame over the script",
        [&](AppOptions& o) {
          o.inputFile = dir / "frames" / "frame_000002.png";
@@ -200,25 +251,178 @@ TEST_F(AppShellTest, OutputsOverThePlayersFilesAreRefusedBeforeTheFirstFrame) {
          o.screenshotDir = dir / "frames";
          o.screenshotEvery = 1;
        },
-       "--screenshot-dir"},
+       AppShell::kExitUsage, "would overwrite", dir / "frames" / "frame_000002.png"},
       {"frames into the store",
        [&](AppOptions& o) {
          o.screenshotDir = store;
          o.screenshotEvery = 1;
        },
-       "--screenshot-dir"},
+       AppShell::kExitUsage, "--screenshot-dir", store},
+      {"report on a folder", [&](AppOptions& o) { o.reportFile = dir / "frames"; },
+       AppShell::kExitFailure, "it is a folder", dir / "frames"},
+      {"report on a socket", [&](AppOptions& o) { o.reportFile = socket; }, AppShell::kExitFailure,
+       "it is a socket", socket},
+      {"capture on a FIFO", [&](AppOptions& o) { o.audioCapture = dir / "sound.fifo"; },
+       AppShell::kExitFailure, "it is a FIFO", dir / "sound.fifo"},
+      {"capture on a device", [&](AppOptions& o) { o.audioCapture = "/dev/null"; },
+       AppShell::kExitFailure, "it is a character device", "/dev/null"},
+      {"report and capture on one file",
+       [&](AppOptions& o) { o.reportFile = o.audioCapture = dir / "out.bin"; },
+       AppShell::kExitUsage, "another output", dir / "out.bin"},
+      {"report and capture on one file, one through a link",
+       [&](AppOptions& o) {
+         Write("out.json", "{\"earlier\": true}");
+         fs::create_symlink(dir / "out.json", dir / "out-link.wav");
+         o.reportFile = dir / "out.json";
+         o.audioCapture = dir / "out-link.wav";
+       },
+       AppShell::kExitUsage, "another output", dir / "out.json"},
+      {"a link named like a frame",
+       [&](AppOptions& o) {
+         fs::create_directories(dir / "planted");
+         fs::create_symlink(store, dir / "planted" / "frame_000010.png");
+         o.screenshotDir = dir / "planted";
+         o.screenshotEvery = 10;
+       },
+       AppShell::kExitUsage, "not a regular file", store},
+      {"frames into a read-only folder",
+       [&](AppOptions& o) {
+         fs::create_directories(dir / "sealed");
+         fs::permissions(dir / "sealed", fs::perms::owner_read | fs::perms::owner_exec);
+         o.screenshotDir = dir / "sealed";
+         o.screenshotEvery = 1;
+       },
+       AppShell::kExitFailure, "cannot write screenshots into", dir / "sealed"},
+      {"frames into the content folder",
+       [&](AppOptions& o) {
+         o.contentDir = dir / "content";
+         o.screenshotDir = dir / "content";
+         o.screenshotEvery = 1;
+       },
+       AppShell::kExitUsage, "would overwrite", dir / "content" / "levels" / "cat.json"},
+      {"frames into a folder inside the content",
+       [&](AppOptions& o) {
+         o.contentDir = dir / "content";
+         o.screenshotDir = dir / "content" / "levels" / "shots";
+         o.screenshotEvery = 1;
+       },
+       AppShell::kExitUsage, "would overwrite", dir / "content" / "levels" / "shots"},
+      {"report on a level in a linked folder",
+       [&](AppOptions& o) {
+         o.contentDir = dir / "linked";
+         o.reportFile = dir / "shared_levels" / "dog.json";
+       },
+       AppShell::kExitUsage, "would overwrite", dir / "shared_levels" / "dog.json"},
+      {"report beneath a content entry that cannot be looked at",
+       [&](AppOptions& o) {
+         o.contentDir = dir / "linked";
+         o.reportFile = dir / "linked" / "a" / "loop" / "r.json";
+       },
+       AppShell::kExitUsage, "would overwrite", dir / "linked" / "a" / "loop"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AppOptions options = Headless(3);
     options.inputFile = script;
     c.set(options);
+    if (std::string(c.name) == "frames into a read-only folder" && root) {
+      // Root writes into any folder; a read-only mount stops it.
+      ReadOnlyMount sealed(dir / "sealed");
+      if (!sealed.Mounted()) continue;
+      const StartUp run = RunCapturingStderr(options);
+      EXPECT_EQ(run.code, c.code);
+      EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+      continue;
+    }
+    const std::string before = Fingerprint(c.watch);
     const StartUp run = RunCapturingStderr(options);
-    EXPECT_EQ(run.code, AppShell::kExitUsage);
+    EXPECT_EQ(run.code, c.code);
     EXPECT_FALSE(run.built);
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("would overwrite"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(Fingerprint(c.watch), before);
     EXPECT_TRUE(ReadFile(store) == storeBytes) << "the store was changed";
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+  fs::remove(socket);
+}
+
+// What cannot be looked at as root: a content folder that may not be listed protects everything
+// beneath it.
+TEST_F(AppShellTest, AContentFolderThatCannotBeListedIsProtectedWhole) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root lists every folder";
+  fs::create_directories(dir / "content" / "hidden");
+  std::ofstream(dir / "content" / "hidden" / "level.json") << "{}";
+  fs::permissions(dir / "content" / "hidden", fs::perms::owner_write);
+  AppOptions options = Headless(3);
+  options.contentDir = dir / "content";
+  options.reportFile = dir / "content" / "hidden" / "level.json";
+  const StartUp run = RunCapturingStderr(options);
+  fs::permissions(dir / "content" / "hidden", fs::perms::owner_all);
+  EXPECT_EQ(run.code, AppShell::kExitUsage);
+  EXPECT_NE(run.err.find("would overwrite"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(dir / "content" / "hidden" / "level.json"), "{}");
+}
+
+// A store the user named must take the run's progress: one that cannot be written is refused
+// with the reason, and nothing is made for it.
+TEST_F(AppShellTest, ANamedStoreThatCannotBeWrittenIsRefused) {
+  {
+    AppOptions first = Headless(1);
+    first.storePath = dir / "saves" / "store.db";
+    ASSERT_EQ(AppShell(first).Run([](Scene& scene) {
+      scene.GetLog().ClearSinks();
+      return scene.Service<Store>().SetInt("CurrentLevelCount", 4);
+    }),
+              AppShell::kExitOk);
+  }
+  fs::create_symlink("loop.db", dir / "loop.db");
+  struct Case {
+    const char* name;
+    fs::path store;
+    fs::path readOnly;  // made read-only for the run (needs root)
+    const char* says;
+  } cases[] = {
+      {"a read-only store file", dir / "saves" / "store.db", dir / "saves" / "store.db",
+       "cannot be written"},
+      {"a store in a read-only folder", dir / "saves" / "store.db", dir / "saves", "store.db"},
+      {"a store where no file can be", "/proc/dabble-store.db", {}, "/proc/dabble-store.db"},
+      {"a link loop", dir / "loop.db", {}, "loop.db"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Read-only for root by a mount, for anyone else by its permissions.
+    std::optional<ReadOnlyMount> sealed;
+    std::optional<fs::perms> unsealed;
+    if (!c.readOnly.empty()) {
+      sealed.emplace(c.readOnly);
+      if (!sealed->Mounted()) {
+        if (::geteuid() == 0) continue;
+        unsealed = fs::status(c.readOnly).permissions();
+        fs::permissions(c.readOnly,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+      }
+    }
+    const std::string before = Fingerprint(dir / "saves" / "store.db");
+    AppOptions options = Headless(3);
+    options.storePath = c.store;
+    const StartUp run = RunCapturingStderr(options);
+    EXPECT_EQ(run.code, AppShell::kExitFailure);
+    EXPECT_FALSE(run.built);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    sealed.reset();
+    if (unsealed) fs::permissions(c.readOnly, *unsealed);
+    EXPECT_EQ(Fingerprint(dir / "saves" / "store.db"), before);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir / "saves")) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"store.db", "store.db.lock"}));
   }
 }
 
@@ -357,9 +561,10 @@ TEST_F(AppShellTest, TheReportTimesTheStartUpToTheFirstFrame) {
 }
 
 // Asked to stop by a signal, a run ends between frames, marks its report and says so in its
-// exit code, so a script can tell a cut-short run from a finished one.
+// exit code, so a script can tell a cut-short run from a finished one; a closed terminal (SIGHUP)
+// ends it the same way.
 TEST_F(AppShellTest, AStopSignalEndsTheRunMarkedInterruptedWithANonZeroCode) {
-  for (const int signal : {SIGTERM, SIGINT}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     const AppOptions options = Reported(50);
     const int code = AppShell(options).Run([&](Scene& scene) {
@@ -372,10 +577,62 @@ TEST_F(AppShellTest, AStopSignalEndsTheRunMarkedInterruptedWithANonZeroCode) {
     EXPECT_EQ(code, 128 + signal);
     const std::string report = Report();
     EXPECT_NE(report.find("\"frames\": 3"), std::string::npos) << report;
-    EXPECT_NE(report.find(signal == SIGTERM ? "\"interrupted\": \"SIGTERM\""
-                                            : "\"interrupted\": \"SIGINT\""),
-              std::string::npos)
-        << report;
+    const std::string name = signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
+    EXPECT_NE(report.find("\"interrupted\": \"" + name + "\""), std::string::npos) << report;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+  }
+}
+
+// A start-up that waits on something nobody answers (here a report FIFO nobody reads) still
+// ends within a second of a stop signal, with the signal's exit code and no temporary left.
+TEST_F(AppShellTest, AStopSignalEndsAStartUpThatWaitsWithinASecond) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const fs::path fifo = dir / "report.fifo";
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    AppOptions options = Headless(5);
+    options.nullRender = true;
+    options.reportFile = fifo;
+    options.audioCapture = dir / "run.wav";  // its temporary exists while the FIFO waits
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::_exit(AppShell(options).Run([](Scene&) { return true; }));
+    }
+    // Until the capture's temporary appears the child has not reached the wait.
+    const auto waitingBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto temporaries = [&] {
+      int n = 0;
+      for (const auto& entry : fs::directory_iterator(dir)) {
+        n += entry.path().filename().string().find(".tmp-") != std::string::npos;
+      }
+      return n;
+    };
+    while (temporaries() == 0 && std::chrono::steady_clock::now() < waitingBy) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(::kill(pid, signal), 0);
+    const auto sent = std::chrono::steady_clock::now();
+    int status = 0;
+    pid_t done = 0;
+    while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - sent < std::chrono::seconds(1)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (done == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      FAIL() << "the run did not end within a second of the signal";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    EXPECT_EQ(temporaries(), 0) << "a temporary was left behind";
+    EXPECT_FALSE(fs::exists(dir / "run.wav"));
+    EXPECT_FALSE(fs::exists(dir / "store.db")) << "the store was opened for a run that never ran";
   }
 }
 
@@ -455,7 +712,8 @@ TEST_F(AppShellTest, AudioCaptureWritesTheRunsSoundOrRefusesToStart) {
   for (const bool writable : {true, false}) {
     AppOptions options = Headless(30);
     options.storePath = dir / (writable ? "a.db" : "b.db");
-    options.audioCapture = writable ? dir / "run.wav" : dir / "missing" / "run.wav";
+    Write("not-a-folder", "x");
+    options.audioCapture = writable ? dir / "run.wav" : dir / "not-a-folder" / "run.wav";
     const StartUp run = RunCapturingStderr(options);
     EXPECT_EQ(run.code, writable ? AppShell::kExitOk : AppShell::kExitFailure);
     EXPECT_EQ(run.built, writable);

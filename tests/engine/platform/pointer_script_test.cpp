@@ -169,7 +169,8 @@ TEST(PointerScriptTest, LoadNamesTheFile) {
   const auto b = PointerScript::Load(bad);
   EXPECT_NE(b.error.find("bad.txt: line 2:"), std::string::npos) << b.error;
   const auto missing = PointerScript::Load(dir / "missing.txt");
-  EXPECT_NE(missing.error.find("missing.txt"), std::string::npos) << missing.error;
+  EXPECT_NE(missing.error.find("missing.txt: No such file or directory"), std::string::npos)
+      << missing.error;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "engine/platform/run_report.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -98,6 +100,65 @@ TEST(OutputFileTest, OpensUpFrontCommitsByRenameAndSaysWhyItCannot) {
   }
   EXPECT_FALSE(OutputFile::Open("/proc/no-such-folder/r.json", error));
   EXPECT_NE(error.find("/proc/no-such-folder/r.json"), std::string::npos) << error;
+}
+
+// A FIFO or a device is written in place and stays what it was; what is planted beside a target
+// (links at every temporary name it could use) is never written through.
+TEST(OutputFileTest, StreamsAreWrittenInPlaceAndPlantedLinksAreNeverFollowed) {
+  const auto dir = std::filesystem::path(DABBLE_BINARY_DIR) / "output_file_stream_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string error;
+  {
+    auto null = OutputFile::Open("/dev/null", error);
+    ASSERT_TRUE(null) << error;
+    ASSERT_TRUE(null->Commit("gone", error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/null was replaced";
+    EXPECT_FALSE(OutputFile::Open("/dev/null", error, {.streams = false}));
+    EXPECT_NE(error.find("character device"), std::string::npos) << error;
+  }
+  {
+    const auto fifo = dir / "out.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    auto file = OutputFile::Open(fifo, error);
+    ASSERT_TRUE(file) << error;
+    ASSERT_TRUE(file->Commit("{}", error)) << error;
+    char got[8] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 2);
+    EXPECT_EQ(std::string(got), "{}");
+    ::close(reader);
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
+  }
+  {
+    const auto victim = dir / "victim.db";
+    std::ofstream(victim) << "progress";
+    const auto target = dir / "r.json";
+    // Every name this process's next temporaries could take.
+    for (int n = 0; n < 200; ++n) {
+      std::filesystem::create_symlink(
+          victim, dir / ("r.json.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n)));
+    }
+    auto file = OutputFile::Open(target, error);
+    if (file) {
+      EXPECT_TRUE(file->Commit("report", error)) << error;
+    }
+    std::ifstream in(victim);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "progress") << "written through a planted link";
+    std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+    EXPECT_FALSE(OutputFile::Open(dir / "dangling", error));
+    EXPECT_NE(error.find("a link to nothing"), std::string::npos) << error;
+    std::filesystem::create_symlink(victim, dir / "victim-link");
+    EXPECT_FALSE(OutputFile::Open(dir / "victim-link", error, {.links = false}));
+    EXPECT_NE(error.find("it is a link"), std::string::npos) << error;
+  }
 }
 
 }  // namespace

@@ -71,6 +71,30 @@ TEST_F(CameraTest, ConversionsRoundTrip) {
   }
 }
 
+TEST_F(CameraTest, ANarrowerScreenThanTheMinimumAspectKeepsTheViewsWidth) {
+  Camera& camera = MakeCamera({0, 0, -10}, glm::quat(1, 0, 0, 0));
+  camera.minAspect = 540.0f / 960.0f;
+  // The half width of the view at depth 10 on the reference shape.
+  const float halfWidth = 10.0f * std::tan(glm::radians(30.0f)) * camera.minAspect;
+  struct Case {
+    Screen screen;
+    bool widened;
+  };
+  const Case cases[] = {{{540, 960}, false}, {{1080, 2400}, true}, {{960, 540}, false}};
+  for (const Case& c : cases) {
+    scene.GetScreen() = c.screen;
+    EXPECT_EQ(camera.VerticalFieldOfView() > 60.0f + 1e-3f, c.widened) << c.screen.height;
+    if (c.widened) {
+      // The point at the reference view's right edge is still at the right edge of the screen.
+      EXPECT_NEAR(camera.WorldToScreenPoint({halfWidth, 0, 0}).x, c.screen.width, 1e-2f);
+      const glm::vec3 back = camera.ScreenToWorldPoint({c.screen.width, 0, 10});
+      EXPECT_NEAR(back.x, halfWidth, 1e-3f);
+    } else {
+      EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(), 60.0f);
+    }
+  }
+}
+
 TEST_F(CameraTest, MainIsTheEnabledCameraOfLowestDepth) {
   EXPECT_EQ(Camera::Main(scene), nullptr);
   Camera& a = MakeCamera({}, glm::quat(1, 0, 0, 0));

@@ -56,7 +56,7 @@ class SlowDevice final : public RenderDevice {
   void Present() override { Sleep(kDevice - kDevice / 2); }
 
  protected:
-  void SendTexture(const Texture2D&, const RectInt&, bool, uint32_t&) override {}
+  size_t SendTexture(const Texture2D&, const RectList&, bool, uint32_t&) override { return 0; }
   void ReleaseTexture(uint32_t) override {}
 };
 

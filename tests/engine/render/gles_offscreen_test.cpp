@@ -10,6 +10,7 @@
 #include <stb/stb_image.h>
 
 #include "engine/core/scene.h"
+#include "engine/math/rotation.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_surface.h"
 #include "engine/render/mesh_renderer.h"
@@ -242,11 +243,39 @@ TEST_F(GlesOffscreenTest, PartialUploadChangesOnlyTheStampOnScreen) {
                                             s.Service<RenderDevice>().ReadFrame(frame, w, h);
                                           });
   s.Tick();
-  EXPECT_EQ(s.Service<RenderDevice>().Stats().lastFrameUploadedBytes, 32u * 32u * 4u);
+  // The first partial upload makes the texture's other two copies, each sent whole.
+  EXPECT_EQ(s.Service<RenderDevice>().Stats().lastFrameUploadedBytes, 2u * 64u * 64u * 4u);
   ASSERT_EQ(frame.size(), static_cast<size_t>(kSize * kSize));
   ExpectNear(At(camera, {2.5f, 2.5f, 0}), {255, 0, 0, 255}, "stamped quarter");
   ExpectNear(At(camera, {-2.5f, 2.5f, 0}), {0, 0, 255, 255}, "untouched quarter");
   ExpectNear(At(camera, {2.5f, -2.5f, 0}), {0, 0, 255, 255}, "untouched quarter below");
+}
+
+// The upload counter holds the bytes passed to the driver: a copy of the texture that was last
+// written three uploads ago gets every rectangle changed since, each on its own (those that meet
+// as one), so a jump across the canvas costs the last three stamps, not the span of them.
+TEST_F(GlesOffscreenTest, UploadCounterCountsWhatIsSent) {
+  Scene& s = *scene;
+  const CanvasView view = ShowCanvas(64);
+  Texture2D* canvas = view.canvas.get();
+  const struct {
+    const char* what;
+    RectInt stamp;
+    uint64_t sent;
+  } frames[] = {
+      {"first partial upload: two more copies, whole", {0, 0, 8, 8}, 2u * 64u * 64u * 4u},
+      {"adjacent: its own rectangle", {8, 0, 8, 8}, 8u * 8u * 4u},
+      {"adjacent: the three stamps' span", {16, 0, 8, 8}, 24u * 8u * 4u},
+      {"a jump to the far corner: the last three stamps", {56, 56, 8, 8}, (16u + 8u) * 8u * 4u},
+      {"adjacent again: the two apart and the new", {48, 56, 8, 8}, (8u + 16u) * 8u * 4u},
+      {"nothing changed", {}, 0u},
+  };
+  for (const auto& f : frames) {
+    if (!f.stamp.Empty()) canvas->MarkDirty(f.stamp);
+    canvas->Upload();
+    s.Tick();
+    EXPECT_EQ(s.Service<RenderDevice>().Stats().lastFrameUploadedBytes, f.sent) << f.what;
+  }
 }
 
 // Strokes upload a small rectangle every frame while earlier frames may still be drawing, so the
@@ -298,6 +327,88 @@ TEST_F(GlesOffscreenTest, UploadsInConsecutiveFramesShowWhatAWholeUploadShows) {
     ASSERT_EQ(shown[k].size(), expected.size());
     EXPECT_TRUE(shown[k] == expected) << "frame " << k << " differs from the whole upload";
   }
+}
+
+// A white square turned 30 degrees on black: with multisampling its edges are resolved into
+// shades between the two, in the frame read back; without, every pixel is one or the other.
+// The setting can change from one frame to the next.
+TEST_F(GlesOffscreenTest, MultisampledEdgesAreResolvedForReadBack) {
+  Scene& s = *scene;
+  SceneObject& cameraObject = s.CreateObject("Camera");
+  cameraObject.GetTransform().SetPosition({0, 0, -10});
+  cameraObject.AddComponent<Camera>().backgroundColor = {0, 0, 0, 1};
+  SceneObject& body = s.CreateObject("Square");
+  body.GetTransform().SetLocalScale({3, 3, 1});
+  body.GetTransform().SetRotation(AngleAxis(30.0f, {0, 0, 1}));
+  auto& renderer = body.AddComponent<MeshRenderer>();
+  renderer.mesh = Quad(false);
+  auto white = std::make_shared<Material>(Shader::Unlit, "White");
+  white->SetColor("_Color", {1, 1, 1, 1});
+  renderer.sharedMaterials = {white};
+  RenderDevice& device = s.Service<RenderDevice>();
+  for (const int samples : {4, 0, 4}) {
+    SCOPED_TRACE(testing::Message() << samples << " samples asked");
+    device.SetMultisampling(samples);
+    bool read = false;
+    s.Service<RenderWorld>().RequestCapture(
+        std::string(DABBLE_BINARY_DIR) + "/gles_smooth_edges_test.png", [&](bool) {
+          int w = 0, h = 0;
+          read = device.ReadFrame(frame, w, h);
+        });
+    s.Tick();
+    ASSERT_TRUE(read);
+    if (samples > 0 && device.MultisampleSamples() == 0) GTEST_SKIP() << "no multisampling";
+    EXPECT_EQ(device.MultisampleSamples(), samples);
+    int lit = 0, edges = 0;
+    for (const Rgba32& p : frame) {
+      lit += p.r == 255;
+      edges += p.r > 16 && p.r < 240;
+    }
+    EXPECT_GT(lit, kSize * kSize / 10) << "the square is drawn";
+    if (samples > 0) {
+      EXPECT_GT(edges, 100);
+    } else {
+      EXPECT_EQ(edges, 0);
+    }
+  }
+}
+
+// A canvas with a mip chain drawn far smaller than its texels (about twelve to a pixel): stripes
+// four texels wide average to grey instead of showing whichever stripe a pixel lands on.
+TEST_F(GlesOffscreenTest, MipChainAveragesAMinifiedCanvas) {
+  Scene& s = *scene;
+  SceneObject& cameraObject = s.CreateObject("Camera");
+  cameraObject.GetTransform().SetPosition({0, 0, -10});
+  const Camera& camera = cameraObject.AddComponent<Camera>();
+  constexpr int kStripes = 512;
+  SceneObject& body = s.CreateObject("Canvas");
+  auto& renderer = body.AddComponent<MeshRenderer>();
+  renderer.mesh = Quad(false);
+  auto canvas = std::make_shared<Texture2D>(kStripes, kStripes, true);
+  auto pixels = canvas->MutablePixels();
+  for (int y = 0; y < kStripes; ++y) {
+    for (int x = 0; x < kStripes; ++x) {
+      const uint8_t v = (x / 4) % 2 ? 255 : 0;
+      pixels[x + y * kStripes] = {v, v, v, 255};
+    }
+  }
+  canvas->MarkAllDirty();
+  canvas->Upload();
+  auto material = std::make_shared<Material>(Shader::Unlit, "Stripes");
+  material->SetTexture("_MainTex", canvas);
+  renderer.sharedMaterials = {material};
+  s.Service<RenderWorld>().RequestCapture(std::string(DABBLE_BINARY_DIR) + "/gles_mip_test.png",
+                                          [&](bool) {
+                                            int w = 0, h = 0;
+                                            s.Service<RenderDevice>().ReadFrame(frame, w, h);
+                                          });
+  s.Tick();
+  ASSERT_EQ(frame.size(), static_cast<size_t>(kSize * kSize));
+  int far = 0;  // pixels inside the quad far from the stripes' mean
+  for (float y = -0.8f; y <= 0.8f; y += 0.1f) {
+    for (float x = -0.8f; x <= 0.8f; x += 0.1f) far += std::abs(At(camera, {x, y, 0}).r - 128) > 24;
+  }
+  EXPECT_EQ(far, 0);
 }
 
 }  // namespace

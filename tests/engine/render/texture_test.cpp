@@ -35,7 +35,7 @@ TEST(TextureTest, ReadWriteAndLayout) {
   EXPECT_EQ(texture.GetPixel(0, 1), ToRgba32(floats[0]));
 }
 
-TEST(TextureTest, DirtyRectanglesMergeUntilUploadedAndClip) {
+TEST(TextureTest, DirtyRectanglesStayApartUntilSentAndClip) {
   Texture2D texture(64, 64);
   EXPECT_TRUE(texture.DirtyRect().Empty());
   texture.MarkDirty({10, 10, 4, 4});
@@ -47,8 +47,11 @@ TEST(TextureTest, DirtyRectanglesMergeUntilUploadedAndClip) {
   EXPECT_TRUE(texture.DirtyRect().Empty());
   EXPECT_EQ(texture.PendingUpload(), (RectInt{10, 5, 54, 59}));
   texture.SetPixel(0, 0, {1, 2, 3, 4});
-  texture.Upload();  // merged with the one not yet sent
-  EXPECT_EQ(texture.TakePendingUpload(), (RectInt{0, 0, 64, 64}));
+  texture.Upload();  // joins the ones not yet sent
+  const RectList sent = texture.TakePendingUpload();
+  EXPECT_EQ(sent.Rects().size(), 4u);
+  EXPECT_EQ(sent.Area(), 16 + 4 + 16 + 1) << "the four rectangles, not the span of them";
+  EXPECT_EQ(sent.Bounds(), (RectInt{0, 0, 64, 64}));
   EXPECT_TRUE(texture.PendingUpload().Empty());
 }
 

@@ -57,19 +57,19 @@ class Gadget : public Component {
 
   void Reflect(Reflector& r) override {
     r.Field("flag", flag);
-    r.Field("count", count);
+    r.Field("count", count, FieldRange{-10, 1000});
     r.Field("small", small);
     r.Field("big", big);
-    r.Field("speed", speed);
+    r.Field("speed", speed, FieldRange{0, 100});
     r.Field("precise", precise);
     r.Field("title", title);
     r.Field("mood", mood);
-    r.Field("offset", offset);
+    r.Field("offset", offset, FieldRange{-1000, 1000});
     r.Field("turn", turn);
     r.Field("tint", tint);
     r.Field("paint", paint);
     r.Field("cell", cell);
-    r.Field("weights", weights);
+    r.Field("weights", weights, FieldFlags::NonFinite);
     r.Field("spots", spots);
     r.Field("home", home);
     r.Field("partner", partner);

@@ -139,17 +139,22 @@ TEST_F(SqliteStoreTest, EmptyFileIsAFreshStoreNotADamagedOne) {
   EXPECT_TRUE(FilesStartingWith("store.db.damaged").empty());
 }
 
-// A fresh store is made beside its place and moved there whole. A start killed while making it
-// leaves only that half-made file, which the next start replaces without a word.
-TEST_F(SqliteStoreTest, AHalfMadeStoreOfAKilledStartIsNoObstacle) {
-  WriteBytes(dir_.Path() / "store.db.new", "SQLite format 3");
-  WriteBytes(dir_.Path() / "store.db.new-journal", "half a journal");
+// A fresh store is made beside its place under a name of its own and moved there whole. Files
+// beside it with names a store might once have used are someone else's: they are left as they
+// are, and none of them is taken for the new store.
+TEST_F(SqliteStoreTest, AFreshStoreLeavesFilesBesideItAlone) {
+  const char* names[] = {"store.db.new", "store.db.new-wal", "store.db.new-shm",
+                         "store.db.new-journal"};
+  for (const char* name : names) WriteBytes(dir_.Path() / name, std::string("not ours: ") + name);
   {
     auto opened = Open(path_);
     ASSERT_TRUE(opened.store) << opened.error;
     EXPECT_TRUE(opened.store->SetInt("CurrentLevelCount", 2));
   }
-  EXPECT_TRUE(FilesStartingWith("store.db.new").empty());
+  for (const char* name : names) {
+    EXPECT_EQ(ReadBytes(dir_.Path() / name), std::string("not ours: ") + name) << name;
+  }
+  EXPECT_EQ(FilesStartingWith("store.db.new").size(), 4u) << "a temporary was left behind";
   auto reopened = Open(path_);
   ASSERT_TRUE(reopened.store) << reopened.error;
   EXPECT_EQ(reopened.store->GetInt("CurrentLevelCount", 0), 2);
@@ -285,11 +290,81 @@ TEST_F(SqliteStoreTest, ALinkToAStoreInUseIsRefusedAndNothingIsCreatedForDevices
   EXPECT_FALSE(second.store);
   EXPECT_NE(second.error.find("in use by another running game"), std::string::npos) << second.error;
 
+  // A second name of the same file (a hard link) meets the same lock.
+  fs::path hard = dir_.Path() / "hard.db";
+  fs::create_hard_link(path_, hard);
+  auto third = Open(hard);
+  EXPECT_FALSE(third.store);
+  EXPECT_NE(third.error.find("in use by another running game"), std::string::npos) << third.error;
+
   auto device = SqliteStore::Open("/dev/null", nullptr, SqliteStore::ForeignFile::refuse);
   EXPECT_FALSE(device.store);
   EXPECT_NE(device.error.find("not a regular file"), std::string::npos) << device.error;
   EXPECT_FALSE(fs::exists("/dev/null.lock"));
   EXPECT_FALSE(fs::exists("/dev/null-journal"));
+}
+
+// A log or journal beside a store file that is gone or empty belongs to no store: the new store
+// starts empty, and what was found is kept aside, byte for byte, with a line saying where.
+TEST_F(SqliteStoreTest, AStrayLogNeverBringsBackTheProgressOfADeletedStore) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> lose;  // what happened to the store file
+  } cases[] = {
+      {"deleted", [](const fs::path& p) { fs::remove(p); }},
+      {"emptied", [](const fs::path& p) { WriteBytes(p, ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path path = dir.Path() / "store.db";
+    std::string wal;
+    {
+      auto opened = SqliteStore::Open(path, nullptr);
+      ASSERT_TRUE(opened.store) << opened.error;
+      ASSERT_TRUE(opened.store->SetInt("CurrentLevelCount", 7));
+      wal = ReadBytes(fs::path(path.string() + "-wal"));  // as a run killed now leaves it
+    }
+    ASSERT_FALSE(wal.empty());
+    c.lose(path);
+    WriteBytes(fs::path(path.string() + "-wal"), wal);
+    std::vector<std::string> log;
+    auto reopened =
+        SqliteStore::Open(path, [&log](std::string_view line) { log.emplace_back(line); });
+    ASSERT_TRUE(reopened.store) << reopened.error;
+    EXPECT_FALSE(reopened.store->Has("CurrentLevelCount")) << "the old progress came back";
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("belonged to no store"), std::string::npos) << log[0];
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+      if (entry.path().filename().string().starts_with("store.db.stray-")) {
+        aside.push_back(entry.path());
+      }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_NE(log[0].find(aside[0].string()), std::string::npos) << log[0];
+    EXPECT_TRUE(ReadBytes(aside[0]) == wal) << "the log set aside was changed";
+  }
+}
+
+// A relative path that begins like an SQLite URI is a file name like any other.
+TEST_F(SqliteStoreTest, APathThatLooksLikeAUriIsAPlainFile) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_.Path());
+  {
+    auto opened = Open("file:s.db");
+    EXPECT_TRUE(opened.store) << opened.error;
+    if (opened.store) {
+      EXPECT_TRUE(opened.store->SetInt("CurrentLevelCount", 3));
+    }
+  }
+  fs::current_path(before);
+  EXPECT_TRUE(fs::is_regular_file(dir_.Path() / "file:s.db"));
+  EXPECT_FALSE(fs::exists(dir_.Path() / "s.db"));
+  EXPECT_TRUE(FilesStartingWith("s.db").empty());
+  EXPECT_TRUE(FilesStartingWith("file:s.db.new").empty());
+  EXPECT_TRUE(FilesStartingWith("file:").size() == 2u)  // the store and its lock
+      << ::testing::PrintToString(FilesStartingWith("file:"));
 }
 
 TEST(DefaultStorePathTest, PrefersAnAbsoluteXdgDataHomeThenHome) {

@@ -1,5 +1,9 @@
 #include "engine/ui/event_system.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace dabble {
@@ -179,6 +183,65 @@ TEST_F(UiTest, DestroyedPressTargetGetsNothingMore) {
   scene.DestroyNow(&o);
   Frame({Move({700, 960}), Up({700, 960})});
   EXPECT_EQ(log, (Log{"gone:down"}));
+}
+
+// A frame of many pointer ids routes only the first kMaxPointers that are down at once, and one
+// log line names how many presses it dropped; a frame within the bound logs nothing.
+TEST_F(UiTest, AFrameRoutesAtMostTenPointersAndSaysHowManyItDropped) {
+  AddRecorder(AddImage("surface", {540, 960}, {1080, 1920}).Owner());
+  struct Case {
+    const char* name;
+    int ids;  // each pressed, moved and released in one frame
+    size_t routed;
+    const char* logged;  // the one warning of the frame, or null
+  };
+  const Case cases[] = {
+      {"ten fingers", 10, 10, nullptr},
+      {"eleven", 11, 10, "Input: 1 presses dropped: at most 10 pointers are down at once"},
+      {"a hundred thousand", 100000, 10,
+       "Input: 99990 presses dropped: at most 10 pointers are down at once"},
+  };
+  const auto dropLines = [this] {
+    std::vector<std::string> out;
+    for (const LogLine& line : scene.GetLog().Lines()) {
+      if (line.text.find("presses dropped") != std::string::npos) out.push_back(line.text);
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t linesBefore = dropLines().size();
+    log.clear();
+    for (int id = 0; id < c.ids; ++id) Push(PointerAction::Down, {100, 100}, id);
+    for (int id = 0; id < c.ids; ++id) Push(PointerAction::Move, {300, 300}, id);
+    for (int id = 0; id < c.ids; ++id) Push(PointerAction::Up, {300, 300}, id);
+    scene.Tick();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "surface:down"), static_cast<long>(c.routed));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "surface:up"), static_cast<long>(c.routed));
+    const std::vector<std::string> lines = dropLines();
+    if (c.logged) {
+      ASSERT_EQ(lines.size(), linesBefore + 1);
+      EXPECT_EQ(lines.back(), c.logged);
+    } else {
+      EXPECT_EQ(lines.size(), linesBefore);
+    }
+  }
+}
+
+// Held fingers count across frames: an eleventh press waits for a free slot, and neither its
+// moves nor its release reach anything.
+TEST_F(UiTest, AnEleventhFingerIsIgnoredUntilOneLifts) {
+  AddRecorder(AddImage("surface", {540, 960}, {1080, 1920}).Owner());
+  auto& events = scene.Service<EventSystem>();
+  for (int id = 0; id < 10; ++id) Push(PointerAction::Down, {100, 100}, id);
+  scene.Tick();
+  Frame({Down({200, 200}, 42), Move({250, 250}, 42), Up({250, 250}, 42)});
+  EXPECT_FALSE(events.IsPointerPressed(42));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "surface:down"), 10);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "surface:up"), 0);
+  Frame({Up({100, 100}, 3), Down({200, 200}, 42)});
+  EXPECT_TRUE(events.IsPointerPressed(42));
+  EXPECT_FALSE(events.IsPointerPressed(3));
 }
 
 }  // namespace

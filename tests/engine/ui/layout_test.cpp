@@ -29,6 +29,25 @@ TEST(CanvasScaleTest, ScalesFromTheReferenceResolution) {
   }
 }
 
+TEST(CanvasScaleTest, MatchingByAspectFitsTheWholeReferenceOnEveryShape) {
+  struct Case {
+    Screen screen;
+    float scale;  // the smaller of width / 1080 and height / 1920
+  };
+  const Case cases[] = {
+      {{540, 960}, 0.5f},     // the reference shape
+      {{1080, 2400}, 1.0f},   // taller: by the width
+      {{1024, 768}, 0.4f},    // wider: by the height
+      {{1920, 1080}, 0.5625f},
+  };
+  for (const Case& c : cases) {
+    const float match = Canvas::MatchFor(c.screen, {1080, 1920}, 0.3f, true);
+    EXPECT_FLOAT_EQ(Canvas::ScaleFactorFor(c.screen, {1080, 1920}, match), c.scale)
+        << c.screen.width << "x" << c.screen.height;
+  }
+  EXPECT_EQ(Canvas::MatchFor({1920, 1080}, {1080, 1920}, 0.3f, false), 0.3f);
+}
+
 TEST_F(UiTest, RectTransformsFollowAnchorsAndScreen) {
   SceneObject& o = scene.CreateObject("corner", canvasObject);
   auto& rt = o.AddComponent<RectTransform>();

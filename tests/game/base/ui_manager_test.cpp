@@ -89,6 +89,25 @@ TEST_F(UIManagerTest, WritingANewStateFadesTheOldPanelOutAndTheNewOneIn) {
   EXPECT_EQ(Panel(UIState::Process).group->alpha, 1.0f);
 }
 
+TEST_F(UIManagerTest, APanelAlreadyFadingOutGoesAtOnceWhenTheNextOneComesIn) {
+  scene.Tick();
+  // A button hides its own panel first; the state moves on a few frames into that fade.
+  Panel(UIState::Start).Hide(true);
+  scene.Tick(3);
+  ASSERT_TRUE(Shown(UIState::Start));
+  ui.SetCurentState(UIState::Select);
+  EXPECT_FALSE(Shown(UIState::Start));  // not faded again from full over the tray
+  EXPECT_EQ(Panel(UIState::Start).group->alpha, 0.0f);
+  EXPECT_TRUE(Shown(UIState::Select));
+
+  // The panel being left while fully shown keeps its fade.
+  scene.Tick(kPanelFadeFrames);
+  ui.SetCurentState(UIState::Process);
+  EXPECT_TRUE(Shown(UIState::Select));
+  EXPECT_FALSE(Panel(UIState::Select).IsEnabled());
+  EXPECT_EQ(Panel(UIState::Select).group->alpha, 1.0f);
+}
+
 TEST_F(UIManagerTest, WritingTheCurrentStateRaisesTheEventAndFadesNothing) {
   scene.Tick();
   CountingPanel& start = Panel(UIState::Start);

@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/validation_report.h"
 #include "engine/platform/publisher_kit.h"
+#include "engine/render/render_device.h"
 #include "game/base/game_data.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/scriptable_initializer.h"
@@ -139,6 +140,16 @@ TEST_F(StartUpTest, EmptyDataEntryIsSkippedAndReported) {
       << report.Text();
 }
 
+TEST_F(StartUpTest, TheTuningsMultisamplingReachesTheRenderDevice) {
+  auto data = std::make_shared<GameData>();
+  data->antialiasSamples = 2;  // neither the device's nor the asset's default
+  {
+    Scene::CreationBatch batch(scene);
+    scene.CreateObject("Init").AddComponent<ScriptableInitializer>()._dataHolders = {data};
+  }
+  EXPECT_EQ(scene.Service<RenderDevice>().Multisampling(), 2);
+}
+
 TEST(GameDataTest, FreshAssetCarriesTheDefaults) {
   const GameData d;
   EXPECT_EQ(d.startMoney, 0u);
@@ -153,6 +164,8 @@ TEST(GameDataTest, FreshAssetCarriesTheDefaults) {
   EXPECT_TRUE(d.lazyCursorUseLerp);
   EXPECT_EQ(d.lazyCursorSpeed, 5.0f);
   EXPECT_EQ(d.cursorToolSpeed, 15.0f);
+  EXPECT_EQ(d.antialiasSamples, 4);
+  EXPECT_TRUE(d.canvasMipmaps);
   for (const RgbaF& c : {d.UIColor, d.UITitleColor}) {
     EXPECT_EQ(c.r, 0.0f);
     EXPECT_EQ(c.g, 0.0f);

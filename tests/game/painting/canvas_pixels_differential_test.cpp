@@ -251,19 +251,31 @@ TEST_P(CanvasKernelPathDifferential, EveryByteValueOfEveryChannel) {
   BakeBoth(pixels, over, c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, CanvasKernelPathDifferential,
-                         ::testing::Values(KernelPath::Portable, KernelPath::Vector,
-                                           KernelPath::Sse2, KernelPath::Avx2, KernelPath::Avx512),
-                         [](const ::testing::TestParamInfo<KernelPath>& info) {
-                           switch (info.param) {
-                             case KernelPath::Portable: return "Portable";
-                             case KernelPath::Vector: return "Vector";
-                             case KernelPath::Sse2: return "Sse2";
-                             case KernelPath::Avx2: return "Avx2";
-                             case KernelPath::Avx512: return "Avx512";
-                           }
-                           return "Unknown";
-                         });
+// Stamps wholly on the canvas, which the vector forms write a row at a time: every radius up to
+// 14 (rows of every length modulo four), repeated on the same spot so that pixels are written
+// over again, with and without pattern and stencil.
+TEST_P(CanvasKernelPathDifferential, StampsWhollyOnTheCanvas) {
+  constexpr int kSize = 32;
+  for (int c = 0; c < 120; ++c) {
+    Load(kSize, Byte());
+    fast.SetKernelPath(GetParam());
+    const int w = c % 15, cx = Int(w, kSize - 1 - w), cy = Int(w, kSize - 1 - w);
+    for (int k = 0; k < 3; ++k) {
+      if (c % 2) {
+        fast.PaintSoftDisc(cx, cy, w);
+        ref.PaintSoftDisc(cx, cy, w);
+      } else {
+        const float a = Alpha();
+        fast.PaintHardDisc(cx, cy, w, a);
+        ref.PaintHardDisc(cx, cy, w, a);
+      }
+      EXPECT_SAME_CANVAS((c % 2 ? "soft" : "hard") << " stamp radius " << w);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CanvasKernelPathDifferential, test::AllKernelPaths(),
+                         test::KernelPathName);
 
 }  // namespace
 }  // namespace dabble

@@ -78,14 +78,30 @@ TEST_F(CanvasPixelsTest, SingleWritesFollowTheBlendRules) {
        true,
        -1,
        {200, 100, 50, 255}},
-      {"clear pattern writes transparent black",
+      {"clear pattern lays no colour, as alpha 0",
        {10, 20, 30, 77},
        {200, 100, 50, 255},
        1.0f,
        {0, 0, 0, 0},
        true,
        -1,
-       {0, 0, 0, 0}},
+       {10, 20, 30, 154}},
+      {"grey pattern tints a full write",
+       {10, 20, 30, 77},
+       {200, 100, 50, 255},
+       1.0f,
+       {128, 128, 128, 255},
+       true,
+       -1,
+       {100, 50, 25, 255}},
+      {"pattern does not darken the old pixel under a zero write",
+       {200, 200, 200, 255},
+       {200, 200, 200, 255},
+       0.0f,
+       {128, 128, 128, 255},
+       true,
+       -1,
+       {200, 200, 200, 255}},
       {"stencil 0 leaves the pixel",
        {10, 20, 30, 77},
        {200, 100, 50, 255},
@@ -145,7 +161,7 @@ TEST_F(CanvasPixelsTest, IndexIsClampedLinearlyNotPerAxis) {
     canvas.SetCanvasPixel(c.x, c.y, 1.0f);
     EXPECT_EQ(At(c.hitX, c.hitY), (Rgba32{255, 0, 0, 255}));
     EXPECT_EQ(Changed({0, 0, 0, 0}), 1);
-    EXPECT_EQ(canvas.Dirty(), (PixelRect{c.hitX, c.hitY, c.hitX, c.hitY}));
+    EXPECT_EQ(canvas.Dirty().Bounds(), (RectInt{c.hitX, c.hitY, 1, 1}));
   }
 }
 
@@ -231,7 +247,7 @@ TEST_F(CanvasPixelsTest, SoftStampRimAndCentre) {
   canvas.PaintSoftDisc(3, 3, 3);
   EXPECT_EQ(At(6, 3), (Rgba32{10, 20, 30, 80}));
   EXPECT_EQ(At(3, 3), (Rgba32{255, 0, 0, 255}));
-  EXPECT_EQ(canvas.Dirty(), (PixelRect{0, 0, 6, 6}));
+  EXPECT_EQ(canvas.Dirty().Bounds(), (RectInt{0, 0, 7, 7}));
 
   // Radius 0: one write of the centre at full strength, nothing else.
   canvas = CanvasPixels();
@@ -250,13 +266,31 @@ TEST_F(CanvasPixelsTest, SoftStampRimAndCentre) {
   EXPECT_EQ(Changed({0, 0, 0, 0}), 1);
 }
 
-TEST_F(CanvasPixelsTest, StampAtTheEdgeMarksTheWrappedPixels) {
-  Start({0, 0, 0, 0}, {255, 0, 0, 255});
-  canvas.PaintHardDisc(0, 4, 1, 1.0f);  // (-1, 4) lands on (7, 3)
-  EXPECT_EQ(At(kSize - 1, 3), (Rgba32{255, 0, 0, 255}));
-  EXPECT_EQ(canvas.Dirty(), (PixelRect{0, 3, kSize - 1, 5}));
-  EXPECT_EQ(canvas.TakeDirty(), (PixelRect{0, 3, kSize - 1, 5}));
-  EXPECT_FALSE(canvas.HasPixelChange());
+// A stamp over an edge writes pixels that wrap into the row before or clamp to the first pixel:
+// they are marked as rectangles of their own, not as the span from the stamp to them.
+TEST_F(CanvasPixelsTest, StampAtTheEdgeMarksTheWrappedAndClampedPixelsApart) {
+  const struct {
+    const char* what;
+    int cx, cy;
+    RectInt stamp, apart;
+  } cases[] = {
+      {"(-1, 4) wraps to (7, 3)", 0, 4, {0, 3, 2, 3}, {kSize - 1, 3, 1, 1}},
+      {"(6, -1) clamps to (0, 0)", 6, 0, {5, 0, 3, 2}, {0, 0, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas = CanvasPixels();
+    Start({0, 0, 0, 0}, {255, 0, 0, 255});
+    canvas.PaintHardDisc(c.cx, c.cy, 1, 1.0f);
+    EXPECT_EQ(At(c.apart.x, c.apart.y), (Rgba32{255, 0, 0, 255}));
+    const RectList dirty = canvas.TakeDirty();
+    ASSERT_EQ(dirty.Rects().size(), 2u);
+    EXPECT_EQ(dirty.Area(), c.stamp.Area() + 1);
+    for (const RectInt& r : {c.stamp, c.apart}) {
+      EXPECT_TRUE(dirty.Rects()[0] == r || dirty.Rects()[1] == r) << r.x << "," << r.y;
+    }
+    EXPECT_FALSE(canvas.HasPixelChange());
+  }
 }
 
 class SpillingRingsTest : public CanvasPixelsTest {
@@ -318,7 +352,7 @@ TEST_F(SpillingRingsTest, RingDrawsOnlyWhenItCrossesAWholeRadius) {
   EXPECT_FALSE(canvas.HasPixelChange());
   rings.Update(canvas, 0.1f);  // 2.8 -> 3.2: radius 2 outlined
   EXPECT_TRUE(canvas.HasPixelChange());
-  EXPECT_EQ(canvas.Dirty(), (PixelRect{13, 13, 19, 19}));
+  EXPECT_EQ(canvas.Dirty().Bounds(), (RectInt{13, 13, 7, 7}));
   for (int f = 0; f < 30; ++f) rings.Update(canvas, 0.1f);
   EXPECT_TRUE(rings.Empty());
 }
@@ -348,6 +382,40 @@ TEST(CanvasMemoryTest, CompactArraysForAFullCanvas) {
   EXPECT_EQ(c.MemoryBytes(), size_t(1024) * 1024 * 13);
   c.Clear();
   EXPECT_EQ(c.MemoryBytes(), 0u);
+}
+
+TEST(PatternedDabTest, RepeatedDabsNeverDarkenThePixelsUnderTheRim) {
+  // The same soft dab fifty times at one place, a mid-grey pattern on a mid-grey canvas: pixels
+  // beyond the dab's reach keep their bytes, and no pixel the dab reaches ends darker than one
+  // full-strength write of the patterned brush makes it.
+  constexpr int kDabCanvas = 32, kCx = 16, kCy = 15, kW = 9;
+  const Rgba32 grey{128, 128, 128, 255}, brush{255, 255, 255, 255};
+  const std::vector<Rgba32> fill(kDabCanvas * kDabCanvas, grey);
+  CanvasPixels fast, single;
+  CanvasReference ref, unused;
+  test::LoadBoth(fast, ref, kDabCanvas, brush, fill, fill, {});
+  test::LoadBoth(single, unused, kDabCanvas, brush, fill, fill, {});
+  single.SetCanvasPixel(0, 0, 1.0f);
+  const Rgba32 once = single.Pixels()[0];
+  for (int k = 0; k < 50; ++k) {
+    fast.PaintSoftDisc(kCx, kCy, kW);
+    ref.PaintSoftDisc(kCx, kCy, kW);
+  }
+  ASSERT_EQ(test::Copy(fast.Pixels()), ref.canvasPixels);
+  for (int y = 0; y < kDabCanvas; ++y) {
+    for (int x = 0; x < kDabCanvas; ++x) {
+      SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
+      const Rgba32 p = fast.Pixels()[x + y * kDabCanvas];
+      const int d = (x - kCx) * (x - kCx) + (y - kCy) * (y - kCy);
+      if (d > kW * kW) {
+        EXPECT_EQ(p, grey);
+      } else {
+        EXPECT_GE(p.r, once.r);
+        EXPECT_GE(p.g, once.g);
+        EXPECT_GE(p.b, once.b);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/math/color.h"
 #include "game/painting/canvas_pixels.h"
 #include "tests/support/canvas_reference.h"
@@ -72,6 +74,24 @@ inline void LoadBoth(CanvasPixels& fast, CanvasReference& ref, int size, Rgba32 
   ref.patternPixels = AsFloats(pattern);
   ref.hasStencil = !stencil.empty();
   ref.stencilPixels = AsFloats(stencil);
+}
+
+// The name of a kernel path, for parametrised test names.
+inline std::string KernelPathName(const ::testing::TestParamInfo<KernelPath>& info) {
+  switch (info.param) {
+    case KernelPath::Portable: return "Portable";
+    case KernelPath::Vector: return "Vector";
+    case KernelPath::Sse2: return "Sse2";
+    case KernelPath::Avx2: return "Avx2";
+    case KernelPath::Avx512: return "Avx512";
+  }
+  return "Unknown";
+}
+
+// Every kernel path, whether or not this machine runs it.
+inline auto AllKernelPaths() {
+  return ::testing::Values(KernelPath::Portable, KernelPath::Vector, KernelPath::Sse2,
+                           KernelPath::Avx2, KernelPath::Avx512);
 }
 
 }  // namespace dabble::test

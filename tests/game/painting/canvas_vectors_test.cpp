@@ -74,10 +74,21 @@ class CanvasVectors : public ::testing::Test {
   CanvasReference ref;
 };
 
-TEST_F(CanvasVectors, OptimisedKernelsMatchEveryCase) {
+// Every form of the kernels the machine runs (the brush writes are the same in all of them; the
+// fill and the bake differ).
+class CanvasVectorsOnPath : public CanvasVectors, public ::testing::WithParamInterface<KernelPath> {
+ protected:
+  void SetUp() override {
+    if (!CanvasKernels::Supports(GetParam())) GTEST_SKIP() << "path not available here";
+    CanvasVectors::SetUp();
+  }
+};
+
+TEST_P(CanvasVectorsOnPath, OptimisedKernelsMatchEveryCase) {
   for (const JsonValue& c : cases) {
     SCOPED_TRACE("case " + std::to_string(IntField(c, "case")));
     Load(c);
+    fast.SetKernelPath(GetParam());
     Replay(
         c, fast, [&] { return test::Copy(fast.Pixels()); },
         [&](const std::vector<Rgba32>& over) {
@@ -98,6 +109,8 @@ TEST_F(CanvasVectors, ReferenceMatchesEveryCase) {
         });
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, CanvasVectorsOnPath, test::AllKernelPaths(), test::KernelPathName);
 
 }  // namespace
 }  // namespace dabble

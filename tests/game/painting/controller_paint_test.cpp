@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+
+#include "engine/ui/pointer_event_data.h"
+#include "game/base/game_data.h"
 
 #include "game/painting/paint_action_circle.h"
 #include "tests/game/casting/tool_mover_fixture.h"
@@ -115,6 +119,83 @@ TEST_F(ControllerPaintTest, RestartRestoresTheCanvasAndKeepsTheLastAttempt) {
   EXPECT_EQ(step->LastPixelPosition(), Vec2i(128, 128));
   EXPECT_EQ(step->Progress(), 0.0f);
 }
+
+// A quick stroke in the free modes: the finger lands near the left edge of the quad and, one
+// frame later, is 240 canvas pixels to the right. The stamps between fill the whole line; a
+// lifted finger starts a new stroke that is not joined to the last.
+struct FlickCase {
+  const char* name;
+  bool touchMove;
+  bool liftBetween;
+};
+
+class ControllerPaintFlickTest : public ControllerPaintTest,
+                                 public ::testing::WithParamInterface<FlickCase> {
+ protected:
+  static constexpr int kFrom = 8, kTo = 248, kRow = 128;
+  // World x on the quad of canvas column `px` (texture coordinate (x + 1) / 2).
+  static float WorldX(int px) { return (px + 0.5f) / kCanvasSize * 2.0f - 1.0f; }
+  // Where the finger is for a ray through world (x, 0) in touch mode.
+  Vec2 TouchAt(float x) const {
+    const Vec3 s = camera->WorldToScreenPoint({x, 0.0f, -5.0f + step->nearTouch});
+    return {s.x, s.y};
+  }
+  bool Painted(int x, int y) const {
+    const size_t i = static_cast<size_t>(x + y * kCanvasSize);
+    return !(canvas->Pixels().Pixels()[i] == canvas->Pixels().Backup()[i]);
+  }
+};
+
+TEST_P(ControllerPaintFlickTest, AFlickPaintsAConnectedBand) {
+  const FlickCase& c = GetParam();
+  Build();
+  step->touchMove = c.touchMove;
+  step->lazySpeed = 1e6f;  // the ray follows the finger at once
+  // Drag mode: the cast point starts in front of the first column and the finger's movement,
+  // as a fraction of the screen times the tuned scale, shifts it.
+  step->rayCastPosition = {WorldX(kFrom), 0.0f, 0.0f};
+  StartStep();
+  const float dragScale = GameData::Default()->inputScale * step->inputScale;
+  const float screenWidth = static_cast<float>(scene.GetScreen().width);
+  const Vec2 from = c.touchMove ? TouchAt(WorldX(kFrom)) : Vec2(10.0f, 10.0f);
+  const Vec2 to = c.touchMove
+                      ? TouchAt(WorldX(kTo))
+                      : from + Vec2((WorldX(kTo) - WorldX(kFrom)) / dragScale * screenWidth, 0.0f);
+  Press(from);
+  HeldFrame();
+  HeldFrame();
+  const int actionsAfterPress = actions;
+  if (c.liftBetween) {
+    Release();
+    HeldFrame();
+    Press(to);
+  } else {
+    PointerEventData drag;
+    drag.position = to;
+    drag.pressPosition = from;
+    touch->OnDrag(drag);
+  }
+  HeldFrame();
+  HeldFrame();
+  Release();
+  EXPECT_EQ(actionsAfterPress, 1);
+  EXPECT_EQ(actions, 2) << "one tool action for the frame of the flick";
+  ASSERT_TRUE(Painted(kFrom, kRow));
+  ASSERT_TRUE(Painted(kTo, kRow));
+  int unpainted = 0;
+  for (int x = kFrom; x <= kTo; ++x) unpainted += !Painted(x, kRow);
+  if (c.liftBetween) {
+    EXPECT_GT(unpainted, 100);
+  } else {
+    EXPECT_EQ(unpainted, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ControllerPaintFlickTest,
+                         ::testing::Values(FlickCase{"Touch", true, false},
+                                           FlickCase{"Drag", false, false},
+                                           FlickCase{"TouchLifted", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class ControllerPaintEndTest : public ControllerPaintTest,
                                public ::testing::WithParamInterface<bool> {};

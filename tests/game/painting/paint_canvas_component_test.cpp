@@ -5,6 +5,7 @@
 #include "canvas_test_support.h"
 #include "engine/core/validation_report.h"
 #include "paint_scene_fixture.h"
+#include "tests/support/game_services.h"
 
 namespace dabble {
 namespace {
@@ -28,6 +29,8 @@ TEST(PaintCanvasStartUp, AuthoredTextureIsCopiedAndNeverWritten) {
   EXPECT_EQ(s.Shown().GetTexture("_MainTex"), s.canvas->Canvas());
   EXPECT_EQ(s.shared->GetTexture("_MainTex"), authored) << "the shared material is not touched";
   EXPECT_EQ(s.canvas->Canvas()->filter, FilterMode::Point);
+  EXPECT_TRUE(s.canvas->Canvas()->HasMipChain())
+      << "a canvas has mips whether or not its source had";
   EXPECT_EQ(s.InTexture(),
             std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, {1, 2, 3, 4}))
       << "not intColor";
@@ -51,13 +54,28 @@ TEST(PaintCanvasStartUp, CreatedCanvasIsIntColorOnTheInstanceOnly) {
   EXPECT_EQ(s.Shown().GetTexture("_MainTex"), s.canvas->Canvas());
   EXPECT_FALSE(s.shared->HasTexture("_MainTex")) << "the shared material is not touched";
   EXPECT_EQ(s.canvas->Canvas()->Width(), kComponentCanvasSize);
-  EXPECT_FALSE(s.canvas->Canvas()->HasMipChain());
+  EXPECT_TRUE(s.canvas->Canvas()->HasMipChain()) << "drawn small, it is sampled through mips";
   EXPECT_EQ(s.InTexture(), std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, fill));
   EXPECT_EQ(test::Copy(s.canvas->Pixels().Backup()),
             std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, fill));
   EXPECT_FALSE(s.canvas->HasCanvas());
   s.canvas->SetCanvasPixel(3, 3, 1.0f);  // before the first Init: nothing
   EXPECT_FALSE(s.canvas->HasPixelChange());
+}
+
+TEST(PaintCanvasStartUp, TheTuningCanTurnTheMipChainOff) {
+  GameServicesReset reset;
+  auto data = std::make_shared<GameData>();
+  data->canvasMipmaps = false;
+  data->Init();
+  for (const bool authored : {false, true}) {
+    test::PaintScene s(
+        kComponentCanvasSize,
+        authored ? test::UniformTexture(kComponentCanvasSize, {1, 2, 3, 4}) : nullptr);
+    s.scene.Tick();
+    ASSERT_TRUE(s.canvas->Canvas());
+    EXPECT_FALSE(s.canvas->Canvas()->HasMipChain()) << (authored ? "copied" : "created");
+  }
 }
 
 TEST(PaintCanvasStartUp, AuthoredTextureOfAnotherSizeIsReplaced) {
@@ -127,6 +145,33 @@ TEST_F(PaintCanvasTest, UploadCarriesOnlyTheStampsRectangle) {
   ASSERT_EQ(s.Device().Uploads().size(), 1u);
   EXPECT_EQ(s.Device().Uploads()[0].rect, (RectInt{kComponentCanvasSize - 1, 9, 1, 1}));
   EXPECT_EQ(At(kComponentCanvasSize - 1, 9), (Rgba32{255, 0, 0, 255}));
+}
+
+// Stamps of one frame far apart, or one over the top edge whose rows above clamp to the first
+// pixel, are sent as their own rectangles: the bytes counted are those of the pixels written
+// (each stamp's square), not of the rectangle spanning them.
+TEST_F(PaintCanvasTest, StampsApartAreSentApart) {
+  constexpr int k = kComponentCanvasSize;
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, int>> stamps;  // radius 2
+    size_t pixels;
+  } cases[] = {
+      {"overlapping: one rectangle", {{10, 10}, {12, 10}}, 7 * 5},
+      {"opposite corners", {{3, 3}, {k - 4, k - 4}}, 2 * 5 * 5},
+      {"over the top edge of the texture (row 0), beside the clamped first pixel",
+       {{20, 1}},
+       5 * 4 + 1},
+  };
+  s.canvas->Init();
+  s.scene.Tick();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [x, y] : c.stamps) ASSERT_TRUE(s.soft->Paint(x, y, 2, 2));
+    s.scene.Tick();
+    EXPECT_EQ(s.Device().Stats().lastFrameUploadedBytes, c.pixels * sizeof(Rgba32));
+    EXPECT_EQ(s.InTexture(), s.Working());
+  }
 }
 
 TEST_F(PaintCanvasTest, ClearKeepsTheWritesOfItsOwnFrame) {

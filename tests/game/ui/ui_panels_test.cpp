@@ -13,7 +13,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/store/store.h"
 #include "game/base/ui_transition.h"
+#include "game/economy/money_service.h"
+#include "game/ui/ui_bonus_brush.h"
 #include "tests/game/ui/level_loop_rig.h"
 
 namespace dabble::testing {
@@ -329,6 +332,66 @@ TEST(UIPanelFailTest, ButtonMovesOnToTheNextLevelNotTheSameOne) {
   rig.Frames(40);
   EXPECT_TRUE(rig.start->IsShown());
   EXPECT_FALSE(rig.fail->IsShown());
+}
+
+// A bonus brush button beside the tray, priced 80, on the rig's store.
+UIBonusBrush& AddBonusBrush(PanelsRig& rig, const std::shared_ptr<PaintTool>& brush) {
+  Scene::CreationBatch batch(rig.scene);
+  SceneObject& o = rig.AddRect("Bonus", rig.brushList->Owner(), {900, 400}, {128, 128});
+  o.AddComponent<Image>();
+  auto& button = o.AddComponent<Button>();
+  auto& bonus = o.AddComponent<UIBonusBrush>();
+  bonus.button = button;
+  bonus.key = "BonusBrushTest";
+  bonus.price = 80;
+  bonus.brush = brush;
+  bonus.image = rig.AddRect("Colour", o, {900, 400}, {92, 92}).AddComponent<Image>();
+  bonus.priceTag = rig.AddRect("Price", o, {900, 490}, {150, 60});
+  return bonus;
+}
+
+TEST(UIBonusBrushTest, ATapWithEnoughCoinsUnlocksItForGoodAndPaintsATapShortChangesNothing) {
+  PanelsRig rig(1, {3, 2});
+  MoneyService& money = rig.scene.CreateObject("Money").AddComponent<MoneyService>();
+  auto brush = std::make_shared<PaintTool>();
+  brush->color = {250, 190, 70, 255};
+  brush->pattern = std::make_shared<Texture2D>(4, 4);
+  UIBonusBrush& bonus = AddBonusBrush(rig, brush);
+  rig.Frames(2);
+  money.SpendMoney(money.GetMoney());
+  money.AddMoney(79);
+  rig.Tap(LevelLoopRig::kStartButton);
+  auto& first = *dynamic_cast<ControllerSelector*>(rig.CurrentStep());
+  rig.FramesUntil([&] { return first.State() == ControllerState::inProcess; });
+  EXPECT_FALSE(bonus.Unlocked());
+  EXPECT_TRUE(bonus.priceTag->ActiveSelf());
+  EXPECT_EQ(bonus.image->GetAlpha(), UIBonusBrush::kLockedAlpha);
+
+  bonus.Click();  // one coin short
+  Store& store = rig.scene.Service<Store>();
+  EXPECT_EQ(money.GetMoney(), 79u);
+  EXPECT_FALSE(store.Has("BonusBrushTest"));
+  EXPECT_EQ(first.Progress(), 0.0f);
+
+  money.AddMoney(1);
+  bonus.Click();
+  EXPECT_EQ(money.GetMoney(), 0u);
+  EXPECT_EQ(store.GetInt("BonusBrushTest", 0), 1);
+  EXPECT_FALSE(bonus.priceTag->ActiveSelf());
+  EXPECT_EQ(bonus.image->GetAlpha(), 1.0f);
+  PaintCanvas& canvas = *rig.Level()->Character()->PaintCanvas();
+  EXPECT_EQ(canvas.color, brush->color);
+  EXPECT_EQ(first.Progress(), 1.0f);
+
+  // Unlocked, it paints without spending (nothing is left to spend), in the next brush step.
+  rig.FramesUntil([&] { return rig.CurrentStep() != &first; });
+  auto& second = *dynamic_cast<ControllerSelector*>(rig.CurrentStep());
+  rig.FramesUntil([&] { return second.State() == ControllerState::inProcess; });
+  bonus.Click();
+  EXPECT_EQ(money.GetMoney(), 0u);
+  EXPECT_EQ(second.Progress(), 1.0f);
+  EXPECT_FALSE(bonus.Unlock());
+  MoneyService::ResetDefault();
 }
 
 }  // namespace

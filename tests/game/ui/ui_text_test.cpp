@@ -95,6 +95,30 @@ TEST_F(UITextLevelTest, ShowsTheLevelNumberOnItsFirstFrameAndEveryShowingOfItsPa
   EXPECT_EQ(text->info->GetText(), "LEVEL 7");
 }
 
+TEST_F(UITextLevelTest, AGrumpyLevelTakesTheFailAfterTextWhenOneIsSet) {
+  struct Case {
+    bool isWin;
+    const char* failAfter;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {true, " oops", "LEVEL 1 done"},
+      {false, " oops", "LEVEL 1 oops"},
+      {false, "", "LEVEL 1 done"},  // unset: the plain after-text
+  };
+  text->afterText = " done";
+  rig.scene.Tick();
+  LevelMaster* level = levels->CurrentLevel();
+  ASSERT_NE(level, nullptr);
+  for (const Case& c : cases) {
+    level->isWin = c.isWin;
+    text->failAfterText = c.failAfter;
+    rig.Panel(UIState::Win).Hide(false);
+    rig.Panel(UIState::Win).Show(false);
+    EXPECT_EQ(text->info->GetText(), c.shown) << c.isWin << " '" << c.failAfter << "'";
+  }
+}
+
 // Moving on while the panel stays shown (Skip keeps the start panel up) raises no showing: the
 // load itself refreshes the number.
 TEST_F(UITextLevelTest, ALevelLoadedWhileThePanelStaysShownShowsTheNewNumber) {

@@ -1,0 +1,26 @@
+#pragma once
+// Writes a built character as a glTF model the game loads: `<stem>.glb` (the object tree with
+// names and TRS, the meshes, the materials' colours, the clips of its animator's states) with
+// its skin beside it as `<stem>.png`, and each level texture of the preparation as
+// `<stem>_<layer>.png`. Geometry goes into glTF's right-handed space (GltfModel::MirrorZ), so the
+// character faces +Z there as glTF models do, and loads back to the same values. Images are written
+// in glTF's texture space (texture row 0 is the top row of the file), with as few channels as hold
+// them exactly. The same character gives the same bytes.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/characters/prepared_character.h"
+
+namespace dabble {
+
+class Character;
+
+// The files written, by name; on a tree the model cannot hold (a component or material it has
+// no place for) nothing is written and `error` says why.
+std::vector<std::string> ExportCharacter(const Character& character,
+                                         const PreparedCharacter& prepared,
+                                         const std::filesystem::path& folder,
+                                         const std::string& stem, std::string& error);
+
+}  // namespace dabble
