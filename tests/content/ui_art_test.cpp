@@ -20,7 +20,7 @@ struct SpriteCase {
   std::function<std::shared_ptr<Sprite>()> make;
 };
 
-const std::vector<SpriteCase>& Cases() {
+const std::vector<SpriteCase>& SpriteCases() {
   static const std::vector<SpriteCase> cases{
       {"Card", [] { return MakeCardSprite(600, 400); }},
       {"PlayButton", [] { return MakeRoundButtonSprite(ButtonIcon::Play, 240); }},
@@ -82,7 +82,7 @@ TEST_P(UIArtTest, GivesTheSamePixelsEachTime) {
   EXPECT_EQ(0, std::memcmp(pa.data(), pb.data(), pa.size() * sizeof(Rgba32)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprites, UIArtTest, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Sprites, UIArtTest, ::testing::ValuesIn(SpriteCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UIArtCardTest, HasRoundedCornersOfItsRadiusAndAShadowBelow) {
