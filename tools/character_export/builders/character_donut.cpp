@@ -152,9 +152,9 @@ Character& BuildDonut(Scene& scene, SceneObject* parent, const CharacterSettings
   BlinkEyes(pose, 2, 0.35f);
   ClipBuilder shot("Shot", 1.0f, true);
   shot.Position("Rig", [](float t) { return Vec3(0.0f, 0.3f * HopHeight(t), 0.0f); });
-  // A little spin round its axle in the air.
+  // A little wobble in the air.
   shot.Rotation("Rig",
-                [](float t) { return Euler(0.0f, 0.0f, 360.0f * SmoothStep(0.2f, 0.8f, t)); });
+                [](float t) { return Euler(0.0f, 0.0f, 10.0f * Wave(t, 2.0f) * HopHeight(t)); });
   CharacterAnimation& animation = AddCharacterAnimation(root, idle.clip, pose.clip, shot.clip);
   return FinishCharacter(root, body, head.GetTransform(), animation);
 }

@@ -20,18 +20,22 @@ constexpr float kShoulder = 0.93f;  // where the belly meets the lid
 float AngleOf(Vec2 uv) { return (uv.x - 0.5f) * kTwoPi; }
 
 const RevolvedBody& TeapotShape() {
-  static const RevolvedBody shape({{0.0f, 0.0f, 0},
-                                   {0.36f, 0.01f, 0},
-                                   {0.5f, 0.1f, 0},
-                                   {0.62f, 0.3f, 0},
-                                   {0.65f, 0.52f, 0},
-                                   {0.58f, 0.78f, 0},
-                                   {0.44f, kShoulder, 0},
-                                   {0.37f, 0.98f, 0},
-                                   {0.36f, 1.04f, 0},
-                                   {0.29f, 1.14f, 0},
-                                   {0.15f, 1.21f, 0},
-                                   {0.0f, 1.23f, 0}});
+  static const RevolvedBody shape = [] {
+    RevolvedBody body({{0.0f, 0.0f, 0},
+                       {0.36f, 0.01f, 0},
+                       {0.5f, 0.1f, 0},
+                       {0.62f, 0.3f, 0},
+                       {0.65f, 0.52f, 0},
+                       {0.58f, 0.78f, 0},
+                       {0.44f, kShoulder, 0},
+                       {0.37f, 0.98f, 0},
+                       {0.36f, 1.04f, 0},
+                       {0.29f, 1.14f, 0},
+                       {0.15f, 1.21f, 0},
+                       {0.0f, 1.23f, 0}});
+    body.scale = {1.0f, 0.85f};  // a little shallower front to back than across
+    return body;
+  }();
   return shape;
 }
 
@@ -143,9 +147,9 @@ Character& BuildTeapot(Scene& scene, SceneObject* parent, const CharacterSetting
   pose.Rotation("Spout", [](float t) { return Euler(0.0f, 0.0f, 6.0f * Wave(t)); });
   BlinkEyes(pose, 2, 0.3f);
   ClipBuilder shot("Shot", 1.0f, true);
-  shot.Position("Rig", [](float t) { return Vec3(0.0f, 0.3f * HopHeight(t), 0.0f); });
-  shot.Position("Lid", [](float t) { return Vec3(0.0f, 1.21f + 0.2f * HopHeight(t), 0.0f); });
-  shot.Rotation("Rig", [](float t) { return Euler(0.0f, 0.0f, -8.0f * HopHeight(t)); });
+  shot.Position("Rig", [](float t) { return Vec3(0.0f, 0.16f * HopHeight(t), 0.0f); });
+  shot.Position("Lid", [](float t) { return Vec3(0.0f, 1.21f + 0.07f * HopHeight(t), 0.0f); });
+  shot.Rotation("Spout", [](float t) { return Euler(0.0f, 0.0f, 12.0f * HopHeight(t)); });
   CharacterAnimation& animation = AddCharacterAnimation(root, idle.clip, pose.clip, shot.clip);
   return FinishCharacter(root, body, head.GetTransform(), animation);
 }
