@@ -33,7 +33,7 @@ class UIWinCelebrationTest : public ::testing::Test {
     burst.specifier = "Burst";
     Scene::CreationBatch batch(rig.scene);
     bar = &rig.AddRect("Bubble", {540, 1000}, {100, 60}).AddComponent<UIProgressBar>();
-    bar->progress = &bar->Owner().AddComponent<Image>();  // a bar always has its fill
+    bar->progress = &rig.AddRect("Fill", {540, 900}, {400, 40}).AddComponent<Image>();
     celebration = &rig.scene.CreateObject("Celebration").AddComponent<UIWinCelebration>();
     celebration->bar = bar;
     celebration->effect = &burst;
