@@ -343,7 +343,11 @@ class ShellRun {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Only the display the environment names is tried, so a library probing another one does
     // not print its complaint before our reason.
+#ifdef __EMSCRIPTEN__
+    const bool pickDriver = false;  // the page's canvas is the only display
+#else
     const bool pickDriver = !o_.headless && !std::getenv("SDL_VIDEODRIVER");
+#endif
     if (pickDriver && !EnvSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (pickDriver && EnvSet("WAYLAND_DISPLAY") && !EnvSet("DISPLAY")) {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
