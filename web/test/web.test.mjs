@@ -458,19 +458,23 @@ test('after one visit the game plays offline: level 1 by touch to Win, where a s
     assert.equal(native.ui.state, 'Win');
     assert.deepEqual(page.problems, []);
 
-    // Next stores the completed level; right after the write the tab is gone, killed as a
-    // phone's system kills a tab in the background: no pagehide, no unload, and (paused at the
-    // frame that wrote) no later frame that could save it on the way.
-    const writes = await page.evaluate(() => window.dabbleWeb.storeWrites);
+    // Next stores the completed level; the page saves it in the frame that wrote it. Paused at
+    // that frame (no later frame could save it on the way), the tab is killed as soon as
+    // IndexedDB has committed that save, as a phone's system kills a tab in the background: no
+    // pagehide, no unload.
+    // (Other writes, as the coins' count, may come first: the frame that matters is the one
+    // whose store holds the level.)
     await fingers.start(1, [270, 80]);
     await waitFrames(page, 4);
     await fingers.end(1);
-    await page.waitForFunction((n) => {
-      if (window.dabbleWeb.storeWrites <= n) return false;
+    await page.waitForFunction(() => {
+      if (window.dabbleWeb.report().store.CurrentLevelCount !== 1) return false;
       Module.pauseMainLoop();
       return true;
-    }, {polling: 'raf'}, writes);
+    }, {polling: 'raf'});
     const wroteAt = Date.now();
+    await page.waitForFunction(
+      () => window.dabbleWeb.storeSaves === window.dabbleWeb.storeWrites, {polling: 5});
     const crashed = new Promise((resolve) => page.once('error', resolve));
     fingers.session.send('Page.crash').catch(() => {});  // a crashed page answers nothing
     await crashed;
