@@ -83,10 +83,9 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
 
     static constexpr std::string_view kFlags[] = {"--headless", "--autoplay"};
     static constexpr std::string_view kValued[] = {
-        "--frames",        "--fixed-dt", "--screenshot-dir", "--screenshot-every",
-        "--store",         "--seed",     "--input",          "--report",
-        "--audio-capture", "--content",  "--save-scene",     "--autoplay-levels",
-        "--monkey-frames", "--render",   "--size"};
+        "--frames",     "--fixed-dt",        "--screenshot-dir", "--screenshot-every", "--store",
+        "--seed",       "--input",           "--report",         "--audio-capture",    "--content",
+        "--save-scene", "--autoplay-levels", "--monkey-frames",  "--render",           "--size"};
     const bool isFlag = std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
     const bool isValued =
         std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);

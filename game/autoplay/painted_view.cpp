@@ -54,8 +54,9 @@ std::optional<float> PaintedShareInView(const MeshRenderer& renderer, int size,
             mesh->positions[ia] * wa + mesh->positions[ib] * wb + mesh->positions[ic] * wc;
         const glm::vec3 world(toWorld * glm::vec4(local, 1.0f));
         if (withNormals) {
-          const glm::vec3 normal = toWorldNormal * (mesh->normals[ia] * wa + mesh->normals[ib] * wb +
-                                                    mesh->normals[ic] * wc);
+          const glm::vec3 normal =
+              toWorldNormal *
+              (mesh->normals[ia] * wa + mesh->normals[ib] * wb + mesh->normals[ic] * wc);
           if (glm::dot(normal, eye - world) <= 0.0f) continue;
         }
         const glm::vec3 s = camera.WorldToScreenPoint(world);

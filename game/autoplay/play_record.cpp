@@ -423,8 +423,8 @@ void PlayRecord::WriteLevels(std::string& out) const {
         AppendJsonNumber(out, s.paintedInside);
         out += ",\"outside\":";
         AppendJsonNumber(out, s.paintedOutside);
-        for (const auto& [key, share] : {std::pair{"inView", s.inView},
-                                         std::pair{"regionInView", s.regionInView}}) {
+        for (const auto& [key, share] :
+             {std::pair{"inView", s.inView}, std::pair{"regionInView", s.regionInView}}) {
           out += ",\"";
           out += key;
           out += "\":";

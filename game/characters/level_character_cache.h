@@ -5,7 +5,8 @@
 // next, made on the engine's worker while the current level plays (natively on a thread; in a
 // build without threads when the spawn needs it).
 //
-// Memory stays that of two characters at most: the one kept and the one being prepared. A
+// Decoded textures and collision trees stay those of two characters at most: the one kept and
+// the one being prepared (the meshes are the models' own, shared assets read at start-up). A
 // preparation reads nothing but its source and settings (see character_from_model.h), so a spawn
 // that uses a finished or awaited preparation gives the same character, to the byte, as one that
 // prepares it there and then; a run does not depend on the worker's timing.

@@ -121,9 +121,8 @@ std::vector<VirtualCamera*> CharacterFraming::Views() const {
   // reach its view, and it paints what it shows.
   const ControllerBase* current = steps->Current();
   const auto* working = dynamic_cast<const ControllerCamera*>(current);
-  const CameraObject* busy = working && !dynamic_cast<const ControllerSelector*>(current)
-                                 ? working->cam.Get()
-                                 : nullptr;
+  const CameraObject* busy =
+      working && !dynamic_cast<const ControllerSelector*>(current) ? working->cam.Get() : nullptr;
   for (const Ref<ControllerBase>& step : steps->controllers) {
     const auto* selector = dynamic_cast<const ControllerSelector*>(step.Get());
     const CameraObject* camera = selector ? selector->cam.Get() : nullptr;

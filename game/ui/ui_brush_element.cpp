@@ -28,7 +28,8 @@ void UIBrushElement::SetTool(std::shared_ptr<PaintTool> brush, OnSelect select) 
       plainKept_ = true;
     }
     if (tool->Pattern()) {
-      if (!patternSwatch_ || swatchPattern_ != tool->Pattern() || !(swatchColor_ == tool->Color())) {
+      if (!patternSwatch_ || swatchPattern_ != tool->Pattern() ||
+          !(swatchColor_ == tool->Color())) {
         patternSwatch_ = PatternSwatch(*tool, kPreviewPixels);
         swatchPattern_ = tool->Pattern();
         swatchColor_ = tool->Color();

@@ -161,8 +161,10 @@ void LongRun::ANewRunResumesAtTheStoredLevelAndShowsNoTutorial() const {
   const auto& level = again.report["levels"][0];
   EXPECT_EQ(level["number"], played + 1);
   EXPECT_FALSE(level["tutorial"].get<bool>());
+  // Every level completed, a relaunch draws at random: never the manager's authored index (0
+  // in the shipped scene), while the level the last run played may come again.
   if (run.authoredLevels > 1) {
-    EXPECT_NE(level["index"], Levels().back()["index"]);
+    EXPECT_NE(level["index"], 0);
   }
   const auto lines = again.LevelLines();
   ASSERT_FALSE(lines.empty());

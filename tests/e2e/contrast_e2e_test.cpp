@@ -28,9 +28,7 @@ namespace {
 
 constexpr float kLeastContrast = 4.5f;
 
-float Linear(float c) {
-  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
+float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 
 float Luminance(float r, float g, float b) {
   return 0.2126f * Linear(r) + 0.7152f * Linear(g) + 0.0722f * Linear(b);
@@ -177,8 +175,8 @@ TEST_P(ContrastE2E, EveryLabelStandsOutFromWhatIsBehindItThroughTransitionsAndFa
     watch.findings = &findings;
     watch.sampled = &sampled;
   };
-  const auto dir = FreshFolder("contrast-" + std::to_string(screen.width) + "x" +
-                               std::to_string(screen.height));
+  const auto dir =
+      FreshFolder("contrast-" + std::to_string(screen.width) + "x" + std::to_string(screen.height));
   const AutoplayRun run = PlayGame(dir / "store.db", settings);
   if (run.exitCode != 0 && run.reportText.empty()) GTEST_SKIP() << "no GLES surface or device";
   ASSERT_EQ(run.exitCode, 0) << run.Errors();
@@ -192,8 +190,8 @@ std::string ContrastScreenName(const ::testing::TestParamInfo<Screen>& info) {
   return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ContrastE2E,
-                         ::testing::Values(Screen{540, 960}, Screen{960, 540}), ContrastScreenName);
+INSTANTIATE_TEST_SUITE_P(Shapes, ContrastE2E, ::testing::Values(Screen{540, 960}, Screen{960, 540}),
+                         ContrastScreenName);
 
 }  // namespace
 }  // namespace dabble::e2e

@@ -29,8 +29,8 @@ namespace dabble::e2e {
 namespace {
 
 struct LayoutElement {
-  const char* path;     // from the scene root, '/'-separated
-  const char* partOf;   // an element it may overlap (it sits on it), or nullptr
+  const char* path;    // from the scene root, '/'-separated
+  const char* partOf;  // an element it may overlap (it sits on it), or nullptr
 };
 
 struct StateLayout {
@@ -54,7 +54,7 @@ const std::vector<StateLayout>& Layouts() {
       {UIState::Process,
        {{"UI/Process/Buttons/Restart", nullptr},
         {"UI/Process/Buttons/Finish", nullptr},
-        {"UI/Process/Target", nullptr}},
+        {"UI/Process/Target Slot/Target", nullptr}},
        false},
       {UIState::Win,
        {{"UI/Win/Title", nullptr},
@@ -67,8 +67,8 @@ const std::vector<StateLayout>& Layouts() {
   return layouts;
 }
 
-constexpr float kEdgeSlack = 1.0f;         // pixels an element may reach past the screen
-constexpr float kCharacterCover = 0.04f;   // share of the character's box a panel may cover
+constexpr float kEdgeSlack = 1.0f;        // pixels an element may reach past the screen
+constexpr float kCharacterCover = 0.04f;  // share of the character's box a panel may cover
 
 SceneObject* FindPath(Scene& scene, const std::string& path) {
   SceneObject* o = nullptr;
@@ -146,8 +146,9 @@ class LayoutWatch final : public Component {
       const SpriteMask* mask = t->mask.Get();
       if (mask && mask->GetTransform().LocalScale().x < 0.999f) return;  // the iris is moving
     }
-    const auto layout = std::find_if(Layouts().begin(), Layouts().end(),
-                                     [&](const StateLayout& l) { return l.state == ui->CurentState(); });
+    const auto layout = std::find_if(Layouts().begin(), Layouts().end(), [&](const StateLayout& l) {
+      return l.state == ui->CurentState();
+    });
     if (layout == Layouts().end()) return;
     const Screen& screen = scene.GetScreen();
     const std::string where = std::to_string(screen.width) + "x" + std::to_string(screen.height) +
@@ -168,7 +169,8 @@ class LayoutWatch final : public Component {
       const RectTransform* rt = o->GetComponent<RectTransform>();
       if (!rt || Opacity(*o) < 0.999f) continue;  // not shown, or still fading
       // A card still sliding in is checked where it comes to rest.
-      if (o->GetComponent<UITargetImage>() && std::fabs(o->GetTransform().LocalPosition().x) > 0.5f) {
+      if (o->GetComponent<UITargetImage>() &&
+          std::fabs(o->GetTransform().LocalPosition().x) > 0.5f) {
         continue;
       }
       seen.push_back({&e, RectOf(*rt)});
@@ -209,7 +211,8 @@ class LayoutWatch final : public Component {
     const Vec2 slack = size * 0.02f;  // the box's corners are looser than the figure
     if (shown.min.x < -slack.x || shown.min.y < -slack.y || shown.max.x > screen.width + slack.x ||
         shown.max.y > screen.height + slack.y) {
-      Note(where + "character off", where + "the character " + Describe(shown) + " leaves the screen");
+      Note(where + "character off",
+           where + "the character " + Describe(shown) + " leaves the screen");
     }
     const float area = std::max(size.x * size.y, 1.0f);
     for (const Seen& s : seen) {
@@ -241,8 +244,8 @@ TEST_P(LayoutE2E, EveryLevelKeepsItsLayoutAndEveryStepShowsWhatItPaints) {
     watch.findings = &findings;
     watch.checkedFrames = &checked;
   };
-  const auto dir = FreshFolder("layout-" + std::to_string(screen.width) + "x" +
-                               std::to_string(screen.height));
+  const auto dir =
+      FreshFolder("layout-" + std::to_string(screen.width) + "x" + std::to_string(screen.height));
   const AutoplayRun run = PlayGame(dir / "store.db", settings);
   ASSERT_EQ(run.exitCode, 0) << run.Errors();
   for (const UIState s : {UIState::Start, UIState::Select, UIState::Process, UIState::Win}) {
@@ -256,12 +259,13 @@ TEST_P(LayoutE2E, EveryLevelKeepsItsLayoutAndEveryStepShowsWhatItPaints) {
   for (const auto& level : run.report["levels"]) {
     for (const auto& step : level["steps"]) {
       const auto& painted = step["painted"];
-      if (!painted.is_object() || painted["inside"].get<int>() + painted["outside"].get<int>() == 0) {
+      if (!painted.is_object() ||
+          painted["inside"].get<int>() + painted["outside"].get<int>() == 0) {
         continue;  // not a painting step, or one left before it painted
       }
       ++paintSteps;
-      const std::string what = level["template"].get<std::string>() + " / " +
-                               step["name"].get<std::string>();
+      const std::string what =
+          level["template"].get<std::string>() + " / " + step["name"].get<std::string>();
       ASSERT_TRUE(painted["inView"].is_number()) << what;
       EXPECT_GE(painted["inView"].get<float>(), kLeastPaintInView) << what;
       if (painted["regionInView"].is_number()) {

@@ -52,17 +52,19 @@ TEST_F(PaintedViewTest, TheShareOfTheMarkedTexelsTheCameraShows) {
     float share;
   };
   const Case cases[] = {
-      {0.0f, 0, kSize, 0.0f, 1.0f},                      // all of it in the middle
-      {edge, 0, kSize, 0.0f, 0.5f},                      // its right half past the edge
-      {edge, 0, kSize / 2, 0.0f, 1.0f},                  // the painted half is the one shown
-      {edge, kSize / 2, kSize, 0.0f, 0.0f},              // the painted half is the one cut
+      {0.0f, 0, kSize, 0.0f, 1.0f},                       // all of it in the middle
+      {edge, 0, kSize, 0.0f, 0.5f},                       // its right half past the edge
+      {edge, 0, kSize / 2, 0.0f, 1.0f},                   // the painted half is the one shown
+      {edge, kSize / 2, kSize, 0.0f, 0.0f},               // the painted half is the one cut
       {edge - 1.0f, 0, kSize, 0.1f, 1.0f - 0.1f * edge},  // the safe margin cuts the right
   };
   for (const Case& c : cases) {
     renderer->GetTransform().SetPosition({c.quadX, 0, 0});
-    const auto share = PaintedShareInView(*renderer, kSize, Columns(c.from, c.to), *camera, c.inset);
+    const auto share =
+        PaintedShareInView(*renderer, kSize, Columns(c.from, c.to), *camera, c.inset);
     ASSERT_TRUE(share.has_value()) << c.quadX << " " << c.from;
-    EXPECT_NEAR(*share, c.share, 1.0f / kSize + 1e-4f) << c.quadX << " " << c.from << " " << c.inset;
+    EXPECT_NEAR(*share, c.share, 1.0f / kSize + 1e-4f)
+        << c.quadX << " " << c.from << " " << c.inset;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/image.h"
 #include "game/frame/character.h"
 #include "game/pooling/effect_dynamic.h"
 #include "game/pooling/pool_manager.h"
@@ -32,6 +33,7 @@ class UIWinCelebrationTest : public ::testing::Test {
     burst.specifier = "Burst";
     Scene::CreationBatch batch(rig.scene);
     bar = &rig.AddRect("Bubble", {540, 1000}, {100, 60}).AddComponent<UIProgressBar>();
+    bar->progress = &rig.AddRect("Fill", {540, 900}, {400, 40}).AddComponent<Image>();
     celebration = &rig.scene.CreateObject("Celebration").AddComponent<UIWinCelebration>();
     celebration->bar = bar;
     celebration->effect = &burst;

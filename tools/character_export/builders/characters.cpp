@@ -1,11 +1,9 @@
 #include "tools/character_export/builders/characters.h"
 
-#include <array>
-
 namespace dabble {
 
 std::span<const CharacterEntry> GameCharacters() {
-  static constexpr std::array<CharacterEntry, 8> kCharacters{{
+  static constexpr CharacterEntry kCharacters[] = {
       {"Pebble", &PreparePebble, &BuildPebble},
       {"Cat", &PrepareCat, &BuildCat},
       {"Fish", &PrepareFish, &BuildFish},
@@ -14,7 +12,15 @@ std::span<const CharacterEntry> GameCharacters() {
       {"Cupcake", &PrepareCupcake, &BuildCupcake},
       {"House", &PrepareHouse, &BuildHouse},
       {"Dinosaur", &PrepareDinosaur, &BuildDinosaur},
-  }};
+      {"Duck", &PrepareDuck, &BuildDuck},
+      {"Snail", &PrepareSnail, &BuildSnail},
+      {"Donut", &PrepareDonut, &BuildDonut},
+      {"Rocket", &PrepareRocket, &BuildRocket},
+      {"Teapot", &PrepareTeapot, &BuildTeapot},
+      {"Penguin", &PreparePenguin, &BuildPenguin},
+      {"Cone", &PrepareCone, &BuildCone},
+      {"Ladybug", &PrepareLadybug, &BuildLadybug},
+  };
   return kCharacters;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The builders of the game's eight characters, from which the export tool writes their models
+// The builders of the game's characters, from which the export tool writes their models
 // (the game loads those). Each is made in two steps:
 //   - its preparation (Prepare<X>) makes everything costly that needs no scene: the paintable
 //     body's mesh and collision tree, its skin (the authored canvas) and the level textures the
@@ -30,6 +30,14 @@ PreparedCharacter PrepareCar(const CharacterSettings& settings);
 PreparedCharacter PrepareCupcake(const CharacterSettings& settings);
 PreparedCharacter PrepareHouse(const CharacterSettings& settings);
 PreparedCharacter PrepareDinosaur(const CharacterSettings& settings);
+PreparedCharacter PrepareDuck(const CharacterSettings& settings);
+PreparedCharacter PrepareSnail(const CharacterSettings& settings);
+PreparedCharacter PrepareDonut(const CharacterSettings& settings);
+PreparedCharacter PrepareRocket(const CharacterSettings& settings);
+PreparedCharacter PrepareTeapot(const CharacterSettings& settings);
+PreparedCharacter PreparePenguin(const CharacterSettings& settings);
+PreparedCharacter PrepareCone(const CharacterSettings& settings);
+PreparedCharacter PrepareLadybug(const CharacterSettings& settings);
 
 Character& BuildPebble(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
@@ -47,6 +55,22 @@ Character& BuildHouse(Scene& scene, SceneObject* parent, const CharacterSettings
                       const PreparedCharacter& prepared);
 Character& BuildDinosaur(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                          const PreparedCharacter& prepared);
+Character& BuildDuck(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                     const PreparedCharacter& prepared);
+Character& BuildSnail(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                      const PreparedCharacter& prepared);
+Character& BuildDonut(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                      const PreparedCharacter& prepared);
+Character& BuildRocket(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                       const PreparedCharacter& prepared);
+Character& BuildTeapot(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                       const PreparedCharacter& prepared);
+Character& BuildPenguin(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                        const PreparedCharacter& prepared);
+Character& BuildCone(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                     const PreparedCharacter& prepared);
+Character& BuildLadybug(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                        const PreparedCharacter& prepared);
 
 // Every character by name ("Pebble", "Cat", ...), for levels, generators and previews.
 struct CharacterEntry {
