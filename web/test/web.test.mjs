@@ -206,8 +206,8 @@ async function botInPage(setup, native) {
   return web;
 }
 
-// CI's run (DABBLE_WEB_QUICK) leaves this one out: the bot's run from level 8 into level 9
-// compares the same sections across a prefetched level load.
+// CI's run (DABBLE_WEB_QUICK) leaves this one out: the bot's run from the last level into the
+// first random one compares the same sections across a prefetched level load.
 test('the player bot plays the first two levels in the browser as it does natively',
   {skip: process.env.DABBLE_WEB_QUICK ? 'left to the full run (scripts/web-test)' : false},
   async () => {
@@ -219,15 +219,37 @@ test('the player bot plays the first two levels in the browser as it does native
 // The store's file in the page (the default store path under Emscripten's home folder).
 const kStoreDir = '/home/web_user/.local/share/dabble';
 
-test('the bot plays level 8 and moves on to level 9, the first drawn at random, whose ' +
-  'character was prepared ahead, as natively', async () => {
-  // A store after seven levels, made natively: the page starts at level 8, whose first frame
-  // prepares the character of the level drawn to come next; its Next loads that level.
-  const {store} = runNative(() => ['--autoplay', '--autoplay-levels', '7']);
+// The number of level templates of the content's level manager (the first list named "levels").
+function levelCount() {
+  const find = (node) => {
+    if (Array.isArray(node)) {
+      for (const item of node) {
+        const found = find(item);
+        if (found) return found;
+      }
+    } else if (node && typeof node === 'object') {
+      if (Array.isArray(node.levels)) return node.levels;
+      for (const value of Object.values(node)) {
+        const found = find(value);
+        if (found) return found;
+      }
+    }
+    return null;
+  };
+  return find(JSON.parse(fs.readFileSync(path.join(content, 'scene.json'), 'utf8'))).length;
+}
+
+test('the bot plays the last level in order and moves on to the first one drawn at random, ' +
+  'whose character was prepared ahead, as natively', async () => {
+  // A store with every level but the last completed, made natively: the page starts at the last
+  // level, whose first frame prepares the character of the level drawn to come next; its Next
+  // loads that level.
+  const count = levelCount();
+  const {store} = runNative(() => ['--autoplay', '--autoplay-levels', String(count - 1)]);
   const args = ['--autoplay', '--autoplay-levels', '1'];
   const native = nativeReport(() => args, store);
-  assert.deepEqual(native.levels.map((l) => [l.number, l.outcome]), [[8, 'win']]);
-  assert.equal(native.level.number, 9);
+  assert.deepEqual(native.levels.map((l) => [l.number, l.outcome]), [[count, 'win']]);
+  assert.equal(native.level.number, count + 1);
   await botInPage({args: ['--fixed-dt', kFixedDt, '--seed', kSeed, ...args],
     files: {[`${kStoreDir}/store.db`]: {base64: store.toString('base64')}}}, native);
 });
