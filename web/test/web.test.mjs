@@ -195,7 +195,7 @@ const kBotSections = ['store', 'canvases', 'levels', 'uiStates', 'balance', 'lab
 async function botInPage(setup, native) {
   const page = await openPage(setup);
   await waitFor(page, 'the bot to finish', (n) => window.dabbleWeb?.report()?.frames === n,
-    native.frames, 300000);
+    native.frames, 900000);  // SwiftShader on two busy cores plays a few frames a second
   await new Promise((resolve) => setTimeout(resolve, 500));  // no frame after the bot's last
   const web = await report(page);
   await page.close();
