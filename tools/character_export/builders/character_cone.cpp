@@ -147,8 +147,8 @@ PreparedCharacter PrepareCone(const CharacterSettings& settings) {
     assets.pattern2 = ShadeTexture("ConeChips", size, [&points](Vec2 uv, size_t texel) {
       const float around = AngleOf(uv) * 0.55f / 0.1f, up = points[texel].y / 0.1f;
       const float gx = std::floor(around), gy = std::floor(up);
-      const uint32_t h = (static_cast<uint32_t>(static_cast<int>(gx) * 73856093) ^
-                          static_cast<uint32_t>(static_cast<int>(gy) * 19349663)) *
+      const uint32_t h = (static_cast<uint32_t>(static_cast<int>(gx)) * 73856093u ^
+                          static_cast<uint32_t>(static_cast<int>(gy)) * 19349663u) *
                          2654435761u;
       const float cx = gx + 0.3f + 0.4f * static_cast<float>((h >> 8) & 255u) / 255.0f;
       const float cy = gy + 0.3f + 0.4f * static_cast<float>((h >> 16) & 255u) / 255.0f;
@@ -172,8 +172,8 @@ PreparedCharacter PrepareCone(const CharacterSettings& settings) {
       const float y = points[texel].y;
       const float around = AngleOf(uv) * 0.5f / 0.08f, up = y / 0.08f;
       const float gx = std::floor(around), gy = std::floor(up);
-      const uint32_t h = (static_cast<uint32_t>(static_cast<int>(gx) * 83492791) ^
-                          static_cast<uint32_t>(static_cast<int>(gy) * 2971215073u)) *
+      const uint32_t h = (static_cast<uint32_t>(static_cast<int>(gx)) * 83492791u ^
+                          static_cast<uint32_t>(static_cast<int>(gy)) * 2971215073u) *
                          2654435761u;
       const float angle = static_cast<float>((h >> 4) & 255u) / 255.0f * 3.1416f;
       const float dx = around - gx - 0.5f, dy = up - gy - 0.5f;
