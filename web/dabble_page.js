@@ -85,7 +85,10 @@
     }
     ++hook.storeWrites;
     const done = new Promise((resolve, reject) => {
-      transaction.oncomplete = resolve;
+      transaction.oncomplete = () => {
+        ++hook.storeSaves;
+        resolve();
+      };
       transaction.onabort = transaction.onerror = () => reject(transaction.error);
     }).catch((error) => {
       // Written again on a later frame (not every frame while the disk refuses).
@@ -158,6 +161,7 @@
     started: false,
     paused: false,        // hidden: no frames run
     storeWrites: 0,       // transactions that wrote the store's folder to IndexedDB
+    storeSaves: 0,        // of which IndexedDB has committed
     download: {done: 0, total: 0},  // bytes of the data file, as the load screen showed them
     frames: 0,
     firstFrameMs: null,   // since the page's navigation started

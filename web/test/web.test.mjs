@@ -195,7 +195,7 @@ const kBotSections = ['store', 'canvases', 'levels', 'uiStates', 'balance', 'lab
 async function botInPage(setup, native) {
   const page = await openPage(setup);
   await waitFor(page, 'the bot to finish', (n) => window.dabbleWeb?.report()?.frames === n,
-    native.frames, 300000);
+    native.frames, 900000);  // SwiftShader on two busy cores plays a few frames a second
   await new Promise((resolve) => setTimeout(resolve, 500));  // no frame after the bot's last
   const web = await report(page);
   await page.close();
@@ -206,8 +206,8 @@ async function botInPage(setup, native) {
   return web;
 }
 
-// CI's run (DABBLE_WEB_QUICK) leaves this one out: the bot's run from level 8 into level 9
-// compares the same sections across a prefetched level load.
+// CI's run (DABBLE_WEB_QUICK) leaves this one out: the bot's run from the last level into the
+// first random one compares the same sections across a prefetched level load.
 test('the player bot plays the first two levels in the browser as it does natively',
   {skip: process.env.DABBLE_WEB_QUICK ? 'left to the full run (scripts/web-test)' : false},
   async () => {
@@ -219,15 +219,37 @@ test('the player bot plays the first two levels in the browser as it does native
 // The store's file in the page (the default store path under Emscripten's home folder).
 const kStoreDir = '/home/web_user/.local/share/dabble';
 
-test('the bot plays level 8 and moves on to level 9, the first drawn at random, whose ' +
-  'character was prepared ahead, as natively', async () => {
-  // A store after seven levels, made natively: the page starts at level 8, whose first frame
-  // prepares the character of the level drawn to come next; its Next loads that level.
-  const {store} = runNative(() => ['--autoplay', '--autoplay-levels', '7']);
+// The number of level templates of the content's level manager (the first list named "levels").
+function levelCount() {
+  const find = (node) => {
+    if (Array.isArray(node)) {
+      for (const item of node) {
+        const found = find(item);
+        if (found) return found;
+      }
+    } else if (node && typeof node === 'object') {
+      if (Array.isArray(node.levels)) return node.levels;
+      for (const value of Object.values(node)) {
+        const found = find(value);
+        if (found) return found;
+      }
+    }
+    return null;
+  };
+  return find(JSON.parse(fs.readFileSync(path.join(content, 'scene.json'), 'utf8'))).length;
+}
+
+test('the bot plays the last level in order and moves on to the first one drawn at random, ' +
+  'whose character was prepared ahead, as natively', async () => {
+  // A store with every level but the last completed, made natively: the page starts at the last
+  // level, whose first frame prepares the character of the level drawn to come next; its Next
+  // loads that level.
+  const count = levelCount();
+  const {store} = runNative(() => ['--autoplay', '--autoplay-levels', String(count - 1)]);
   const args = ['--autoplay', '--autoplay-levels', '1'];
   const native = nativeReport(() => args, store);
-  assert.deepEqual(native.levels.map((l) => [l.number, l.outcome]), [[8, 'win']]);
-  assert.equal(native.level.number, 9);
+  assert.deepEqual(native.levels.map((l) => [l.number, l.outcome]), [[count, 'win']]);
+  assert.equal(native.level.number, count + 1);
   await botInPage({args: ['--fixed-dt', kFixedDt, '--seed', kSeed, ...args],
     files: {[`${kStoreDir}/store.db`]: {base64: store.toString('base64')}}}, native);
 });
@@ -458,19 +480,23 @@ test('after one visit the game plays offline: level 1 by touch to Win, where a s
     assert.equal(native.ui.state, 'Win');
     assert.deepEqual(page.problems, []);
 
-    // Next stores the completed level; right after the write the tab is gone, killed as a
-    // phone's system kills a tab in the background: no pagehide, no unload, and (paused at the
-    // frame that wrote) no later frame that could save it on the way.
-    const writes = await page.evaluate(() => window.dabbleWeb.storeWrites);
+    // Next stores the completed level; the page saves it in the frame that wrote it. Paused at
+    // that frame (no later frame could save it on the way), the tab is killed as soon as
+    // IndexedDB has committed that save, as a phone's system kills a tab in the background: no
+    // pagehide, no unload.
+    // (Other writes, as the coins' count, may come first: the frame that matters is the one
+    // whose store holds the level.)
     await fingers.start(1, [270, 80]);
     await waitFrames(page, 4);
     await fingers.end(1);
-    await page.waitForFunction((n) => {
-      if (window.dabbleWeb.storeWrites <= n) return false;
+    await page.waitForFunction(() => {
+      if (window.dabbleWeb.report().store.CurrentLevelCount !== 1) return false;
       Module.pauseMainLoop();
       return true;
-    }, {polling: 'raf'}, writes);
+    }, {polling: 'raf'});
     const wroteAt = Date.now();
+    await page.waitForFunction(
+      () => window.dabbleWeb.storeSaves === window.dabbleWeb.storeWrites, {polling: 5});
     const crashed = new Promise((resolve) => page.once('error', resolve));
     fingers.session.send('Page.crash').catch(() => {});  // a crashed page answers nothing
     await crashed;
