@@ -166,7 +166,7 @@ TEST_P(ContrastE2E, EveryLabelStandsOutFromWhatIsBehindItThroughTransitionsAndFa
   std::map<std::string, std::string> findings;
   int sampled = 0;
   AutoplaySettings settings;
-  settings.levels = 2;
+  settings.levels = 1;  // its transitions in and out and every panel's fade; five shapes
   settings.width = screen.width;
   settings.height = screen.height;
   settings.gles = true;
@@ -180,7 +180,7 @@ TEST_P(ContrastE2E, EveryLabelStandsOutFromWhatIsBehindItThroughTransitionsAndFa
   const AutoplayRun run = PlayGame(dir / "store.db", settings);
   if (run.exitCode != 0 && run.reportText.empty()) GTEST_SKIP() << "no GLES surface or device";
   ASSERT_EQ(run.exitCode, 0) << run.Errors();
-  EXPECT_GT(sampled, 2 * 8) << "a few labels at a few moments of every level";
+  EXPECT_GT(sampled, 8) << "a few labels at a few moments of the level";
   std::string all;
   for (const auto& [key, text] : findings) all += text + "\n";
   EXPECT_TRUE(findings.empty()) << findings.size() << " labels too faint:\n" << all;
@@ -190,7 +190,9 @@ std::string ContrastScreenName(const ::testing::TestParamInfo<Screen>& info) {
   return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ContrastE2E, ::testing::Values(Screen{540, 960}, Screen{960, 540}),
+INSTANTIATE_TEST_SUITE_P(Shapes, ContrastE2E,
+                         ::testing::Values(Screen{540, 960}, Screen{1080, 2400}, Screen{1024, 768},
+                                           Screen{960, 540}, Screen{1920, 1080}),
                          ContrastScreenName);
 
 }  // namespace
