@@ -9,12 +9,14 @@
 #include "game/ui/ui_button.h"
 
 namespace dabble {
-bool VisibleOnScreen(const SceneObject& object) {
+
+float SeenOpacity(const SceneObject& object) {
+  if (!object.ActiveInHierarchy()) return 0.0f;
   float alpha = 1.0f;
   bool groupsDone = false;
   for (const SceneObject* o = &object; o; o = o->Parent()) {
     if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && !canvas->IsEnabled()) {
-      return false;
+      return 0.0f;
     }
     if (groupsDone) continue;
     if (const CanvasGroup* group = o->GetComponent<CanvasGroup>(); group && group->IsEnabled()) {
@@ -22,8 +24,10 @@ bool VisibleOnScreen(const SceneObject& object) {
       groupsDone = group->ignoreParentGroups;
     }
   }
-  return alpha > 0.0f;
+  return alpha;
 }
+
+bool VisibleOnScreen(const SceneObject& object) { return SeenOpacity(object) > 0.0f; }
 
 std::optional<ScreenRect> PressableRect(const UIButton* button) {
   if (!button || !button->IsActiveAndEnabled()) return std::nullopt;

@@ -21,8 +21,11 @@ struct ScreenRect {
   }
 };
 
-// Whether a player sees `object`: every canvas above it is drawn and the canvas groups above it
-// multiply to an opacity greater than 0 (a group that ignores its parents ends the product).
+// The opacity a player sees of `object`: 0 when it is inactive in the hierarchy or a canvas
+// above it is not drawn, else the product of the enabled canvas groups above it (a group that
+// ignores its parents ends the product).
+float SeenOpacity(const SceneObject& object);
+// Whether a player sees `object` at all: SeenOpacity above 0.
 bool VisibleOnScreen(const SceneObject& object);
 
 // The screen rectangle of `button` while a player could press it: its object active in the

@@ -14,10 +14,9 @@
 #include "engine/core/scene.h"
 #include "engine/render/render_device.h"
 #include "engine/render/sprite_mask.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/autoplay/screen_rect.h"
 #include "game/base/ui_panel.h"
 #include "game/base/ui_transition.h"
 #include "game/frame/level_master.h"
@@ -36,20 +35,6 @@ float Luminance(float r, float g, float b) {
 
 float ContrastRatio(float a, float b) {
   return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
-}
-
-// What a player sees of an object: nothing under a hidden canvas, else the groups multiplied.
-float SeenOpacity(const SceneObject& object) {
-  float alpha = 1.0f;
-  for (const SceneObject* o = &object; o; o = o->Parent()) {
-    if (!o->ActiveInHierarchy()) return 0.0f;
-    if (const Canvas* c = o->GetComponent<Canvas>(); c && !c->IsEnabled()) return 0.0f;
-    if (const CanvasGroup* g = o->GetComponent<CanvasGroup>()) {
-      alpha *= g->alpha;
-      if (g->ignoreParentGroups) break;
-    }
-  }
-  return alpha;
 }
 
 struct Sample {

@@ -14,9 +14,8 @@
 #include "engine/render/camera.h"
 #include "engine/rig/virtual_camera_brain.h"
 #include "engine/render/sprite_mask.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "game/autoplay/screen_rect.h"
 #include "game/base/ui_panel.h"
 #include "game/base/ui_transition.h"
 #include "game/frame/character_bounds.h"
@@ -83,20 +82,6 @@ SceneObject* FindPath(Scene& scene, const std::string& path) {
   return o;
 }
 
-// The opacity a player sees: every canvas above drawn, the groups above multiplied.
-float Opacity(const SceneObject& object) {
-  float alpha = 1.0f;
-  for (const SceneObject* o = &object; o; o = o->Parent()) {
-    if (!o->ActiveInHierarchy()) return 0.0f;
-    if (const Canvas* c = o->GetComponent<Canvas>(); c && !c->IsEnabled()) return 0.0f;
-    if (const CanvasGroup* g = o->GetComponent<CanvasGroup>()) {
-      alpha *= g->alpha;
-      if (g->ignoreParentGroups) break;
-    }
-  }
-  return alpha;
-}
-
 ScreenBox RectOf(const RectTransform& rt) {
   ScreenBox box{Vec2(INFINITY), Vec2(-INFINITY)};
   for (const Vec3& c : rt.WorldCorners()) {
@@ -141,7 +126,7 @@ class LayoutWatch final : public Component {
     const LevelMaster* level = levels ? levels->CurrentLevel() : nullptr;
     if (!ui || !level) return;
     const UIPanel* panel = ui->Current();
-    if (!panel || !panel->IsShown() || Opacity(panel->Owner()) < 0.999f) return;
+    if (!panel || !panel->IsShown() || SeenOpacity(panel->Owner()) < 0.999f) return;
     if (const UITransition* t = ui->Transition()) {
       const SpriteMask* mask = t->mask.Get();
       if (mask && mask->GetTransform().LocalScale().x < 0.999f) return;  // the iris is moving
@@ -167,7 +152,7 @@ class LayoutWatch final : public Component {
         continue;
       }
       const RectTransform* rt = o->GetComponent<RectTransform>();
-      if (!rt || Opacity(*o) < 0.999f) continue;  // not shown, or still fading
+      if (!rt || SeenOpacity(*o) < 0.999f) continue;  // not shown, or still fading
       // A card still sliding in is checked where it comes to rest.
       if (o->GetComponent<UITargetImage>() &&
           std::fabs(o->GetTransform().LocalPosition().x) > 0.5f) {
