@@ -147,11 +147,7 @@ PreparedCharacter PrepareCone(const CharacterSettings& settings) {
     assets.pattern2 = ShadeTexture("ConeChips", size, [&points](Vec2 uv, size_t texel) {
       const float around = AngleOf(uv) * 0.55f / 0.1f, up = points[texel].y / 0.1f;
       const float gx = std::floor(around), gy = std::floor(up);
-      const uint32_t h = (static_cast<uint32_t>(static_cast<int>(gx)) * 73856093u ^
-                          static_cast<uint32_t>(static_cast<int>(gy)) * 19349663u) *
-                         2654435761u;
-      const float cx = gx + 0.3f + 0.4f * static_cast<float>((h >> 8) & 255u) / 255.0f;
-      const float cy = gy + 0.3f + 0.4f * static_cast<float>((h >> 16) & 255u) / 255.0f;
+      const auto [cx, cy, h] = SpotInCell(gx, gy);
       const float chip = 1.0f - SmoothStep(0.13f, 0.18f, std::hypot(around - cx, (up - cy) * 1.4f));
       return Grey(1.0f - 0.55f * chip * ScoopAt(uv, points[texel].y));
     });

@@ -257,6 +257,14 @@ void ClipBuilder::Scale(const std::string& bone, const std::function<Vec3(float)
   Sample(CurvesOf(*clip, bone).scale, steps, clip->length, at);
 }
 
+CellSpot SpotInCell(float gx, float gy) {
+  const uint32_t h = (static_cast<uint32_t>(static_cast<int>(gx)) * 73856093u ^
+                      static_cast<uint32_t>(static_cast<int>(gy)) * 19349663u) *
+                     2654435761u;
+  return {gx + 0.3f + 0.4f * static_cast<float>((h >> 8) & 255u) / 255.0f,
+          gy + 0.3f + 0.4f * static_cast<float>((h >> 16) & 255u) / 255.0f, h};
+}
+
 float Wave(float phase, float cycles, float offset) {
   return std::sin((phase * cycles + offset) * 2.0f * kPi);
 }

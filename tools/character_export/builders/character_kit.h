@@ -101,6 +101,13 @@ RgbaF Hex(uint32_t rgb);  // 0xRRGGBB, opaque
 // A grey level for patterns (multiplied into the brush colour) and a red mask for stencils.
 RgbaF Grey(float level);
 RgbaF Mask(float inside);
+// A spot scattered in the grid cell (gx, gy) (whole numbers): its centre, jittered within the
+// middle 0.4 of the cell, and the cell's hash for choosing among variants.
+struct CellSpot {
+  float cx, cy;
+  uint32_t hash;
+};
+CellSpot SpotInCell(float gx, float gy);
 
 // ---- animation ----
 // A clip of `length` seconds built from motions sampled at even steps (each a function of the

@@ -169,11 +169,7 @@ PreparedCharacter PreparePenguin(const CharacterSettings& settings) {
       constexpr float kCell = 0.03f;
       const float around = AngleOf(uv) * 0.55f / kCell, up = points[texel].y / kCell;
       const float gx = std::floor(around), gy = std::floor(up);
-      const uint32_t h = (static_cast<uint32_t>(static_cast<int>(gx)) * 73856093u ^
-                          static_cast<uint32_t>(static_cast<int>(gy)) * 19349663u) *
-                         2654435761u;
-      const float cx = gx + 0.3f + 0.4f * static_cast<float>((h >> 8) & 255u) / 255.0f;
-      const float cy = gy + 0.3f + 0.4f * static_cast<float>((h >> 16) & 255u) / 255.0f;
+      const auto [cx, cy, h] = SpotInCell(gx, gy);
       const float speck = (h >> 28) % 3u == 0u
                               ? 1.0f - SmoothStep(0.16f, 0.24f, std::hypot(around - cx, up - cy))
                               : 0.0f;
