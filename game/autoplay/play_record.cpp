@@ -315,12 +315,12 @@ void PlayRecord::StepEnded(ControllerBase& step) {
   if (now.size() != paintBefore_->pixels.size() && paintCanvas->Canvas())
     now = paintCanvas->Canvas()->Pixels();
   if (now.size() != paintBefore_->pixels.size()) return;
-  std::vector<bool> changed(now.size(), false);
-  const std::vector<bool> paintable = paintBefore_->paintable;
+  std::vector<uint8_t> changed(now.size(), 0);
+  const std::vector<uint8_t> paintable = std::move(paintBefore_->paintable);
   for (size_t i = 0; i < now.size(); ++i) {
     if (now[i] == paintBefore_->pixels[i]) continue;
-    changed[i] = true;
-    ++(paintBefore_->paintable[i] ? run->paintedInside : run->paintedOutside);
+    changed[i] = 1;
+    ++(paintable[i] ? run->paintedInside : run->paintedOutside);
   }
   paintBefore_.reset();
   // How much of it the step's view showed, measured where the camera stands as the step ends.

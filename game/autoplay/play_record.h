@@ -128,7 +128,7 @@ class PlayRecord : public Component {
   struct PaintBefore {
     Ref<ControllerBase> step;
     std::vector<Rgba32> pixels;
-    std::vector<bool> paintable;
+    std::vector<uint8_t> paintable;  // 1 where the stencil lets paint
   };
   std::optional<PaintBefore> paintBefore_;
 };
