@@ -47,11 +47,11 @@ AutoplayRun Run(const std::filesystem::path& folder) {
         scene, {.seed = 1,
                 .maxFrames = 60 * 60 * kLevels * 2,
                 .setup = [](PlayerBot& bot) { bot.levels = kLevels; },
-                .done = [&scene](const PlayerBot&) {
-                  return scene.Service<AppControl>().QuitRequested().has_value();
-                }});
-    run.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                .done =
+                    [&scene](const PlayerBot&) {
+                      return scene.Service<AppControl>().QuitRequested().has_value();
+                    }});
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const SceneObject* autoplay = scene.FindRoot("Autoplay");
     const PlayerBot* bot = autoplay ? autoplay->GetComponent<PlayerBot>() : nullptr;
     run.levels = bot ? bot->LevelsPlayed() : 0;
