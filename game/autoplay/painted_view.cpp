@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -52,6 +53,26 @@ Side SureSide(const glm::vec3 (&s)[3], const ViewBounds& view) {
   return Side::kEach;
 }
 
+// Whether every point of a triangle faces the eye. The facing of a point is the dot of its
+// normal and the way to the eye, both linear in the point's weights, so it is a weighted mean
+// of the nine dots of each corner's normal with each corner's way to the eye: all of these well
+// above zero (or below) settle it, however the texels' values round.
+Side SureFacing(const glm::vec3 (&normals)[3], const glm::vec3 (&toEye)[3]) {
+  float lowest = INFINITY, highest = -INFINITY, scale = 0.0f;
+  for (const glm::vec3& n : normals) {
+    for (const glm::vec3& d : toEye) {
+      const float dot = glm::dot(n, d);
+      lowest = std::min(lowest, dot);
+      highest = std::max(highest, dot);
+      scale = std::max(scale, glm::length(n) * glm::length(d));
+    }
+  }
+  const float margin = scale * 1e-3f;
+  if (lowest > margin) return Side::kIn;
+  if (highest < -margin) return Side::kOut;
+  return Side::kEach;
+}
+
 }  // namespace
 
 std::optional<float> PaintedShareInView(const MeshRenderer& renderer, int size,
@@ -86,14 +107,29 @@ std::optional<float> PaintedShareInView(const MeshRenderer& renderer, int size,
     const glm::vec3& pa = mesh->positions[ia];
     const glm::vec3& pb = mesh->positions[ib];
     const glm::vec3& pc = mesh->positions[ic];
-    const glm::vec3 corners[3] = {
-        projection.WorldToScreenPoint(glm::vec3(toWorld * glm::vec4(pa, 1.0f))),
-        projection.WorldToScreenPoint(glm::vec3(toWorld * glm::vec4(pb, 1.0f))),
-        projection.WorldToScreenPoint(glm::vec3(toWorld * glm::vec4(pc, 1.0f)))};
+    const glm::vec3 worldCorners[3] = {glm::vec3(toWorld * glm::vec4(pa, 1.0f)),
+                                       glm::vec3(toWorld * glm::vec4(pb, 1.0f)),
+                                       glm::vec3(toWorld * glm::vec4(pc, 1.0f))};
+    const glm::vec3 corners[3] = {projection.WorldToScreenPoint(worldCorners[0]),
+                                  projection.WorldToScreenPoint(worldCorners[1]),
+                                  projection.WorldToScreenPoint(worldCorners[2])};
     const Side side = SureSide(corners, view);
+    Side facing = Side::kIn;
+    if (withNormals) {
+      const glm::vec3 normals[3] = {toWorldNormal * mesh->normals[ia],
+                                    toWorldNormal * mesh->normals[ib],
+                                    toWorldNormal * mesh->normals[ic]};
+      const glm::vec3 toEye[3] = {eye - worldCorners[0], eye - worldCorners[1],
+                                  eye - worldCorners[2]};
+      facing = SureFacing(normals, toEye);
+    }
     for (int y = y0; y <= y1; ++y) {
       uint8_t* row = open.data() + static_cast<size_t>(y) * size;
       for (int x = x0; x <= x1; ++x) {
+        // Most of a box is unmarked or placed already: eight texels at a time past those.
+        uint64_t eight;
+        while (x + 8 <= x1 + 1 && (std::memcpy(&eight, row + x, 8), eight == 0)) x += 8;
+        if (x > x1) break;
         if (!row[x]) continue;
         const glm::vec2 p(x + 0.5f, y + 0.5f);
         const float wb = ((p.x - a.x) * (c.y - a.y) - (c.x - a.x) * (p.y - a.y)) / area;
@@ -101,22 +137,23 @@ std::optional<float> PaintedShareInView(const MeshRenderer& renderer, int size,
         const float wa = 1.0f - wb - wc;
         if (wa < 0.0f || wb < 0.0f || wc < 0.0f) continue;
         row[x] = 0;
-        if (withNormals || side == Side::kEach) {
-          const glm::vec3 world(toWorld * glm::vec4(pa * wa + pb * wb + pc * wc, 1.0f));
-          if (withNormals) {
-            const glm::vec3 normal =
-                toWorldNormal *
-                (mesh->normals[ia] * wa + mesh->normals[ib] * wb + mesh->normals[ic] * wc);
-            if (glm::dot(normal, eye - world) <= 0.0f) continue;
-          }
-          ++found;
-          if (side == Side::kEach ? view.Holds(projection.WorldToScreenPoint(world))
-                                  : side == Side::kIn) {
-            ++shown;
-          }
-        } else {
+        if (facing == Side::kOut) continue;
+        if (facing == Side::kIn && side != Side::kEach) {
           ++found;
           shown += side == Side::kIn;
+          continue;
+        }
+        const glm::vec3 world(toWorld * glm::vec4(pa * wa + pb * wb + pc * wc, 1.0f));
+        if (facing == Side::kEach) {
+          const glm::vec3 normal =
+              toWorldNormal *
+              (mesh->normals[ia] * wa + mesh->normals[ib] * wb + mesh->normals[ic] * wc);
+          if (glm::dot(normal, eye - world) <= 0.0f) continue;
+        }
+        ++found;
+        if (side == Side::kEach ? view.Holds(projection.WorldToScreenPoint(world))
+                                : side == Side::kIn) {
+          ++shown;
         }
       }
     }
