@@ -75,38 +75,42 @@ Side SureFacing(const glm::vec3 (&normals)[3], const glm::vec3 (&toEye)[3]) {
 
 }  // namespace
 
-std::optional<float> PaintedShareInView(const MeshRenderer& renderer, int size,
-                                        std::span<const uint8_t> texels, const Camera& camera,
-                                        float inset, bool facingOnly) {
-  const Mesh* mesh = renderer.mesh.get();
-  if (!mesh || size <= 0 || texels.size() != static_cast<size_t>(size) * size ||
-      mesh->uvs.size() != mesh->positions.size()) {
+MeshView MeshView::Of(const MeshRenderer& renderer, const Camera& camera) {
+  const Screen& screen = camera.GetScene().GetScreen();
+  return {renderer.GetTransform().LocalToWorld(), camera.GetTransform().Position(),
+          camera.Projection(), screen.width, screen.height};
+}
+
+std::optional<float> PaintedShareInView(const Mesh& mesh, const MeshView& placed, int size,
+                                        std::span<const uint8_t> texels, float inset,
+                                        bool facingOnly) {
+  if (size <= 0 || texels.size() != static_cast<size_t>(size) * size ||
+      mesh.uvs.size() != mesh.positions.size()) {
     return std::nullopt;
   }
-  const glm::mat4 toWorld = renderer.GetTransform().LocalToWorld();
+  const glm::mat4& toWorld = placed.toWorld;
   const glm::mat3 toWorldNormal = glm::transpose(glm::inverse(glm::mat3(toWorld)));
-  const bool withNormals = facingOnly && mesh->normals.size() == mesh->positions.size();
-  const glm::vec3 eye = camera.GetTransform().Position();
-  const ScreenProjection projection = camera.Projection();
-  const Screen& screen = camera.GetScene().GetScreen();
-  const ViewBounds view{{screen.width * inset, screen.height * inset},
-                        {screen.width * (1.0f - inset), screen.height * (1.0f - inset)}};
+  const bool withNormals = facingOnly && mesh.normals.size() == mesh.positions.size();
+  const glm::vec3 eye = placed.eye;
+  const ScreenProjection& projection = placed.projection;
+  const ViewBounds view{{placed.width * inset, placed.height * inset},
+                        {placed.width * (1.0f - inset), placed.height * (1.0f - inset)}};
   // Marked and not yet placed: a texel two triangles share counts once.
   std::vector<uint8_t> open(texels.begin(), texels.end());
   int found = 0, shown = 0;
   const float n = static_cast<float>(size);
-  for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
-    const uint32_t ia = mesh->indices[t], ib = mesh->indices[t + 1], ic = mesh->indices[t + 2];
-    const glm::vec2 a = mesh->uvs[ia] * n, b = mesh->uvs[ib] * n, c = mesh->uvs[ic] * n;
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const uint32_t ia = mesh.indices[t], ib = mesh.indices[t + 1], ic = mesh.indices[t + 2];
+    const glm::vec2 a = mesh.uvs[ia] * n, b = mesh.uvs[ib] * n, c = mesh.uvs[ic] * n;
     const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
     if (std::fabs(area) < 1e-12f) continue;
     const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
     const int x1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
     const int y1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-    const glm::vec3& pa = mesh->positions[ia];
-    const glm::vec3& pb = mesh->positions[ib];
-    const glm::vec3& pc = mesh->positions[ic];
+    const glm::vec3& pa = mesh.positions[ia];
+    const glm::vec3& pb = mesh.positions[ib];
+    const glm::vec3& pc = mesh.positions[ic];
     const glm::vec3 worldCorners[3] = {glm::vec3(toWorld * glm::vec4(pa, 1.0f)),
                                        glm::vec3(toWorld * glm::vec4(pb, 1.0f)),
                                        glm::vec3(toWorld * glm::vec4(pc, 1.0f))};
@@ -116,9 +120,9 @@ std::optional<float> PaintedShareInView(const MeshRenderer& renderer, int size,
     const Side side = SureSide(corners, view);
     Side facing = Side::kIn;
     if (withNormals) {
-      const glm::vec3 normals[3] = {toWorldNormal * mesh->normals[ia],
-                                    toWorldNormal * mesh->normals[ib],
-                                    toWorldNormal * mesh->normals[ic]};
+      const glm::vec3 normals[3] = {toWorldNormal * mesh.normals[ia],
+                                    toWorldNormal * mesh.normals[ib],
+                                    toWorldNormal * mesh.normals[ic]};
       const glm::vec3 toEye[3] = {eye - worldCorners[0], eye - worldCorners[1],
                                   eye - worldCorners[2]};
       facing = SureFacing(normals, toEye);
@@ -145,9 +149,8 @@ std::optional<float> PaintedShareInView(const MeshRenderer& renderer, int size,
         }
         const glm::vec3 world(toWorld * glm::vec4(pa * wa + pb * wb + pc * wc, 1.0f));
         if (facing == Side::kEach) {
-          const glm::vec3 normal =
-              toWorldNormal *
-              (mesh->normals[ia] * wa + mesh->normals[ib] * wb + mesh->normals[ic] * wc);
+          const glm::vec3 normal = toWorldNormal * (mesh.normals[ia] * wa + mesh.normals[ib] * wb +
+                                                    mesh.normals[ic] * wc);
           if (glm::dot(normal, eye - world) <= 0.0f) continue;
         }
         ++found;

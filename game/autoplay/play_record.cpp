@@ -114,7 +114,10 @@ void PlayRecord::OnCreate() {
     }
   }
   RunReport& report = GetScene().Service<RunReport>();
-  report.AddSection("levels", *this, [this](std::string& out) { WriteLevels(out); });
+  report.AddSection("levels", *this, [this](std::string& out) {
+    SettleShares();
+    WriteLevels(out);
+  });
   report.AddSection("uiStates", *this, [this](std::string& out) { WriteStates(out); });
   report.AddSection("balance", *this, [](std::string& out) {
     if (const MoneyService* money = MoneyService::Default()) {
@@ -288,9 +291,9 @@ void PlayRecord::StepAppeared(ControllerBase& step) {
       PaintBefore before{Ref<ControllerBase>(step), {pixels.begin(), pixels.end()}, {}};
       const int size = pixelStore.CanvasSize();
       before.paintable.resize(before.pixels.size());
-      for (size_t i = 0; i < before.pixels.size(); ++i) {
-        before.paintable[i] =
-            pixelStore.CanPaint(static_cast<int>(i % size), static_cast<int>(i / size));
+      uint8_t* paintable = before.paintable.data();
+      for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) *paintable++ = pixelStore.CanPaint(x, y);
       }
       paintBefore_ = std::move(before);
     }
@@ -316,7 +319,7 @@ void PlayRecord::StepEnded(ControllerBase& step) {
     now = paintCanvas->Canvas()->Pixels();
   if (now.size() != paintBefore_->pixels.size()) return;
   std::vector<uint8_t> changed(now.size(), 0);
-  const std::vector<uint8_t> paintable = std::move(paintBefore_->paintable);
+  std::vector<uint8_t> paintable = std::move(paintBefore_->paintable);
   for (size_t i = 0; i < now.size(); ++i) {
     if (now[i] == paintBefore_->pixels[i]) continue;
     changed[i] = 1;
@@ -326,20 +329,45 @@ void PlayRecord::StepEnded(ControllerBase& step) {
   // How much of it the step's view showed, measured where the camera stands as the step ends.
   const auto* renderer = dynamic_cast<const MeshRenderer*>(paintCanvas->targetRenderer.Get());
   const Camera* camera = Camera::Main(GetScene());
+  if (!renderer || !renderer->mesh || !camera) return;
   const int size = static_cast<int>(std::lround(std::sqrt(static_cast<double>(now.size()))));
-  if (renderer && camera) {
-    if (const auto share = PaintedShareInView(*renderer, size, changed, *camera, kViewInset)) {
-      run->inView = *share;
-    }
-    // A free-drawing step's region is where its stencil lets paint, of the side the view faces:
-    // a figure cut by the screen's edge shows there, however the player's strokes went.
-    if (run->mode != "path") {
-      if (const auto share =
-              PaintedShareInView(*renderer, size, paintable, *camera, kViewInset, true)) {
-        run->regionInView = *share;
-      }
-    }
+  // A free-drawing step's region is where its stencil lets paint, of the side the view faces:
+  // a figure cut by the screen's edge shows there, however the player's strokes went.
+  const bool region = run->mode != "path";
+  const Mesh& drawn = *renderer->mesh;
+  auto mesh = std::make_shared<Mesh>();
+  mesh->positions = drawn.positions;
+  mesh->normals = drawn.normals;
+  mesh->uvs = drawn.uvs;
+  mesh->indices = drawn.indices;
+  LevelRun& level = levels_.back();  // RunOf found the step in the running level
+  pendingShares_.push_back(
+      {levels_.size() - 1, static_cast<size_t>(run - level.steps.data()),
+       worker_.Run([mesh = std::shared_ptr<const Mesh>(std::move(mesh)),
+                    view = MeshView::Of(*renderer, *camera), size, changed = std::move(changed),
+                    paintable = region ? std::move(paintable) : std::vector<uint8_t>(), region] {
+         Shares shares;
+         if (const auto share = PaintedShareInView(*mesh, view, size, changed, kViewInset)) {
+           shares.inView = *share;
+         }
+         if (region) {
+           if (const auto share =
+                   PaintedShareInView(*mesh, view, size, paintable, kViewInset, true)) {
+             shares.regionInView = *share;
+           }
+         }
+         return shares;
+       })});
+}
+
+void PlayRecord::SettleShares() {
+  for (PendingShares& pending : pendingShares_) {
+    const Shares shares = pending.job.Get();
+    StepRun& run = levels_[pending.level].steps[pending.step];
+    run.inView = shares.inView;
+    run.regionInView = shares.regionInView;
   }
+  pendingShares_.clear();
 }
 
 void PlayRecord::UIStateChanged(UIState, UIState to) {

@@ -55,10 +55,12 @@ void BM_PaintedShareInView(benchmark::State& state) {
   for (auto _ : state) {
     const auto share =
         kPlain ? PaintedShareInViewReference(*s.renderer, kCanvas, texels, *s.camera, 0.02f, region)
-               : PaintedShareInView(*s.renderer, kCanvas, texels, *s.camera, 0.02f, region);
+               : PaintedShareInView(*s.renderer->mesh, MeshView::Of(*s.renderer, *s.camera),
+                                    kCanvas, texels, 0.02f, region);
     benchmark::DoNotOptimize(share);
   }
-  const auto share = PaintedShareInView(*s.renderer, kCanvas, texels, *s.camera, 0.02f, region);
+  const auto share = PaintedShareInView(*s.renderer->mesh, MeshView::Of(*s.renderer, *s.camera),
+                                        kCanvas, texels, 0.02f, region);
   state.counters["share"] = share.value_or(-1.0f);
 }
 BENCHMARK(BM_PaintedShareInView<false>)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

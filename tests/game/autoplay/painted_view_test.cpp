@@ -41,6 +41,8 @@ class PaintedViewTest : public ::testing::Test {
     return texels;
   }
 
+  MeshView Placed() const { return MeshView::Of(*renderer, *camera); }
+
   Scene scene;
   Camera* camera = nullptr;
   MeshRenderer* renderer = nullptr;
@@ -64,7 +66,7 @@ TEST_F(PaintedViewTest, TheShareOfTheMarkedTexelsTheCameraShows) {
   for (const Case& c : cases) {
     renderer->GetTransform().SetPosition({c.quadX, 0, 0});
     const auto share =
-        PaintedShareInView(*renderer, kSize, Columns(c.from, c.to), *camera, c.inset);
+        PaintedShareInView(*renderer->mesh, Placed(), kSize, Columns(c.from, c.to), c.inset);
     ASSERT_TRUE(share.has_value()) << c.quadX << " " << c.from;
     EXPECT_NEAR(*share, c.share, 1.0f / kSize + 1e-4f)
         << c.quadX << " " << c.from << " " << c.inset;
@@ -72,15 +74,16 @@ TEST_F(PaintedViewTest, TheShareOfTheMarkedTexelsTheCameraShows) {
 }
 
 TEST_F(PaintedViewTest, NothingMarkedOnTheMeshOrFacingTheCameraGivesNoShare) {
-  EXPECT_FALSE(PaintedShareInView(*renderer, kSize, Columns(0, 0), *camera, 0.0f));
-  EXPECT_FALSE(PaintedShareInView(*renderer, kSize + 1, Columns(0, kSize), *camera, 0.0f))
+  EXPECT_FALSE(PaintedShareInView(*renderer->mesh, Placed(), kSize, Columns(0, 0), 0.0f));
+  EXPECT_FALSE(PaintedShareInView(*renderer->mesh, Placed(), kSize + 1, Columns(0, kSize), 0.0f))
       << "a canvas of another size";
   // Seen from behind, the quad's face turns away: counted without the facing rule, not with it.
   SceneObject& behind = camera->Owner();
   behind.GetTransform().SetPositionAndRotation({0, 0, 3}, Euler({0, 180, 0}));
-  EXPECT_NEAR(PaintedShareInView(*renderer, kSize, Columns(0, kSize), *camera, 0.0f).value_or(-1),
-              1.0f, 1e-4f);
-  EXPECT_FALSE(PaintedShareInView(*renderer, kSize, Columns(0, kSize), *camera, 0.0f, true));
+  EXPECT_NEAR(
+      PaintedShareInView(*renderer->mesh, Placed(), kSize, Columns(0, kSize), 0.0f).value_or(-1),
+      1.0f, 1e-4f);
+  EXPECT_FALSE(PaintedShareInView(*renderer->mesh, Placed(), kSize, Columns(0, kSize), 0.0f, true));
 }
 
 // The game's version skips the projection of triangles wholly inside or outside the view; the
@@ -122,7 +125,8 @@ TEST_F(PaintedViewTest, GivesTheShareThePlainVersionGives) {
     for (const std::vector<uint8_t>* texels : masks) {
       for (float inset : {0.0f, 0.02f, 0.2f}) {
         for (bool facing : {false, true}) {
-          const auto fast = PaintedShareInView(*renderer, kCanvas, *texels, *camera, inset, facing);
+          const auto fast =
+              PaintedShareInView(*renderer->mesh, Placed(), kCanvas, *texels, inset, facing);
           const auto plain =
               PaintedShareInViewReference(*renderer, kCanvas, *texels, *camera, inset, facing);
           ASSERT_EQ(fast.has_value(), plain.has_value()) << v.at.x << " " << v.at.z;
