@@ -4,6 +4,7 @@
 #include "engine/render/texture_2d.h"
 #include "game/frame/character.h"
 #include "game/frame/gallery.h"
+#include "game/frame/gallery_writer.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/level_master.h"
 #include "game/painting/paint_canvas.h"
@@ -37,15 +38,28 @@ void GalleryRecorder::Keep(const LevelMaster& level) {
   const Texture2D* texture = canvas ? canvas->Canvas().get() : nullptr;
   if (gallery.Folder().empty() || !texture) return;
   std::string error;
-  const auto picture = Gallery::Scale(texture->Pixels(), texture->Width(), Gallery::kPictureSize);
-  if (!gallery.Add(picture, error)) {
+  std::filesystem::path file;
+  const std::span<const Rgba32> pixels = texture->Pixels();
+  const Ref<GalleryRecorder> self(*this);
+  const bool opened = GetScene().Service<GalleryWriter>().Add(
+      gallery, {pixels.begin(), pixels.end()}, texture->Width(), file, error,
+      [self](const std::filesystem::path& lost, const std::string& why) {
+        if (GalleryRecorder* recorder = self.Get()) recorder->Lost(lost, why);
+      });
+  if (!opened) {
     GetScene().GetLog().Warn("gallery: cannot keep the painting: " + error);
     return;
   }
   ++written_;
-  last_ = gallery.Pictures().front();
+  last_ = file;
   GetScene().GetLog().Info("gallery: kept " + last_.filename().string());
   OnKept.Raise(last_.filename().string());
+}
+
+void GalleryRecorder::Lost(const std::filesystem::path& file, const std::string& why) {
+  --written_;
+  GetScene().GetLog().Warn("gallery: cannot keep the painting: " + why);
+  OnLost.Raise(file.filename().string());
 }
 
 }  // namespace dabble

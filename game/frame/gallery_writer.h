@@ -1,0 +1,46 @@
+#pragma once
+// GalleryWriter: keeps the gallery's pictures off the frame. Scaling a canvas to a picture,
+// encoding it as PNG and saving it take longer than a frame (about 20 ms on a desktop
+// processor), and the win must not stall on them. The picture's file is named and opened at
+// once, so a folder that cannot take it is known then; the rest runs on a worker. Reading the
+// gallery (Gallery::Of) first finishes every picture handed over.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/core/worker.h"
+#include "engine/math/color.h"
+#include "game/frame/gallery.h"
+
+namespace dabble {
+
+class GalleryWriter final : public SceneService {
+ public:
+  explicit GalleryWriter(Scene&) {}
+  // Tests pick the inline worker, which writes when Finish waits.
+  GalleryWriter(Scene&, Worker::Mode mode) : worker_(mode) {}
+  // Finishes the writes still running (without calling back: the scene is going).
+  ~GalleryWriter() override;
+
+  // Makes `canvas` (`size` x `size`, bottom row first) the newest picture of `gallery`. False,
+  // with `error`, when its file cannot be opened; else `file` is the picture's path, and a
+  // write that fails after all calls `failed` with the file and the reason, from Finish.
+  using Failed = std::function<void(const std::filesystem::path&, const std::string&)>;
+  bool Add(const Gallery& gallery, std::vector<Rgba32> canvas, int size,
+           std::filesystem::path& file, std::string& error, Failed failed);
+  // Waits until every picture handed over is written (or has failed and said so).
+  void Finish();
+
+ private:
+  struct Pending {
+    std::filesystem::path file;
+    Job<std::string> job;  // the error of a failed write, else empty
+    Failed failed;
+  };
+  Worker worker_;
+  std::vector<Pending> pending_;  // after worker_: dropped before it stops
+};
+
+}  // namespace dabble
