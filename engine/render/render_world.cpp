@@ -66,7 +66,6 @@ void RenderWorld::BuildFrame(RenderFrame& frame) {
   frame.width = scene_.GetScreen().width;
   frame.height = scene_.GetScreen().height;
   frame.lighting = lighting;
-  frame.cameras.clear();
   frame.bones.clear();
   frame.quads.clear();
   frame.overlay.Clear();
@@ -77,8 +76,14 @@ void RenderWorld::BuildFrame(RenderFrame& frame) {
   }
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (Camera* camera : cameras) {
-    CameraPass& pass = frame.cameras.emplace_back();
+  // The passes of the last frame are reused, so that their lists keep their room.
+  frame.cameras.resize(cameras.size());
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    Camera* camera = cameras[i];
+    CameraPass& pass = frame.cameras[i];
+    pass.opaque.clear();
+    pass.masks.clear();
+    pass.transparent.clear();
     pass.view = camera->ViewMatrix();
     pass.projection = camera->ProjectionMatrix();
     pass.position = camera->GetTransform().Position();
