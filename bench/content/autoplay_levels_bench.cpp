@@ -5,7 +5,9 @@
 // frames as fast as they run.
 // Counters: levels_per_second, the levels over the frames' time; with_start_up, the same with
 // the game's building (content loaded, the first level spawned) counted in; frame_us, the mean
-// frame; start_up_ms, the building alone.
+// frame; start_up_ms, the building alone; levels_per_cpu_second, the levels over the processor
+// time the frames took on the game's thread (what the first figure is on a machine with a core
+// to spare; the others wait for the core on a busy one).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -80,6 +82,8 @@ void BM_AutoplayLevels(benchmark::State& state) {
   state.counters["frame_us"] =
       last.frames.frameMs.empty() ? 0 : frames * 1e6 / last.frames.frameMs.size();
   state.counters["start_up_ms"] = (last.seconds - frames) * 1000.0;
+  state.counters["levels_per_cpu_second"] =
+      last.frames.cpuSeconds > 0 ? last.levels / last.frames.cpuSeconds : 0;
   state.SetLabel(std::to_string(last.levels) + " levels, null devices, seed 1");
 }
 BENCHMARK(BM_AutoplayLevels)

@@ -13,15 +13,15 @@ GalleryWriter::~GalleryWriter() {
 
 bool GalleryWriter::Add(const Gallery& gallery, std::vector<Rgba32> canvas, int size,
                         std::filesystem::path& file, std::string& error, Failed failed) {
+  Finish();  // the picture before it is in the folder, so that this one is numbered after it
   auto opened = std::make_shared<Gallery::Opened>(gallery.Open(error));
   if (!opened->file) return false;
   file = opened->file->Path();
   pending_.push_back({file, worker_.Run([opened, canvas = std::move(canvas), size] {
-                        std::string why;
-                        const std::vector<Rgba32> picture =
-                            Gallery::Scale(canvas, size, Gallery::kPictureSize);
-                        Gallery::Commit(*opened, picture, why);
-                        return why;
+                        Written written;
+                        written.picture = Gallery::Scale(canvas, size, Gallery::kPictureSize);
+                        Gallery::Commit(*opened, written.picture, written.error);
+                        return written;
                       }),
                       std::move(failed)});
   return true;
@@ -31,9 +31,22 @@ void GalleryWriter::Finish() {
   std::vector<Pending> done = std::move(pending_);
   pending_.clear();
   for (Pending& pending : done) {
-    const std::string why = pending.job.Get();
-    if (!why.empty() && pending.failed) pending.failed(pending.file, why);
+    Written written = pending.job.Get();
+    std::erase_if(kept_, [&pending](const Kept& k) { return k.file == pending.file; });
+    if (!written.error.empty()) {
+      if (pending.failed) pending.failed(pending.file, written.error);
+      continue;
+    }
+    kept_.push_back({pending.file, std::move(written.picture)});
+    if (kept_.size() > kKept) kept_.erase(kept_.begin());
   }
+}
+
+const std::vector<Rgba32>* GalleryWriter::Picture(const std::filesystem::path& file) const {
+  for (const Kept& k : kept_) {
+    if (k.file == file) return &k.picture;
+  }
+  return nullptr;
 }
 
 }  // namespace dabble

@@ -70,6 +70,33 @@ TEST_F(GalleryWriterTest, APictureIsWrittenAsAddWritesItBeforeTheGalleryIsRead) 
   EXPECT_EQ(failures, 0);
 }
 
+TEST_F(GalleryWriterTest, TheLatestPicturesWrittenStayInMemoryAsTheirFilesRead) {
+  GalleryWriter& writer = scene.Service<GalleryWriter>();
+  const Gallery gallery(root / "gallery");
+  std::vector<std::filesystem::path> files;
+  for (size_t i = 0; i <= GalleryWriter::kKept; ++i) {
+    std::vector<Rgba32> canvas(static_cast<size_t>(Gallery::kPictureSize) * Gallery::kPictureSize,
+                               Rgba32{static_cast<uint8_t>(i), 7, 9, 255});
+    canvas[5] = {1, 2, 3, 4};  // rows keep their order
+    std::filesystem::path file;
+    std::string error;
+    ASSERT_TRUE(writer.Add(gallery, canvas, Gallery::kPictureSize, file, error, nullptr)) << error;
+    files.push_back(file);
+  }
+  writer.Finish();
+  EXPECT_EQ(files.back().filename(), "painting-9.png");
+  EXPECT_EQ(writer.Picture(files.front()), nullptr) << "the oldest is let go";
+  for (size_t i = 1; i < files.size(); ++i) {
+    const std::vector<Rgba32>* kept = writer.Picture(files[i]);
+    ASSERT_NE(kept, nullptr) << files[i];
+    std::vector<Rgba32> read;
+    std::string error;
+    ASSERT_TRUE(Gallery::Read(files[i], read, error)) << error;
+    EXPECT_TRUE(*kept == read) << files[i];
+  }
+  EXPECT_EQ(writer.Picture(root / "gallery" / "painting-99.png"), nullptr);
+}
+
 TEST_F(GalleryWriterTest, AFolderThatCannotTakeThePictureRefusesItAtOnce) {
   std::filesystem::create_directories(root);
   std::ofstream(root / "gallery") << "a file where the folder would be";
@@ -96,6 +123,7 @@ TEST_F(GalleryWriterTest, AWriteThatFailsAfterTheFileWasOpenedSaysSoFromFinish) 
   writer.Finish();
   EXPECT_EQ(lost, file);
   EXPECT_FALSE(why.empty());
+  EXPECT_EQ(writer.Picture(file), nullptr);
   EXPECT_TRUE(Gallery(root / "gallery").Pictures().empty());
 }
 
