@@ -295,10 +295,14 @@ void PlayRecord::StepAppeared(ControllerBase& step) {
       const auto pixels = pixelStore.Pixels();
       PaintBefore before{Ref<ControllerBase>(step), {pixels.begin(), pixels.end()}, {}};
       const int size = pixelStore.CanvasSize();
-      before.paintable.resize(before.pixels.size());
-      uint8_t* paintable = before.paintable.data();
-      for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) *paintable++ = pixelStore.CanPaint(x, y);
+      if (!pixelStore.HasStencil()) {
+        before.paintable.assign(before.pixels.size(), pixelStore.CanPaint(0, 0));  // all alike
+      } else {
+        before.paintable.resize(before.pixels.size());
+        uint8_t* paintable = before.paintable.data();
+        for (int y = 0; y < size; ++y) {
+          for (int x = 0; x < size; ++x) *paintable++ = pixelStore.CanPaint(x, y);
+        }
       }
       paintBefore_ = std::move(before);
     }
