@@ -62,6 +62,16 @@ inline U4 ToByte(F4 y, float k) {
   return __builtin_convertvector(__builtin_convertvector(y, I4), U4);
 }
 
+// As in the x86 fill (canvas_kernels_x86.cpp): the lines far ahead are asked for whether or not
+// the stencil skips the pixels here, so the prefetcher does not stall at a shape's edges.
+constexpr size_t kPrefetchAhead = 1024;  // pixels: 4 KiB
+
+inline void PrefetchFill(const Rgba32* pattern, const Rgba32* pixels, size_t i, size_t n) {
+  if (i + kPrefetchAhead >= n) return;
+  __builtin_prefetch(pixels + i + kPrefetchAhead);
+  if (pattern) __builtin_prefetch(pattern + i + kPrefetchAhead);
+}
+
 inline U4 Pack(U4 r, U4 g, U4 b, U4 a) { return r | (g << 8) | (b << 16) | (a << 24); }
 
 inline F4 Mix(F4 p, F4 b, F4 s) { return p + (b - p) * s; }
@@ -75,6 +85,7 @@ size_t Fill4(RgbaF color, const Rgba32* pattern, const uint8_t* stencil, Rgba32*
   const F4 cb = zero + color.b * k, ca = zero + color.a * k;
   const size_t end = n & ~size_t{3};
   for (size_t i = 0; i < end; i += 4) {
+    PrefetchFill(kPattern ? pattern : nullptr, pixels, i, n);
     uint32_t any;
     std::memcpy(&any, stencil + i, sizeof any);
     if (any == 0) continue;  // p + (b - p) * 0 is p again
