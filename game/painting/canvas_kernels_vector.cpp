@@ -27,6 +27,9 @@ constexpr float kUnscale24 = 0x1p-24f;
 constexpr float kToByte24 = 255.0f * 0x1p-24f;
 constexpr float kToByte48 = 255.0f * 0x1p-48f;
 
+// Every lane f (a plain copy: 0 + f would be an add the compiler must keep, for f = -0).
+inline F4 Splat(float f) { return F4{f, f, f, f}; }
+
 inline U4 LoadPixels(const Rgba32* p) {
   U4 v;
   std::memcpy(&v, p, sizeof v);
@@ -161,10 +164,10 @@ template <bool kPattern, bool kStencil>
                                               const Rgba32* pixels, size_t k, U4& out) {
   // p + (out - p) * 0 is p, whose byte is the pixel's own.
   if (kStencil && AllFour(stencil + k, 0)) return false;
-  const F4 zero = {}, one = zero + 1.0f;
+  const F4 one = Splat(1.0f);
   F4 al;
   std::memcpy(&al, alpha + k, sizeof al);
-  F4 br = zero + color.r, bg = zero + color.g, bb = zero + color.b, ba = zero + color.a;
+  F4 br = Splat(color.r), bg = Splat(color.g), bb = Splat(color.b), ba = Splat(color.a);
   if constexpr (kPattern) {
     // The pattern tints the brush, alpha included, before it blends.
     const U4 pt = LoadPixels(pattern + k);
