@@ -40,7 +40,7 @@ inline void StorePixels(Rgba32* p, U4 v) { std::memcpy(static_cast<void*>(p), &v
 
 // 2^24 * b / 255 from lanes holding a byte b.
 inline F4 Scaled(U4 b) {
-  const I4 x = __builtin_convertvector(b | (b << 8) | (b << 16), I4);
+  const I4 x = __builtin_convertvector(b * 0x010101u, I4);
   const F4 f = __builtin_convertvector(x, F4);
   I4 bits;
   std::memcpy(&bits, &f, sizeof bits);
@@ -120,7 +120,7 @@ inline F4 Over(F4 oc, F4 pc, F4 oa, F4 rest) { return oc * oa + pc * rest; }
 template <int c>
 inline F4 Unit(U4 px) {
   const U4 b = (px >> (8 * c)) & 0xffu;
-  const I4 x = __builtin_convertvector(b | (b << 8) | (b << 16), I4);
+  const I4 x = __builtin_convertvector(b * 0x010101u, I4);
   const F4 f = __builtin_convertvector(x, F4);
   I4 bits;
   std::memcpy(&bits, &f, sizeof bits);
