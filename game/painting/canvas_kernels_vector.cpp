@@ -255,6 +255,17 @@ size_t StampRow(RgbaF color, const float* alpha, const Rgba32* pattern, const ui
                  : Stamp4<false, false>(color, alpha, pattern, stencil, pixels, n);
 }
 
+size_t UnitsToBytes(const float* v, uint8_t* bytes, size_t n) {
+  const size_t end = n & ~size_t{3};
+  for (size_t k = 0; k < end; k += 4) {
+    F4 lanes;
+    std::memcpy(&lanes, v + k, sizeof lanes);
+    const B4 out = __builtin_convertvector(UnitToByte(lanes), B4);
+    std::memcpy(bytes + k, &out, sizeof out);
+  }
+  return end;
+}
+
 size_t BakeOverlay(const Rgba32* source, const Rgba32* over, Rgba32* pixels, Rgba32* backup,
                    size_t n) {
   const F4 one = F4{} + 0x1p24f;

@@ -22,5 +22,8 @@ size_t BakeOverlay(const Rgba32* source, const Rgba32* over, Rgba32* pixels, Rgb
 // alpha[k] lies in 0..1 (the form leans on it; see the .cpp).
 size_t StampRow(RgbaF color, const float* alpha, const Rgba32* pattern, const uint8_t* stencil,
                 Rgba32* pixels, size_t n);
+// The row stamp's float-to-byte step: bytes[k] = FloatToByte(v[k]) for every v[k] that is not
+// NaN (a NaN's byte is unspecified; no stamp value is one).
+size_t UnitsToBytes(const float* v, uint8_t* bytes, size_t n);
 
 }  // namespace dabble::vec

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/scene/encoded_image.h"
+#include "game/painting/canvas_kernels_vector.h"
 #include "game/painting/canvas_pixels.h"
 #include "tests/support/canvas_reference.h"
 
@@ -325,6 +327,34 @@ void BM_MemoryAllPresent(benchmark::State& state) {
   state.counters["referenceMiB"] = double(refBytes) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_MemoryAllPresent)->Iterations(1);
+
+// The row stamp's float-to-byte step against FloatToByte for every float that is not NaN (too
+// slow for every test run, so a benchmark that fails on the first difference).
+void BM_RowStampToByte_EqualsFloatToByteForEveryFloat(benchmark::State& state) {
+  constexpr size_t kBatch = 1 << 16;
+  std::vector<float> v(kBatch);
+  std::vector<uint8_t> bytes(kBatch);
+  for (auto _ : state) {
+    for (uint64_t first = 0; first < (uint64_t{1} << 32); first += kBatch) {
+      for (size_t k = 0; k < kBatch; ++k) {
+        const uint32_t bits = static_cast<uint32_t>(first + k);
+        std::memcpy(&v[k], &bits, sizeof bits);
+      }
+      vec::UnitsToBytes(v.data(), bytes.data(), kBatch);
+      for (size_t k = 0; k < kBatch; ++k) {
+        if (std::isnan(v[k]) || bytes[k] == FloatToByte(v[k])) continue;
+        const std::string at = "differs at bits " + std::to_string(first + k) + ": " +
+                               std::to_string(bytes[k]) + " instead of " +
+                               std::to_string(FloatToByte(v[k]));
+        return state.SkipWithError(at.c_str());
+      }
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) << 32);
+}
+BENCHMARK(BM_RowStampToByte_EqualsFloatToByteForEveryFloat)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // ---- From cold caches, against the memory floor ----
 // The floor of a kernel is the time a memcpy would take to move the bytes the kernel must read
