@@ -20,6 +20,7 @@ std::span<const CharacterEntry> GameCharacters() {
       {"Penguin", &PreparePenguin, &BuildPenguin},
       {"Cone", &PrepareCone, &BuildCone},
       {"Ladybug", &PrepareLadybug, &BuildLadybug},
+      {"Submarine", &PrepareSubmarine, &BuildSubmarine},
   };
   return kCharacters;
 }

@@ -38,6 +38,7 @@ PreparedCharacter PrepareTeapot(const CharacterSettings& settings);
 PreparedCharacter PreparePenguin(const CharacterSettings& settings);
 PreparedCharacter PrepareCone(const CharacterSettings& settings);
 PreparedCharacter PrepareLadybug(const CharacterSettings& settings);
+PreparedCharacter PrepareSubmarine(const CharacterSettings& settings);
 
 Character& BuildPebble(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
@@ -71,6 +72,8 @@ Character& BuildCone(Scene& scene, SceneObject* parent, const CharacterSettings&
                      const PreparedCharacter& prepared);
 Character& BuildLadybug(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                         const PreparedCharacter& prepared);
+Character& BuildSubmarine(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                          const PreparedCharacter& prepared);
 
 // Every character by name ("Pebble", "Cat", ...), for levels, generators and previews.
 struct CharacterEntry {
