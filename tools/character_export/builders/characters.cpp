@@ -21,6 +21,7 @@ std::span<const CharacterEntry> GameCharacters() {
       {"Cone", &PrepareCone, &BuildCone},
       {"Ladybug", &PrepareLadybug, &BuildLadybug},
       {"Submarine", &PrepareSubmarine, &BuildSubmarine},
+      {"Pumpkin", &PreparePumpkin, &BuildPumpkin},
   };
   return kCharacters;
 }

@@ -39,6 +39,7 @@ PreparedCharacter PreparePenguin(const CharacterSettings& settings);
 PreparedCharacter PrepareCone(const CharacterSettings& settings);
 PreparedCharacter PrepareLadybug(const CharacterSettings& settings);
 PreparedCharacter PrepareSubmarine(const CharacterSettings& settings);
+PreparedCharacter PreparePumpkin(const CharacterSettings& settings);
 
 Character& BuildPebble(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
@@ -74,6 +75,8 @@ Character& BuildLadybug(Scene& scene, SceneObject* parent, const CharacterSettin
                         const PreparedCharacter& prepared);
 Character& BuildSubmarine(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                           const PreparedCharacter& prepared);
+Character& BuildPumpkin(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                        const PreparedCharacter& prepared);
 
 // Every character by name ("Pebble", "Cat", ...), for levels, generators and previews.
 struct CharacterEntry {
