@@ -22,6 +22,7 @@ std::span<const CharacterEntry> GameCharacters() {
       {"Ladybug", &PrepareLadybug, &BuildLadybug},
       {"Submarine", &PrepareSubmarine, &BuildSubmarine},
       {"Pumpkin", &PreparePumpkin, &BuildPumpkin},
+      {"Snowman", &PrepareSnowman, &BuildSnowman},
   };
   return kCharacters;
 }

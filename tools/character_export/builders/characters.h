@@ -40,6 +40,7 @@ PreparedCharacter PrepareCone(const CharacterSettings& settings);
 PreparedCharacter PrepareLadybug(const CharacterSettings& settings);
 PreparedCharacter PrepareSubmarine(const CharacterSettings& settings);
 PreparedCharacter PreparePumpkin(const CharacterSettings& settings);
+PreparedCharacter PrepareSnowman(const CharacterSettings& settings);
 
 Character& BuildPebble(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
@@ -76,6 +77,8 @@ Character& BuildLadybug(Scene& scene, SceneObject* parent, const CharacterSettin
 Character& BuildSubmarine(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                           const PreparedCharacter& prepared);
 Character& BuildPumpkin(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                        const PreparedCharacter& prepared);
+Character& BuildSnowman(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                         const PreparedCharacter& prepared);
 
 // Every character by name ("Pebble", "Cat", ...), for levels, generators and previews.
