@@ -23,6 +23,7 @@ std::span<const CharacterEntry> GameCharacters() {
       {"Submarine", &PrepareSubmarine, &BuildSubmarine},
       {"Pumpkin", &PreparePumpkin, &BuildPumpkin},
       {"Snowman", &PrepareSnowman, &BuildSnowman},
+      {"Owl", &PrepareOwl, &BuildOwl},
   };
   return kCharacters;
 }

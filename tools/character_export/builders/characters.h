@@ -41,6 +41,7 @@ PreparedCharacter PrepareLadybug(const CharacterSettings& settings);
 PreparedCharacter PrepareSubmarine(const CharacterSettings& settings);
 PreparedCharacter PreparePumpkin(const CharacterSettings& settings);
 PreparedCharacter PrepareSnowman(const CharacterSettings& settings);
+PreparedCharacter PrepareOwl(const CharacterSettings& settings);
 
 Character& BuildPebble(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
@@ -80,6 +81,8 @@ Character& BuildPumpkin(Scene& scene, SceneObject* parent, const CharacterSettin
                         const PreparedCharacter& prepared);
 Character& BuildSnowman(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                         const PreparedCharacter& prepared);
+Character& BuildOwl(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                    const PreparedCharacter& prepared);
 
 // Every character by name ("Pebble", "Cat", ...), for levels, generators and previews.
 struct CharacterEntry {
