@@ -60,7 +60,8 @@ float FaceDiscAt(const Vec3& p) {
 // The round chest below the face, between the wings.
 float ChestAt(Vec2 uv, const Vec3& p) {
   const float front = SmoothStep(0.2f, 0.3f, std::cos(AngleOf(uv)));
-  const float chest = 1.0f - SmoothStep(0.95f, 1.0f, std::hypot(p.x / 0.34f, (p.y - 0.55f) / 0.42f));
+  const float chest =
+      1.0f - SmoothStep(0.95f, 1.0f, std::hypot(p.x / 0.34f, (p.y - 0.55f) / 0.42f));
   return front * chest * (1.0f - WingAt(uv, p.y)) * (1.0f - FaceDiscAt(p));
 }
 // Scalloped feather rows, 1 on a feather's edge.
@@ -111,8 +112,8 @@ Character& BuildOwl(Scene& scene, SceneObject* parent, const CharacterSettings& 
               Euler(0.0f, spread - 8.0f * side, 0.0f));
     }
   }
-  AddSurfacePart(scene, rig, "Beak", MakeEllipsoid("OwlBeak", {0.055f, 0.08f, 0.06f}, 10, 14),
-                 beak, FrontSpot(prepared, {0.0f, 1.02f}), 0.02f);
+  AddSurfacePart(scene, rig, "Beak", MakeEllipsoid("OwlBeak", {0.055f, 0.08f, 0.06f}, 10, 14), beak,
+                 FrontSpot(prepared, {0.0f, 1.02f}), 0.02f);
 
   SceneObject& face = scene.CreateObject("Face", &rig);
   FaceLayout layout;
@@ -128,14 +129,16 @@ Character& BuildOwl(Scene& scene, SceneObject* parent, const CharacterSettings& 
                 [](float t) { return Euler(0.0f, 0.0f, -28.0f - 5.0f * Wave(t, 1.0f, 0.3f)); });
   BlinkEyes(idle, 2, 0.55f);
   ClipBuilder pose("Pose", 1.0f, true);
-  pose.Rotation("LeftTuft", [](float t) { return Euler(0.0f, 0.0f, 28.0f + 15.0f * Wave(t, 2.0f)); });
+  pose.Rotation("LeftTuft",
+                [](float t) { return Euler(0.0f, 0.0f, 28.0f + 15.0f * Wave(t, 2.0f)); });
   pose.Rotation("RightTuft",
                 [](float t) { return Euler(0.0f, 0.0f, -28.0f - 15.0f * Wave(t, 2.0f)); });
   pose.Position("Face", [](float t) { return Vec3(0.0f, 0.01f * Wave(t), 0.0f); });
   BlinkEyes(pose, 2, 0.3f);
   ClipBuilder shot("Shot", 1.0f, true);
   shot.Position("Rig", [](float t) { return Vec3(0.0f, 0.25f * HopHeight(t), 0.0f); });
-  shot.Rotation("LeftTuft", [](float t) { return Euler(0.0f, 0.0f, 28.0f + 30.0f * HopHeight(t)); });
+  shot.Rotation("LeftTuft",
+                [](float t) { return Euler(0.0f, 0.0f, 28.0f + 30.0f * HopHeight(t)); });
   shot.Rotation("RightTuft",
                 [](float t) { return Euler(0.0f, 0.0f, -28.0f - 30.0f * HopHeight(t)); });
   CharacterAnimation& animation = AddCharacterAnimation(root, idle.clip, pose.clip, shot.clip);

@@ -103,8 +103,7 @@ Character& BuildPumpkin(Scene& scene, SceneObject* parent, const CharacterSettin
     const float angle = t * 1.6f * kTwoPi;
     const float radius = 0.11f * (1.0f - 0.55f * t);
     AddPart(scene, tendril, "TendrilBead" + std::to_string(i), bead, vine,
-            {0.12f + radius * std::sin(angle), 0.1f - radius * std::cos(angle) + 0.04f * t,
-             0.0f},
+            {0.12f + radius * std::sin(angle), 0.1f - radius * std::cos(angle) + 0.04f * t, 0.0f},
             Quat(1, 0, 0, 0), Vec3(0.03f * (1.0f - 0.45f * t)));
   }
 
@@ -123,12 +122,14 @@ Character& BuildPumpkin(Scene& scene, SceneObject* parent, const CharacterSettin
   idle.Position("Face", [](float t) { return Vec3(0.0f, 0.006f * Wave(t, 2.0f), 0.0f); });
   BlinkEyes(idle, 2, 0.6f);
   ClipBuilder pose("Pose", 1.0f, true);
-  pose.Rotation("Tendril",
-                [](float t) { return Euler(0.0f, 20.0f * Wave(t), -20.0f + 15.0f * Wave(t, 2.0f)); });
+  pose.Rotation("Tendril", [](float t) {
+    return Euler(0.0f, 20.0f * Wave(t), -20.0f + 15.0f * Wave(t, 2.0f));
+  });
   BlinkEyes(pose, 2, 0.3f);
   ClipBuilder shot("Shot", 1.0f, true);
   shot.Position("Rig", [](float t) { return Vec3(0.0f, 0.3f * HopHeight(t), 0.0f); });
-  shot.Rotation("Tendril", [](float t) { return Euler(0.0f, 0.0f, -20.0f - 40.0f * HopHeight(t)); });
+  shot.Rotation("Tendril",
+                [](float t) { return Euler(0.0f, 0.0f, -20.0f - 40.0f * HopHeight(t)); });
   CharacterAnimation& animation = AddCharacterAnimation(root, idle.clip, pose.clip, shot.clip);
   return FinishCharacter(root, body, head.GetTransform(), animation);
 }
@@ -176,8 +177,8 @@ PreparedCharacter PreparePumpkin(const CharacterSettings& settings) {
       const float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
       const float star = 0.13f + 0.07f * std::cos(a * 5.0f);
       RgbaF c = Hex(0xFFD43B);
-      c.a = (h >> 29) % 2u == 0u ? (1.0f - SmoothStep(star - 0.02f, star, r)) * RibsAt(uv, p)
-                                 : 0.0f;
+      c.a =
+          (h >> 29) % 2u == 0u ? (1.0f - SmoothStep(star - 0.02f, star, r)) * RibsAt(uv, p) : 0.0f;
       return c;
     });
   }

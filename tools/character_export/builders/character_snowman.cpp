@@ -105,8 +105,9 @@ Character& BuildSnowman(Scene& scene, SceneObject* parent, const CharacterSettin
           band, {0.0f, 0.085f, 0.0f});
 
   // The carrot nose, pointing at the viewer.
-  AddSurfacePart(scene, rig, "Nose", MakeEllipsoid("SnowmanCarrot", {0.045f, 0.045f, 0.17f}, 10, 16),
-                 carrot, FrontSpot(prepared, {0.0f, 1.24f}), 0.11f);
+  AddSurfacePart(scene, rig, "Nose",
+                 MakeEllipsoid("SnowmanCarrot", {0.045f, 0.045f, 0.17f}, 10, 16), carrot,
+                 FrontSpot(prepared, {0.0f, 1.24f}), 0.11f);
 
   // Stick arms from the sides of the lower ball, each with a twig.
   const auto stick = MakeEllipsoid("SnowmanStick", {0.025f, 0.32f, 0.025f}, 6, 10);
@@ -137,7 +138,8 @@ Character& BuildSnowman(Scene& scene, SceneObject* parent, const CharacterSettin
   idle.Rotation("Hat", [](float t) { return Euler(0.0f, 0.0f, -8.0f + 2.0f * Wave(t)); });
   BlinkEyes(idle, 2, 0.6f);
   ClipBuilder pose("Pose", 1.0f, true);
-  pose.Rotation("LeftArm", [](float t) { return Euler(0.0f, 0.0f, 80.0f + 25.0f * Wave(t, 2.0f)); });
+  pose.Rotation("LeftArm",
+                [](float t) { return Euler(0.0f, 0.0f, 80.0f + 25.0f * Wave(t, 2.0f)); });
   pose.Rotation("RightArm",
                 [](float t) { return Euler(0.0f, 0.0f, -80.0f - 25.0f * Wave(t, 2.0f)); });
   BlinkEyes(pose, 2, 0.3f);

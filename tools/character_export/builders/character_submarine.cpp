@@ -96,8 +96,8 @@ Character& BuildSubmarine(Scene& scene, SceneObject* parent, const CharacterSett
           BuildSurfaceMesh(
               "SubmarineTower", [&](Vec2 uv) { return tower.Point(uv); }, 24, 40),
           trim, {0.05f, kHullY + 0.36f, 0.0f});
-  SceneObject& periscope = AddPart(scene, chassis, "Periscope", nullptr, nullptr,
-                                   {0.15f, kHullY + 0.6f, 0.0f});
+  SceneObject& periscope =
+      AddPart(scene, chassis, "Periscope", nullptr, nullptr, {0.15f, kHullY + 0.6f, 0.0f});
   AddPart(scene, periscope, "PeriscopeStem",
           MakeEllipsoid("SubmarinePeriscopeStem", {0.03f, 0.16f, 0.03f}, 8, 12), steel,
           {0.0f, 0.05f, 0.0f});
