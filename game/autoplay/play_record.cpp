@@ -1,6 +1,7 @@
 #include "game/autoplay/play_record.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
@@ -329,11 +330,22 @@ void PlayRecord::StepEnded(ControllerBase& step) {
   if (now.size() != paintBefore_->pixels.size()) return;
   std::vector<uint8_t> changed(now.size(), 0);
   std::vector<uint8_t> paintable = std::move(paintBefore_->paintable);
+  // Pixels compared as words and counted without branches: loops the compiler vectorises.
+  static_assert(sizeof(Rgba32) == sizeof(uint32_t));
+  const Rgba32* before = paintBefore_->pixels.data();
   for (size_t i = 0; i < now.size(); ++i) {
-    if (now[i] == paintBefore_->pixels[i]) continue;
-    changed[i] = 1;
-    ++(paintable[i] ? run->paintedInside : run->paintedOutside);
+    uint32_t a, b;
+    std::memcpy(&a, &now[i], sizeof a);
+    std::memcpy(&b, &before[i], sizeof b);
+    changed[i] = a != b;
   }
+  int inside = 0, outside = 0;
+  for (size_t i = 0; i < now.size(); ++i) {
+    inside += changed[i] & paintable[i];
+    outside += changed[i] & (paintable[i] ^ 1);
+  }
+  run->paintedInside += inside;
+  run->paintedOutside += outside;
   paintBefore_.reset();
   // How much of it the step's view showed, measured where the camera stands as the step ends.
   const auto* renderer = dynamic_cast<const MeshRenderer*>(paintCanvas->targetRenderer.Get());
