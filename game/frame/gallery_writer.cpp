@@ -24,6 +24,17 @@ bool GalleryWriter::Add(const Gallery& gallery, std::vector<Rgba32> canvas, int 
                         return written;
                       }),
                       std::move(failed)});
+  if (writeAtOnce_) {
+    // A write that fails now is refused like a file that cannot be opened.
+    Pending pending = std::move(pending_.back());
+    pending_.pop_back();
+    Written written = pending.job.Get();
+    if (!written.error.empty()) {
+      error = std::move(written.error);
+      return false;
+    }
+    Remember(file, std::move(written.picture));
+  }
   return true;
 }
 
@@ -32,14 +43,19 @@ void GalleryWriter::Finish() {
   pending_.clear();
   for (Pending& pending : done) {
     Written written = pending.job.Get();
-    std::erase_if(kept_, [&pending](const Kept& k) { return k.file == pending.file; });
     if (!written.error.empty()) {
+      std::erase_if(kept_, [&pending](const Kept& k) { return k.file == pending.file; });
       if (pending.failed) pending.failed(pending.file, written.error);
       continue;
     }
-    kept_.push_back({pending.file, std::move(written.picture)});
-    if (kept_.size() > kKept) kept_.erase(kept_.begin());
+    Remember(pending.file, std::move(written.picture));
   }
+}
+
+void GalleryWriter::Remember(const std::filesystem::path& file, std::vector<Rgba32> picture) {
+  std::erase_if(kept_, [&file](const Kept& k) { return k.file == file; });
+  kept_.push_back({file, std::move(picture)});
+  if (kept_.size() > kKept) kept_.erase(kept_.begin());
 }
 
 const std::vector<Rgba32>* GalleryWriter::Picture(const std::filesystem::path& file) const {

@@ -19,9 +19,13 @@ namespace dabble {
 
 class GalleryWriter final : public SceneService {
  public:
-  explicit GalleryWriter(Scene&) {}
-  // Tests pick the inline worker, which writes when Finish waits.
-  GalleryWriter(Scene&, Worker::Mode mode) : worker_(mode) {}
+  // Where the platform has no threads (the browser build without them) a picture is written at
+  // once, as it is handed over (and a failed write refused there): left to the next reading, it
+  // would be lost with a closed page.
+  explicit GalleryWriter(Scene&) : writeAtOnce_(!Worker::kHasThreads) {}
+  // Tests pick the worker (inline: it writes when Finish waits) and whether to write at once.
+  GalleryWriter(Scene&, Worker::Mode mode, bool writeAtOnce = false)
+      : writeAtOnce_(writeAtOnce), worker_(mode) {}
   // Finishes the writes still running (without calling back: the scene is going).
   ~GalleryWriter() override;
 
@@ -54,6 +58,10 @@ class GalleryWriter final : public SceneService {
     std::filesystem::path file;
     std::vector<Rgba32> picture;
   };
+  // Keeps `picture` as the newest of the latest written.
+  void Remember(const std::filesystem::path& file, std::vector<Rgba32> picture);
+
+  bool writeAtOnce_ = false;
   Worker worker_;
   std::vector<Pending> pending_;  // after worker_: dropped before it stops
   std::vector<Kept> kept_;        // oldest first

@@ -97,6 +97,17 @@ TEST_F(GalleryWriterTest, TheLatestPicturesWrittenStayInMemoryAsTheirFilesRead) 
   EXPECT_EQ(writer.Picture(root / "gallery" / "painting-99.png"), nullptr);
 }
 
+TEST_F(GalleryWriterTest, WithoutThreadsThePictureIsWrittenAsItIsHandedOver) {
+  scene.SetService(std::make_unique<GalleryWriter>(scene, Worker::Mode::kInline, true));
+  GalleryWriter& writer = scene.Service<GalleryWriter>();
+  std::filesystem::path file;
+  std::string error;
+  ASSERT_TRUE(writer.Add(Gallery(root / "gallery"), Canvas(), kCanvas, file, error, nullptr))
+      << error;
+  EXPECT_EQ(Gallery(root / "gallery").Pictures(), std::vector<std::filesystem::path>{file});
+  EXPECT_NE(writer.Picture(file), nullptr);
+}
+
 TEST_F(GalleryWriterTest, AFolderThatCannotTakeThePictureRefusesItAtOnce) {
   std::filesystem::create_directories(root);
   std::ofstream(root / "gallery") << "a file where the folder would be";
