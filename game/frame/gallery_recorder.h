@@ -1,22 +1,42 @@
 #pragma once
-// GalleryRecorder: keeps every finished painting. When a level ends (won or not) its
-// character's canvas, as it stands then, becomes the gallery's newest picture. The gallery is the
-// "gallery" folder beside the store; a store with no folder (in memory) keeps no pictures. A
-// picture that cannot be written is logged as a warning and the game goes on.
+// GalleryRecorder: keeps every finished painting. When a level is won its character, as it
+// stands then, becomes the gallery's newest picture: drawn alone in 3D (CharacterPicture) facing
+// the player as `view` (the win view) does, on `background`. A render device that draws nothing
+// (the null device, headless logic runs) has no picture to give: there the picture is the
+// character's canvas texture itself. The gallery is the "gallery" folder beside the store; a store
+// with no folder (in memory) keeps no pictures. The PNG is encoded and written on a worker thread
+// and taken kCollectFrames frames later (at once where there are no threads), so a run's report
+// is the same for the same seed. A picture that cannot be written is logged as a warning and the
+// game goes on.
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/job.h"
 #include "engine/core/ref.h"
+#include "engine/core/worker.h"
+#include "engine/math/color.h"
 
 namespace dabble {
 
+class Camera;
 class LevelMaster;
+class VirtualCamera;
 enum class LevelState;
 
 class GalleryRecorder : public Component {
  public:
+  // Settings.
+  Ref<VirtualCamera> view;  // its rotation and field of view; none: looking along +Z, 60 degrees
+  RgbaF background{0.749f, 0.890f, 0.969f, 1.0f};
+  float margin = 0.06f;  // share of the picture's side kept clear around the character
+
+  // Frames from a win's to the one that takes its written picture.
+  static constexpr int kCollectFrames = 30;
+
   // Raised with the file name of every picture kept.
   Event<std::string> OnKept;
 
@@ -24,15 +44,29 @@ class GalleryRecorder : public Component {
   int Written() const { return written_; }
   const std::filesystem::path& LastPicture() const { return last_; }
 
+  void Reflect(Reflector& r) override;
+
  protected:
   void OnCreate() override;
   void OnDestroyed() override;
+  void OnFrame() override;
 
  private:
+  struct Outcome {
+    std::filesystem::path file;  // empty when it failed
+    std::string error;
+  };
   void LevelLoaded(LevelMaster* level);
   void Keep(const LevelMaster& level);
+  // Draws the character, or takes its canvas; false when there is neither.
+  bool Picture(const LevelMaster& level, std::vector<Rgba32>& pixels);
+  void Collect();
 
   Ref<LevelMaster> watched_;
+  Ref<Camera> camera_;  // the pictures' own, made at the first
+  Worker worker_;
+  Job<Outcome> pending_;
+  int64_t collectAt_ = 0;  // the frame that takes the pending picture
   int written_ = 0;
   std::filesystem::path last_;
 };
