@@ -1,7 +1,8 @@
 // The gallery's picture of the first level's character on the GLES device (SDL's offscreen
-// driver; llvmpipe here) with the shipped game's multisampling: what a win costs the main thread
-// (drawing the 512 x 512 picture and reading it back) and what the worker then spends (encoding
-// the PNG, and encoding plus writing it into a gallery folder).
+// driver; llvmpipe here) with the shipped game's multisampling: what it costs the main thread
+// (drawing the 512 x 512 picture at the win, reading it back frames later, and both at once for
+// comparison) and what the worker then spends (encoding the PNG, and encoding plus writing it
+// into a gallery folder).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "engine/render/render_device.h"
 #include "game/frame/character_picture.h"
 #include "game/frame/gallery.h"
+#include "game/frame/gallery_recorder.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/level_master.h"
 #include "tests/support/gles_device.h"
@@ -59,11 +61,55 @@ struct PictureRig {
 
 std::vector<Rgba32> Render(PictureRig& rig) {
   std::vector<Rgba32> pixels;
-  CharacterPicture::Render(*rig.camera, *rig.character, {}, Gallery::kPictureSize, pixels);
+  const auto target =
+      CharacterPicture::Draw(*rig.camera, *rig.character, {}, Gallery::kPictureSize);
+  if (target) target->Read(pixels);
   return pixels;
 }
 
-void BM_GalleryPictureRenderAndRead(benchmark::State& state) {
+std::string Label(PictureRig& rig) {
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  return "512x512, " + std::to_string(rig.scene->Service<RenderDevice>().MultisampleSamples()) +
+         "x multisampling, LP_NUM_THREADS " + std::string(threads ? threads : "?");
+}
+
+// The win's frame: the picture drawn (the commands handed to the driver), not waited for.
+void BM_GalleryPictureDraw(benchmark::State& state) {
+  PictureRig rig;
+  if (!rig.error.empty()) return state.SkipWithError(rig.error.c_str());
+  std::vector<Rgba32> pixels;
+  for (auto _ : state) {
+    const auto target =
+        CharacterPicture::Draw(*rig.camera, *rig.character, {}, Gallery::kPictureSize);
+    if (!target) return state.SkipWithError("no picture");
+    state.PauseTiming();
+    target->Read(pixels);  // done before the next
+    state.ResumeTiming();
+  }
+  state.SetLabel(Label(rig));
+}
+BENCHMARK(BM_GalleryPictureDraw)->Unit(benchmark::kMillisecond);
+
+// The read frames later, with the game's own frames drawn in between.
+void BM_GalleryPictureReadFramesLater(benchmark::State& state) {
+  PictureRig rig;
+  if (!rig.error.empty()) return state.SkipWithError(rig.error.c_str());
+  std::vector<Rgba32> pixels;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto target =
+        CharacterPicture::Draw(*rig.camera, *rig.character, {}, Gallery::kPictureSize);
+    if (!target) return state.SkipWithError("no picture");
+    rig.scene->Tick(GalleryRecorder::kReadFrames);
+    state.ResumeTiming();
+    if (!target->Read(pixels)) return state.SkipWithError("no pixels");
+  }
+  state.SetLabel(Label(rig));
+}
+BENCHMARK(BM_GalleryPictureReadFramesLater)->Unit(benchmark::kMillisecond);
+
+// Both in one frame, for comparison: the read waits for the drawing.
+void BM_GalleryPictureDrawAndReadAtOnce(benchmark::State& state) {
   PictureRig rig;
   if (!rig.error.empty()) return state.SkipWithError(rig.error.c_str());
   for (auto _ : state) {
@@ -71,12 +117,9 @@ void BM_GalleryPictureRenderAndRead(benchmark::State& state) {
     if (pixels.empty()) return state.SkipWithError("no picture");
     benchmark::DoNotOptimize(pixels.data());
   }
-  const char* threads = std::getenv("LP_NUM_THREADS");
-  state.SetLabel("512x512, " +
-                 std::to_string(rig.scene->Service<RenderDevice>().MultisampleSamples()) +
-                 "x multisampling, LP_NUM_THREADS " + std::string(threads ? threads : "?"));
+  state.SetLabel(Label(rig));
 }
-BENCHMARK(BM_GalleryPictureRenderAndRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryPictureDrawAndReadAtOnce)->Unit(benchmark::kMillisecond);
 
 void BM_GalleryPictureEncode(benchmark::State& state) {
   PictureRig rig;

@@ -13,13 +13,12 @@
 
 namespace dabble {
 
-bool CharacterPicture::Render(Camera& camera, const Character& character, const View& view,
-                              int size, std::vector<Rgba32>& pixels) {
-  pixels.clear();
+std::unique_ptr<RenderTarget> CharacterPicture::Draw(Camera& camera, const Character& character,
+                                                     const View& view, int size) {
   Scene& scene = character.GetScene();
   RenderDevice& device = scene.Service<RenderDevice>();
   const WorldBox box = CharacterBounds(character);
-  if (!box.valid || !device.DrawsPixels()) return false;
+  if (!box.valid || !device.DrawsPixels()) return nullptr;
 
   camera.fieldOfView = view.fieldOfView;
   camera.minAspect = 0.0f;
@@ -31,16 +30,12 @@ bool CharacterPicture::Render(Camera& camera, const Character& character, const 
   t.SetPosition(CharacterFraming::FramePosition(box, view.rotation, view.fieldOfView, 1.0f,
                                                 Vec2(-1.0f + clear), Vec2(1.0f - clear)));
 
-  const std::unique_ptr<RenderTarget> target = device.CreateRenderTarget(size, size);
-  if (!target) return false;
+  std::unique_ptr<RenderTarget> target = device.CreateRenderTarget(size, size);
+  if (!target) return nullptr;
   RenderFrame frame;
   scene.Service<RenderWorld>().BuildView(frame, camera, character.Owner(), size, size);
   device.RenderTo(frame, *target);
-  if (!target->Read(pixels)) {
-    pixels.clear();
-    return false;
-  }
-  return true;
+  return target;
 }
 
 }  // namespace dabble

@@ -3,10 +3,11 @@
 // decorations and all: drawn alone by the render device into an offscreen target, lit by the
 // scene's light, on a plain background, framed whole by a camera of the given rotation and field
 // of view (the win view's, which faces the player) with a margin kept clear on every side.
-#include <vector>
+#include <memory>
 
 #include "engine/math/color.h"
 #include "engine/math/vec.h"
+#include "engine/render/render_target.h"
 
 namespace dabble {
 
@@ -22,11 +23,13 @@ class CharacterPicture {
     float margin = 0.06f;  // share of the picture's side kept clear on every side
   };
 
-  // Draws the picture, `size` pixels square, bottom row first, with `camera` (which it places and
-  // sets up; one the screen does not draw with). False, with `pixels` empty, when there is
-  // nothing to draw (no meshes) or the device has no pixels to give (the null device).
-  static bool Render(Camera& camera, const Character& character, const View& view, int size,
-                     std::vector<Rgba32>& pixels);
+  // Draws the picture, `size` pixels square, into a new target of the scene's render device, with
+  // `camera` (which it places and sets up; one the screen does not draw with); its pixels are
+  // read from the target (RenderTarget::Read, bottom row first), at once or a few frames later,
+  // when the device has long finished drawing it and reading costs no wait. nullptr when there
+  // is nothing to draw (no meshes) or the device draws nothing (the null device).
+  static std::unique_ptr<RenderTarget> Draw(Camera& camera, const Character& character,
+                                            const View& view, int size);
 };
 
 }  // namespace dabble

@@ -29,7 +29,9 @@ void GalleryRecorder::OnCreate() {
 void GalleryRecorder::OnDestroyed() {
   if (LevelManager* levels = LevelManager::Default()) levels->OnLevelLoaded.RemoveAll(this);
   if (LevelMaster* level = watched_.Get()) level->OnChangeState.RemoveAll(this);
-  if (pending_.Valid()) pending_.Wait();  // a picture on its way is still written
+  // A picture on its way is still written (there is no one left to tell).
+  if (waiting_) Write();
+  if (pending_.Valid()) pending_.Wait();
 }
 
 void GalleryRecorder::LevelLoaded(LevelMaster* level) {
@@ -41,7 +43,7 @@ void GalleryRecorder::LevelLoaded(LevelMaster* level) {
   });
 }
 
-bool GalleryRecorder::Picture(const LevelMaster& level, std::vector<Rgba32>& pixels) {
+bool GalleryRecorder::Picture(const LevelMaster& level) {
   const Character* character = level.Character();
   if (!character) return false;
   if (!camera_.Get()) {
@@ -56,32 +58,56 @@ bool GalleryRecorder::Picture(const LevelMaster& level, std::vector<Rgba32>& pix
   }
   v.background = background;
   v.margin = margin;
-  if (CharacterPicture::Render(*camera_, *character, v, Gallery::kPictureSize, pixels)) {
-    return true;
-  }
+  target_ = CharacterPicture::Draw(*camera_, *character, v, Gallery::kPictureSize);
+  if (target_) return true;
   const PaintCanvas* canvas = character->PaintCanvas();
   const Texture2D* texture = canvas ? canvas->Canvas().get() : nullptr;
   if (!texture) return false;
-  pixels = Gallery::Scale(texture->Pixels(), texture->Width(), Gallery::kPictureSize);
+  pixels_ = Gallery::Scale(texture->Pixels(), texture->Width(), Gallery::kPictureSize);
   return true;
 }
 
 void GalleryRecorder::Keep(const LevelMaster& level) {
-  Gallery gallery = Gallery::Of(GetScene());
-  std::vector<Rgba32> pixels;
-  if (gallery.Folder().empty() || !Picture(level, pixels)) return;
-  if (pending_.Valid()) Collect();  // one at a time, in order
-  pending_ = worker_.Run([gallery, pixels = std::move(pixels)]() mutable {
-    Outcome out;
-    if (gallery.Add(pixels, out.error)) out.file = gallery.Pictures().front();
-    return out;
-  });
-  collectAt_ = GetScene().GetTime().frameCount + kCollectFrames;
-  if (worker_.GetMode() == Worker::Mode::kInline) Collect();
+  if (Gallery::Of(GetScene()).Folder().empty()) return;
+  Finish();  // one at a time, in order
+  if (!Picture(level)) return;
+  waiting_ = true;
+  const int64_t now = GetScene().GetTime().frameCount;
+  readAt_ = now + kReadFrames;
+  collectAt_ = now + kCollectFrames;
 }
 
 void GalleryRecorder::OnFrame() {
-  if (pending_.Valid() && GetScene().GetTime().frameCount >= collectAt_) Collect();
+  const int64_t now = GetScene().GetTime().frameCount;
+  if (waiting_ && now >= readAt_) Write();
+  // Without threads the job runs as it is taken: at once, rather than at a later frame's cost.
+  const bool noThreads = worker_.GetMode() == Worker::Mode::kInline;
+  if (pending_.Valid() && (noThreads || now >= collectAt_)) Collect();
+}
+
+void GalleryRecorder::Write() {
+  waiting_ = false;
+  if (target_) {
+    const bool read = target_->Read(pixels_);
+    target_.reset();
+    if (!read) {
+      GetScene().GetLog().Warn("gallery: cannot read the painting's picture back");
+      pixels_.clear();
+      return;
+    }
+  }
+  pending_ =
+      worker_.Run([gallery = Gallery::Of(GetScene()), pixels = std::move(pixels_)]() mutable {
+        Outcome out;
+        if (gallery.Add(pixels, out.error)) out.file = gallery.Pictures().front();
+        return out;
+      });
+  pixels_.clear();
+}
+
+void GalleryRecorder::Finish() {
+  if (waiting_) Write();
+  if (pending_.Valid()) Collect();
 }
 
 void GalleryRecorder::Collect() {

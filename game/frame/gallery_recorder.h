@@ -3,13 +3,17 @@
 // stands then, becomes the gallery's newest picture: drawn alone in 3D (CharacterPicture) facing
 // the player as `view` (the win view) does, on `background`. A render device that draws nothing
 // (the null device, headless logic runs) has no picture to give: there the picture is the
-// character's canvas texture itself. The gallery is the "gallery" folder beside the store; a store
-// with no folder (in memory) keeps no pictures. The PNG is encoded and written on a worker thread
-// and taken kCollectFrames frames later (at once where there are no threads), so a run's report
-// is the same for the same seed. A picture that cannot be written is logged as a warning and the
+// character's canvas texture itself, as it stood at the win. The gallery is the "gallery" folder
+// beside the store; a store with no folder (in memory) keeps no pictures.
+// So that the win's frame pays only for drawing, the picture is read back kReadFrames frames
+// later (the device has finished it by then), encoded and written on a worker thread, and taken
+// kCollectFrames frames after the win (where there are no threads, all of it at the read): the
+// frames are fixed, so a run's report is the same for the same seed. A picture on its way when
+// the recorder goes is still written; one that cannot be written is logged as a warning and the
 // game goes on.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/worker.h"
 #include "engine/math/color.h"
+#include "engine/render/render_target.h"
 
 namespace dabble {
 
@@ -34,7 +39,9 @@ class GalleryRecorder : public Component {
   RgbaF background{0.749f, 0.890f, 0.969f, 1.0f};
   float margin = 0.06f;  // share of the picture's side kept clear around the character
 
-  // Frames from a win's to the one that takes its written picture.
+  // Frames from a win's to the one that reads its picture back, and to the one that takes it
+  // written.
+  static constexpr int kReadFrames = 5;
   static constexpr int kCollectFrames = 30;
 
   // Raised with the file name of every picture kept.
@@ -58,15 +65,24 @@ class GalleryRecorder : public Component {
   };
   void LevelLoaded(LevelMaster* level);
   void Keep(const LevelMaster& level);
-  // Draws the character, or takes its canvas; false when there is neither.
-  bool Picture(const LevelMaster& level, std::vector<Rgba32>& pixels);
+  // Draws the character into target_, or takes its canvas into pixels_; false for neither.
+  bool Picture(const LevelMaster& level);
+  // Reads the drawn picture (if any) and hands the pixels to the worker.
+  void Write();
   void Collect();
+  // Finishes whatever picture is on its way, now.
+  void Finish();
 
   Ref<LevelMaster> watched_;
   Ref<Camera> camera_;  // the pictures' own, made at the first
+  // The picture on its way: drawn (target_) or taken (pixels_) until read, then written.
+  std::unique_ptr<RenderTarget> target_;
+  std::vector<Rgba32> pixels_;
+  bool waiting_ = false;  // for its read
   Worker worker_;
   Job<Outcome> pending_;
-  int64_t collectAt_ = 0;  // the frame that takes the pending picture
+  int64_t readAt_ = 0;     // the frame that reads it
+  int64_t collectAt_ = 0;  // the frame that takes it written
   int written_ = 0;
   std::filesystem::path last_;
 };
