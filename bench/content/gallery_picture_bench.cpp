@@ -88,10 +88,11 @@ void BM_GalleryPictureDraw(benchmark::State& state) {
   }
   state.SetLabel(Label(rig));
 }
-BENCHMARK(BM_GalleryPictureDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryPictureDraw)->Iterations(50)->Unit(benchmark::kMillisecond);
 
-// The read frames later, with the game's own frames drawn in between.
-void BM_GalleryPictureReadFramesLater(benchmark::State& state) {
+// The resolve and the read frames later as the recorder makes them, with the game's own frames
+// drawn in between.
+void BM_GalleryPictureResolveAndReadFramesLater(benchmark::State& state) {
   PictureRig rig;
   if (!rig.error.empty()) return state.SkipWithError(rig.error.c_str());
   std::vector<Rgba32> pixels;
@@ -100,13 +101,17 @@ void BM_GalleryPictureReadFramesLater(benchmark::State& state) {
     const auto target =
         CharacterPicture::Draw(*rig.camera, *rig.character, {}, Gallery::kPictureSize);
     if (!target) return state.SkipWithError("no picture");
-    rig.scene->Tick(GalleryRecorder::kReadFrames);
+    rig.scene->Tick(GalleryRecorder::kResolveFrames);
+    state.ResumeTiming();
+    target->Resolve();
+    state.PauseTiming();
+    rig.scene->Tick(GalleryRecorder::kReadFrames - GalleryRecorder::kResolveFrames);
     state.ResumeTiming();
     if (!target->Read(pixels)) return state.SkipWithError("no pixels");
   }
   state.SetLabel(Label(rig));
 }
-BENCHMARK(BM_GalleryPictureReadFramesLater)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryPictureResolveAndReadFramesLater)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 // Both in one frame, for comparison: the read waits for the drawing.
 void BM_GalleryPictureDrawAndReadAtOnce(benchmark::State& state) {

@@ -70,23 +70,33 @@ void GlesRenderTarget::BindForDrawing() const {
 }
 
 void GlesRenderTarget::FinishDrawing() {
-  if (msFbo_) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    glDisable(GL_SCISSOR_TEST);  // a blit is clipped by the scissor box
-    glBlitFramebuffer(0, 0, Width(), Height(), 0, 0, Width(), Height(), GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    const GLenum spent[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
-    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, spent);
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Under way now, so that a read some frames later finds it done. The resolve is left for later
+  // (Resolve, or the read): on some drivers (llvmpipe) it waits for the drawing.
+  glFlush();
   drawn_ = true;
+  resolved_ = msFbo_ == 0;
+}
+
+void GlesRenderTarget::Resolve() {
+  if (!drawn_ || resolved_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+  glDisable(GL_SCISSOR_TEST);  // a blit is clipped by the scissor box
+  glBlitFramebuffer(0, 0, Width(), Height(), 0, 0, Width(), Height(), GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  const GLenum spent[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+  glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, spent);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glFlush();
+  resolved_ = true;
 }
 
 bool GlesRenderTarget::Read(std::vector<Rgba32>& pixels) {
   if (!drawn_) return false;
-  pixels.resize(static_cast<size_t>(Width()) * static_cast<size_t>(Height()));
   while (glGetError() != GL_NO_ERROR) {}
+  Resolve();
+  pixels.resize(static_cast<size_t>(Width()) * static_cast<size_t>(Height()));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

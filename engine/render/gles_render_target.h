@@ -1,9 +1,10 @@
 #pragma once
 // GlesRenderTarget: the GLES device's RenderTarget. A framebuffer with a colour (RGBA8) and a
 // depth-stencil renderbuffer of the target's size; with multisampling, frames are drawn into a
-// second, multisampled framebuffer and resolved into the first when drawn, so Read always sees
-// the smoothed picture. Needs the device's context current for every call; the destructor
-// deletes the objects only while a context is current (otherwise they went with it).
+// second, multisampled framebuffer, resolved into the first by Resolve (or the first Read after
+// drawing), so Read always sees the smoothed picture. Needs the device's context current for every
+// call; the destructor deletes the objects only while a context is current (otherwise they went
+// with it).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,11 +21,12 @@ class GlesRenderTarget final : public RenderTarget {
   ~GlesRenderTarget() override;
 
   int Samples() const override { return samples_; }
+  void Resolve() override;
   bool Read(std::vector<Rgba32>& pixels) override;
 
   // Binds the framebuffer to draw into (the multisampled one when there is one).
   void BindForDrawing() const;
-  // Resolves what was drawn into the picture Read sees, and binds the window's framebuffer.
+  // Binds the window's framebuffer again and sends what was drawn on its way.
   void FinishDrawing();
 
  private:
@@ -35,6 +37,7 @@ class GlesRenderTarget final : public RenderTarget {
   uint32_t msFbo_ = 0, msColor_ = 0, msDepth_ = 0;  // multisampled, drawn into first
   int samples_ = 0;
   bool drawn_ = false;
+  bool resolved_ = false;
 };
 
 }  // namespace dabble

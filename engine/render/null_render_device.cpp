@@ -7,6 +7,7 @@ class NullRenderTarget final : public RenderTarget {
  public:
   NullRenderTarget(int width, int height) : RenderTarget(width, height) {}
   int Samples() const override { return 0; }
+  void Resolve() override {}
   bool Read(std::vector<Rgba32>&) override { return false; }
   NullRenderDevice::Frame last;
 };

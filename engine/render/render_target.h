@@ -19,6 +19,11 @@ class RenderTarget {
   int Height() const { return height_; }
   // Samples per pixel frames are drawn into it with (0: none; always 0 on the null device).
   virtual int Samples() const = 0;
+  // Gets the last frame drawn into it ready to read (resolving its samples) without waiting
+  // for it. Optional: Read does it when it has not been done. On drivers that would otherwise
+  // wait for the drawing, calling it a frame or two after drawing and reading some frames after
+  // that keeps both from waiting.
+  virtual void Resolve() = 0;
   // The pixels of the last frame drawn into it, bottom row first. False when there is nothing
   // to read: nothing drawn yet, or a device that draws nothing (the null device).
   virtual bool Read(std::vector<Rgba32>& pixels) = 0;

@@ -73,12 +73,14 @@ void GalleryRecorder::Keep(const LevelMaster& level) {
   if (!Picture(level)) return;
   waiting_ = true;
   const int64_t now = GetScene().GetTime().frameCount;
+  resolveAt_ = now + kResolveFrames;
   readAt_ = now + kReadFrames;
   collectAt_ = now + kCollectFrames;
 }
 
 void GalleryRecorder::OnFrame() {
   const int64_t now = GetScene().GetTime().frameCount;
+  if (waiting_ && target_ && now >= resolveAt_) target_->Resolve();
   if (waiting_ && now >= readAt_) Write();
   // Without threads the job runs as it is taken: at once, rather than at a later frame's cost.
   const bool noThreads = worker_.GetMode() == Worker::Mode::kInline;

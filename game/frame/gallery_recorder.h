@@ -5,12 +5,12 @@
 // (the null device, headless logic runs) has no picture to give: there the picture is the
 // character's canvas texture itself, as it stood at the win. The gallery is the "gallery" folder
 // beside the store; a store with no folder (in memory) keeps no pictures.
-// So that the win's frame pays only for drawing, the picture is read back kReadFrames frames
-// later (the device has finished it by then), encoded and written on a worker thread, and taken
-// kCollectFrames frames after the win (where there are no threads, all of it at the read): the
-// frames are fixed, so a run's report is the same for the same seed. A picture on its way when
-// the recorder goes is still written; one that cannot be written is logged as a warning and the
-// game goes on.
+// So that no frame waits for the device, the win's frame only draws the picture; it is resolved
+// kResolveFrames later and read back at kReadFrames (the device has finished each by then), encoded
+// and written on a worker thread, and taken kCollectFrames frames after the win (where there are no
+// threads, all of it at the read): the frames are fixed, so a run's report is the same for the same
+// seed. A picture on its way when the recorder goes is still written; one that cannot be written is
+// logged as a warning and the game goes on.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -39,8 +39,9 @@ class GalleryRecorder : public Component {
   RgbaF background{0.749f, 0.890f, 0.969f, 1.0f};
   float margin = 0.06f;  // share of the picture's side kept clear around the character
 
-  // Frames from a win's to the one that reads its picture back, and to the one that takes it
-  // written.
+  // Frames from a win's to the one that resolves its picture, to the one that reads it back,
+  // and to the one that takes it written.
+  static constexpr int kResolveFrames = 2;
   static constexpr int kReadFrames = 5;
   static constexpr int kCollectFrames = 30;
 
@@ -81,6 +82,7 @@ class GalleryRecorder : public Component {
   bool waiting_ = false;  // for its read
   Worker worker_;
   Job<Outcome> pending_;
+  int64_t resolveAt_ = 0;  // the frame that resolves it
   int64_t readAt_ = 0;     // the frame that reads it
   int64_t collectAt_ = 0;  // the frame that takes it written
   int written_ = 0;
