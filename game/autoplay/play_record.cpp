@@ -112,11 +112,6 @@ void PlayRecord::OnCreate() {
       gallery->OnKept.Add(this, [this](std::string file) {
         if (!levels_.empty()) levels_.back().picture = std::move(file);
       });
-      gallery->OnLost.Add(this, [this](std::string file) {
-        for (LevelRun& level : levels_) {
-          if (level.picture == file) level.picture.clear();
-        }
-      });
     }
   }
   RunReport& report = GetScene().Service<RunReport>();

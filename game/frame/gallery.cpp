@@ -10,7 +10,6 @@
 #include "engine/render/texture_2d.h"
 #include "engine/scene/encoded_image.h"
 #include "engine/store/store.h"
-#include "game/frame/gallery_writer.h"
 
 namespace dabble {
 namespace {
@@ -71,36 +70,25 @@ bool Gallery::Read(const std::filesystem::path& file, std::vector<Rgba32>& pixel
 }
 
 bool Gallery::Add(std::span<const Rgba32> pixels, std::string& error) {
-  Opened opened = Open(error);
-  return opened.file && Commit(opened, pixels, error);
-}
-
-Gallery::Opened Gallery::Open(std::string& error) const {
-  Opened opened;
-  opened.older = Pictures();
-  const int64_t next = opened.older.empty() ? 1 : NumberOf(opened.older.front()) + 1;
-  const std::filesystem::path path =
-      folder_ / (std::string(kPrefix) + std::to_string(next) + std::string(kSuffix));
-  opened.file = OutputFile::Open(path, error);
-  return opened;
-}
-
-bool Gallery::Commit(Opened& opened, std::span<const Rgba32> pixels, std::string& error) {
   std::string bytes;
   if (!FrameCapture::EncodePng(pixels, kPictureSize, kPictureSize, bytes)) {
     error = "gallery: a picture is " + std::to_string(kPictureSize) + " pixels square";
     return false;
   }
-  if (!opened.file->Commit(bytes, error)) return false;
+  const std::vector<std::filesystem::path> pictures = Pictures();
+  const int64_t next = pictures.empty() ? 1 : NumberOf(pictures.front()) + 1;
+  const std::filesystem::path path =
+      folder_ / (std::string(kPrefix) + std::to_string(next) + std::string(kSuffix));
+  std::unique_ptr<OutputFile> file = OutputFile::Open(path, error);
+  if (!file || !file->Commit(bytes, error)) return false;
   // The oldest go once the newest is safe.
   std::error_code ec;
-  for (size_t i = kMaxPictures - 1; i < opened.older.size(); ++i)
-    std::filesystem::remove(opened.older[i], ec);
+  for (size_t i = kMaxPictures - 1; i < pictures.size(); ++i)
+    std::filesystem::remove(pictures[i], ec);
   return true;
 }
 
 Gallery Gallery::Of(Scene& scene) {
-  scene.Service<GalleryWriter>().Finish();
   const std::filesystem::path& store = scene.Service<Store>().Folder();
   return Gallery(store.empty() ? store : store / kFolderName);
 }

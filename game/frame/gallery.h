@@ -6,7 +6,6 @@
 // renamed over it), so a missing or damaged file is only ever one picture lost.
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,7 +15,6 @@
 
 namespace dabble {
 
-class OutputFile;
 class Scene;
 
 class Gallery {
@@ -32,15 +30,6 @@ class Gallery {
   // oldest beyond kMaxPictures. False, with `error` naming the file and the reason, when the
   // picture cannot be written; the gallery is as it was.
   bool Add(std::span<const Rgba32> pixels, std::string& error);
-  // Add in two halves, for a caller that writes off the frame: Open names the newest picture's
-  // file and opens it (null, with `error`, when it cannot be made); Commit encodes `pixels` into
-  // it and then removes the oldest beyond kMaxPictures (those there when it was opened).
-  struct Opened {
-    std::unique_ptr<OutputFile> file;
-    std::vector<std::filesystem::path> older;  // the pictures there before it, newest first
-  };
-  Opened Open(std::string& error) const;
-  static bool Commit(Opened& opened, std::span<const Rgba32> pixels, std::string& error);
   // The pictures' files, newest first; none when the folder is missing.
   std::vector<std::filesystem::path> Pictures() const;
   // A picture's pixels (bottom row first); false, with `error`, for a missing, damaged or
@@ -49,7 +38,7 @@ class Gallery {
                    std::string& error);
 
   // The gallery of the scene: the "gallery" folder beside its store; empty (no folder) for a
-  // store with no file. Every picture handed to the scene's GalleryWriter is written first.
+  // store with no file.
   static Gallery Of(Scene& scene);
 
   // A square picture `size` pixels wide scaled to `outSize`: each pixel the rounded average of

@@ -10,7 +10,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/frame/gallery.h"
-#include "game/frame/gallery_writer.h"
 
 namespace dabble {
 namespace {
@@ -150,20 +149,10 @@ void UIGallery::OnFrame() {
   }
 }
 
-bool UIGallery::Read(size_t index, std::vector<Rgba32>& pixels, std::string& why) const {
-  // A picture this run has just written is still in memory: no need to decode its file.
-  if (const std::vector<Rgba32>* kept =
-          GetScene().Service<GalleryWriter>().Picture(pictures_[index])) {
-    pixels = *kept;
-    return true;
-  }
-  return Gallery::Read(pictures_[index], pixels, why);
-}
-
 bool UIGallery::Load(size_t index) {
   std::vector<Rgba32> pixels;
   std::string why;
-  if (!Read(index, pixels, why)) {
+  if (!Gallery::Read(pictures_[index], pixels, why)) {
     GetScene().GetLog().Info("gallery: skipped " + pictures_[index].filename().string() + ": " +
                              why);
     if (Image* card = cards_[index].card.Get()) GetScene().DestroyNow(&card->Owner());
@@ -185,7 +174,7 @@ void UIGallery::OpenPicture(size_t index) {
   if (index >= pictures_.size()) return;
   std::vector<Rgba32> pixels;
   std::string why;
-  if (!Read(index, pixels, why)) {
+  if (!Gallery::Read(pictures_[index], pixels, why)) {
     GetScene().GetLog().Info("gallery: cannot open " + pictures_[index].filename().string() + ": " +
                              why);
     return;

@@ -7,11 +7,9 @@
 // its card removed, so the others close up. Closing frees every picture.
 #include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/core/ref.h"
-#include "engine/math/color.h"
 #include "engine/math/vec.h"
 #include "engine/ui/pointer_handlers.h"
 #include "game/base/ui_element.h"
@@ -82,8 +80,6 @@ class UIGallery : public UIElement,
   bool InView(size_t index) const;
   // Reads the card's picture; false (card and picture removed) for a missing or damaged file.
   bool Load(size_t index);
-  // The pixels of picture `index`: from memory when this run wrote it, else from its file.
-  bool Read(size_t index, std::vector<Rgba32>& pixels, std::string& why) const;
   void CardClick(const Image* card);
 
   std::vector<std::filesystem::path> pictures_;
