@@ -36,6 +36,7 @@ function(dabble_tests folder)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${DABBLE_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${libraries} dabble_test_support GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     DABBLE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
