@@ -206,8 +206,8 @@ async function botInPage(setup, native) {
   return web;
 }
 
-// CI's run (DABBLE_WEB_QUICK) leaves this one out: the bot's run from the last level into the
-// first random one compares the same sections across a prefetched level load.
+// CI's run (DABBLE_WEB_QUICK) leaves this one out: the bot's run from a level drawn at random
+// into the next one compares the same sections across a prefetched level load.
 test('the player bot plays the first two levels in the browser as it does natively',
   {skip: process.env.DABBLE_WEB_QUICK ? 'left to the full run (scripts/web-test)' : false},
   async () => {
