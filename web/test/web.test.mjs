@@ -396,7 +396,6 @@ test('level 1 plays by touch from Start through Select and Process to Win; ' +
     await page.close();
     fs.writeFileSync(path.join(outDir, 'browser-figures.json'), JSON.stringify({
       audioBefore, audioAfter, firstFrameMs, frameMs, intervalMs,
-      download: downloadSizes(),
     }, null, 2));
     assert.ok(audioAfter.length > 0 && audioAfter.every((s) => s === 'running'),
       `sound is not running after the first touch: ${audioAfter}`);
@@ -602,7 +601,7 @@ test('the whole first download is at most 4 MB with brotli',
   assert.ok(total <= 4 * 1024 * 1024, `${total} bytes: ${JSON.stringify(sizes)}`);
 });
 
-// What a player downloads, as served with gzip and brotli (measured once a run).
+// What a player downloads, as served with gzip and brotli (figures.py measures it for the note).
 let measuredSizes = null;
 function downloadSizes() {
   if (measuredSizes) return measuredSizes;
