@@ -148,14 +148,14 @@ const css = ([x, y]) => [x, kHeight - y];
 // Runs the native build headless on a fresh store (or a copy of the store file given); its run
 // report. It draws nothing: the canvases are painted on the CPU, to the same bytes with either
 // render device, and a run costs a second instead of a minute of the software GL.
-function runNative(args, store = null) {
+function runNative(args, store = null, seed = kSeed) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'dabble-web-native-'));
   try {
     const reportFile = path.join(dir, 'report.json');
     const storeFile = path.join(dir, 'store.db');
     if (store) fs.writeFileSync(storeFile, store);
     execFileSync(nativeDabble, ['--headless', '--render', 'null', '--content', content,
-      '--store', storeFile, '--fixed-dt', kFixedDt, '--seed', kSeed,
+      '--store', storeFile, '--fixed-dt', kFixedDt, '--seed', seed,
       '--report', reportFile, ...args(dir)], {stdio: ['ignore', 'ignore', 'pipe']});
     return {report: JSON.parse(fs.readFileSync(reportFile, 'utf8')),
       store: fs.readFileSync(storeFile)};
@@ -163,7 +163,7 @@ function runNative(args, store = null) {
     fs.rmSync(dir, {recursive: true, force: true});
   }
 }
-const nativeReport = (args, store) => runNative(args, store).report;
+const nativeReport = (args, store, seed) => runNative(args, store, seed).report;
 
 const checksums = (r) => r.canvases.map((c) => `${c.object} ${c.checksum}`);
 
@@ -206,8 +206,8 @@ async function botInPage(setup, native) {
   return web;
 }
 
-// CI's run (DABBLE_WEB_QUICK) leaves this one out: the bot's run from the last level into the
-// first random one compares the same sections across a prefetched level load.
+// CI's run (DABBLE_WEB_QUICK) leaves this one out: the bot's run from a level drawn at random
+// into the next one compares the same sections across a prefetched level load.
 test('the player bot plays the first two levels in the browser as it does natively',
   {skip: process.env.DABBLE_WEB_QUICK ? 'left to the full run (scripts/web-test)' : false},
   async () => {
@@ -239,18 +239,25 @@ function levelCount() {
   return find(JSON.parse(fs.readFileSync(path.join(content, 'scene.json'), 'utf8'))).length;
 }
 
-test('the bot plays the last level in order and moves on to the first one drawn at random, ' +
-  'whose character was prepared ahead, as natively', async () => {
-  // A store with every level but the last completed, made natively: the page starts at the last
-  // level, whose first frame prepares the character of the level drawn to come next; its Next
-  // loads that level.
+test('the bot plays a level drawn at random and moves on to the next one drawn, whose ' +
+  'character was prepared ahead, as natively', async () => {
+  // A store with every level completed, made natively: from then on each level is drawn at
+  // random, and the first frame of each prepares the character of the level drawn to come next;
+  // its Next loads that level. The draws come from the seeded random source, so of a few seeds
+  // the one whose first level is over soonest natively keeps the page's run short (SwiftShader
+  // plays a few frames a second); the draws, the prefetch and the load are the same at any.
   const count = levelCount();
-  const {store} = runNative(() => ['--autoplay', '--autoplay-levels', String(count - 1)]);
+  const {store} = runNative(() => ['--autoplay', '--autoplay-levels', String(count)]);
   const args = ['--autoplay', '--autoplay-levels', '1'];
-  const native = nativeReport(() => args, store);
-  assert.deepEqual(native.levels.map((l) => [l.number, l.outcome]), [[count, 'win']]);
-  assert.equal(native.level.number, count + 1);
-  await botInPage({args: ['--fixed-dt', kFixedDt, '--seed', kSeed, ...args],
+  let seed = null;
+  let native = null;
+  for (let s = 1; s <= 8; ++s) {
+    const report = nativeReport(() => args, store, String(s));
+    if (!native || report.frames < native.frames) [seed, native] = [String(s), report];
+  }
+  assert.deepEqual(native.levels.map((l) => [l.number, l.outcome]), [[count + 1, 'win']]);
+  assert.equal(native.level.number, count + 2);
+  await botInPage({args: ['--fixed-dt', kFixedDt, '--seed', seed, ...args],
     files: {[`${kStoreDir}/store.db`]: {base64: store.toString('base64')}}}, native);
 });
 
@@ -396,7 +403,6 @@ test('level 1 plays by touch from Start through Select and Process to Win; ' +
     await page.close();
     fs.writeFileSync(path.join(outDir, 'browser-figures.json'), JSON.stringify({
       audioBefore, audioAfter, firstFrameMs, frameMs, intervalMs,
-      download: downloadSizes(),
     }, null, 2));
     assert.ok(audioAfter.length > 0 && audioAfter.every((s) => s === 'running'),
       `sound is not running after the first touch: ${audioAfter}`);
@@ -602,7 +608,7 @@ test('the whole first download is at most 4 MB with brotli',
   assert.ok(total <= 4 * 1024 * 1024, `${total} bytes: ${JSON.stringify(sizes)}`);
 });
 
-// What a player downloads, as served with gzip and brotli (measured once a run).
+// What a player downloads, as served with gzip and brotli (figures.py measures it for the note).
 let measuredSizes = null;
 function downloadSizes() {
   if (measuredSizes) return measuredSizes;
