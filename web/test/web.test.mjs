@@ -297,42 +297,50 @@ async function tap(page, fingers, at) {
   await waitFrames(page, 4);
 }
 
-// Plays level 1 by touch from the start panel to the win panel: play, the middle brush, a
-// finger held on the character (wandering a little) while the brush follows its path, finish
-// when it waits. With `secondFinger`, another finger lands on the character mid-stroke, drags
-// and lifts while the first one holds. What it saw, for the checks.
+// Plays level 1 by touch from the start panel to the win panel: play, then for each of its
+// painting steps the middle brush of the tray and a finger held on the character (wandering a
+// little) while the brush follows its path, until the tray comes back for the next step or the
+// step waits for finish. With `secondFinger`, another finger lands on the character during the
+// first stroke, drags and lifts while the first one holds. What it saw, for the checks: the
+// frame times are the first stroke's.
 async function playLevel1(page, {secondFinger = false} = {}) {
   const fingers = await Fingers.on(page);
+  const state = async () => (await report(page)).ui.state;
   await tap(page, fingers, [270, 180]);  // play
   await waitForState(page, 'Select');
   const audioAfter = await page.evaluate(() => window.dabbleWeb.audioStates());
-  await waitFrames(page, 150);
-  await tap(page, fingers, [270, 103]);  // the middle brush of the tray
-  await waitForState(page, 'Process');
-  await waitFrames(page, 90);
+  let timing = null;
+  for (let stroke = 0; (await state()) === 'Select'; ++stroke) {
+    await waitFrames(page, 150);
+    await tap(page, fingers, [270, 103]);  // the middle brush of the tray
+    await waitForState(page, 'Process');
+    await waitFrames(page, 90);
 
-  await fingers.start(1, [270, 420]);
-  const held = await frames(page);
-  for (let i = 1; i <= 24; ++i) {
-    await waitFrames(page, 10);
-    await fingers.move(1, [270 + 12 * Math.sin(i / 3), 420 + 2 * i]);
-    if (!secondFinger) continue;
-    if (i === 6) await fingers.start(2, [160, 560]);
-    if (i > 6 && i < 14) await fingers.move(2, [160 + 15 * (i - 6), 560 - 10 * (i - 6)]);
-    if (i === 14) await fingers.end(2);
+    await fingers.start(1, [270, 420]);
+    const held = await frames(page);
+    for (let i = 1; i <= 80 && (await state()) === 'Process'; ++i) {
+      await waitFrames(page, 10);
+      await fingers.move(1, [270 + 12 * Math.sin(i / 3), 420 + 2 * Math.min(i, 24)]);
+      if (!secondFinger || stroke > 0) continue;
+      if (i === 6) await fingers.start(2, [160, 560]);
+      if (i > 6 && i < 14) await fingers.move(2, [160 + 15 * (i - 6), 560 - 10 * (i - 6)]);
+      if (i === 14) await fingers.end(2);
+    }
+    if (!timing) {
+      const holdFrames = (await frames(page)) - held;
+      timing = await page.evaluate((n) => ({
+        frameMs: window.dabbleWeb.frameMs.slice(-n),
+        intervalMs: window.dabbleWeb.intervalMs.slice(-n),
+      }), holdFrames);
+    }
+    await fingers.end(1);
+    await waitFrames(page, 60);
   }
-  const holdFrames = (await frames(page)) - held;
-  const {frameMs, intervalMs} = await page.evaluate((n) => ({
-    frameMs: window.dabbleWeb.frameMs.slice(-n),
-    intervalMs: window.dabbleWeb.intervalMs.slice(-n),
-  }), holdFrames);
-  await fingers.end(1);
-  await waitFrames(page, 60);
   const painted = (await report(page)).canvases.some((c) => c.changedSinceInit > 0);
-  if ((await report(page)).ui.state !== 'Win') await tap(page, fingers, [475, 885]);  // finish
+  if ((await state()) !== 'Win') await tap(page, fingers, [475, 885]);  // finish
   await waitForState(page, 'Win');
   await waitFrames(page, 60);
-  return {fingers, audioAfter, frameMs, intervalMs, painted};
+  return {fingers, audioAfter, ...timing, painted};
 }
 
 // The touches the page received, replayed natively (without the lines `drop` rejects): the
