@@ -3,7 +3,8 @@
 // ships with: the frames a player on a software GPU sees, loads, transitions and panels included.
 // Counters (milliseconds beside a 60 fps frame's 16.7 ms): the median, 99th percentile and
 // slowest whole frame (Scene::Tick: logic, upload, draw, present), and over_budget_pct, the
-// share of frames over 16.7 ms.
+// share of frames over 16.7 ms; and of the frames that upload texture pixels, how many there are
+// and their mean upload (upload_mean_of_canvas: as a share of a whole 1024 x 1024 canvas).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -62,6 +63,18 @@ void BM_GlesAutoplayFrames(benchmark::State& state) {
   state.counters["over_budget_pct"] =
       100.0 * static_cast<double>(over) / static_cast<double>(last.frameMs.size());
   state.counters["frames"] = static_cast<double>(last.frameMs.size());
+  // Texture uploads: the mean over the frames that sent any, as a share of a whole canvas.
+  uint64_t uploaded = 0, uploadingFrames = 0;
+  for (uint64_t bytes : last.uploadedBytes) {
+    uploaded += bytes;
+    uploadingFrames += bytes > 0 ? 1 : 0;
+  }
+  constexpr double kWholeCanvasBytes = 1024.0 * 1024.0 * 4.0;
+  const double meanUpload =
+      uploadingFrames ? static_cast<double>(uploaded) / static_cast<double>(uploadingFrames) : 0;
+  state.counters["uploading_frames"] = static_cast<double>(uploadingFrames);
+  state.counters["upload_mean_kb"] = meanUpload / 1024.0;
+  state.counters["upload_mean_of_canvas"] = meanUpload / kWholeCanvasBytes;
   const char* threads = std::getenv("LP_NUM_THREADS");
   state.SetLabel("10-level autoplay, seed 3, GLES offscreen 540x960, LP_NUM_THREADS " +
                  std::string(threads ? threads : "?"));

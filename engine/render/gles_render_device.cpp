@@ -637,9 +637,10 @@ size_t GlesRenderDevice::SendTexture(const Texture2D& texture, const RectList& r
   Impl& g = *impl_;
   if (!handle) handle = g.nextTexture++;
   GlesTextureRing& ring = g.textures[handle];
-  const size_t bytes = full ? ring.SendWhole(texture) : ring.SendRects(texture, rects);
+  const GlesTextureRing::Sent sent = full ? ring.SendWhole(texture) : ring.SendRects(texture, rects);
+  stats_.copiedBytes += sent.copiedBytes;
   g.ForgetTextures();
-  return bytes;
+  return sent.bytes;
 }
 
 void GlesRenderDevice::ReleaseTexture(uint32_t handle) {

@@ -243,38 +243,44 @@ TEST_F(GlesOffscreenTest, PartialUploadChangesOnlyTheStampOnScreen) {
                                             s.Service<RenderDevice>().ReadFrame(frame, w, h);
                                           });
   s.Tick();
-  // The first partial upload makes the texture's other two copies, each sent whole.
-  EXPECT_EQ(s.Service<RenderDevice>().Stats().lastFrameUploadedBytes, 2u * 64u * 64u * 4u);
+  // The first partial upload makes the texture's other two copies on the GPU: only the quarter
+  // is sent.
+  EXPECT_EQ(s.Service<RenderDevice>().Stats().lastFrameUploadedBytes, 32u * 32u * 4u);
   ASSERT_EQ(frame.size(), static_cast<size_t>(kSize * kSize));
   ExpectNear(At(camera, {2.5f, 2.5f, 0}), {255, 0, 0, 255}, "stamped quarter");
   ExpectNear(At(camera, {-2.5f, 2.5f, 0}), {0, 0, 255, 255}, "untouched quarter");
   ExpectNear(At(camera, {2.5f, -2.5f, 0}), {0, 0, 255, 255}, "untouched quarter below");
 }
 
-// The upload counter holds the bytes passed to the driver: a copy of the texture that was last
-// written three uploads ago gets every rectangle changed since, each on its own (those that meet
-// as one), so a jump across the canvas costs the last three stamps, not the span of them.
+// The upload counter holds the bytes passed to the driver, which are the rectangles changed:
+// a copy of the texture that was last written three uploads ago copies what it missed from the
+// newest copy on the GPU (counted apart), whether the stamps are adjacent or far apart.
 TEST_F(GlesOffscreenTest, UploadCounterCountsWhatIsSent) {
   Scene& s = *scene;
   const CanvasView view = ShowCanvas(64);
   Texture2D* canvas = view.canvas.get();
+  const RenderStats& stats = s.Service<RenderDevice>().Stats();
+  constexpr uint64_t kWhole = 64u * 64u * 4u, kStamp = 8u * 8u * 4u;
   const struct {
     const char* what;
     RectInt stamp;
-    uint64_t sent;
+    uint64_t copied;  // on the GPU this frame
   } frames[] = {
-      {"first partial upload: two more copies, whole", {0, 0, 8, 8}, 2u * 64u * 64u * 4u},
-      {"adjacent: its own rectangle", {8, 0, 8, 8}, 8u * 8u * 4u},
-      {"adjacent: the three stamps' span", {16, 0, 8, 8}, 24u * 8u * 4u},
-      {"a jump to the far corner: the last three stamps", {56, 56, 8, 8}, (16u + 8u) * 8u * 4u},
-      {"adjacent again: the two apart and the new", {48, 56, 8, 8}, (8u + 16u) * 8u * 4u},
-      {"nothing changed", {}, 0u},
+      {"first partial upload: two more copies, copied whole", {0, 0, 8, 8}, 2 * kWhole},
+      {"adjacent: the third copy misses the first stamp", {8, 0, 8, 8}, kStamp},
+      {"adjacent: the first copy misses the two before", {16, 0, 8, 8}, 2 * kStamp},
+      {"a jump to the far corner", {56, 56, 8, 8}, 2 * kStamp},
+      {"adjacent again", {48, 56, 8, 8}, 2 * kStamp},
+      {"the whole texture: nothing to copy", {0, 0, 64, 64}, 0},
+      {"nothing changed", {}, 0},
   };
   for (const auto& f : frames) {
     if (!f.stamp.Empty()) canvas->MarkDirty(f.stamp);
     canvas->Upload();
+    const uint64_t copiedBefore = stats.copiedBytes;
     s.Tick();
-    EXPECT_EQ(s.Service<RenderDevice>().Stats().lastFrameUploadedBytes, f.sent) << f.what;
+    EXPECT_EQ(stats.lastFrameUploadedBytes, static_cast<uint64_t>(f.stamp.Area()) * 4u) << f.what;
+    EXPECT_EQ(stats.copiedBytes - copiedBefore, f.copied) << f.what;
   }
 }
 
