@@ -20,7 +20,8 @@ namespace {
 
 // ---- shaders --------------------------------------------------------------------------------
 
-// Meshes: one program per shading (MODE 0 Lit, 1 Unlit, 2 Character) and skinning, compiled
+// Meshes: one program per shading (MODE 0 Lit, 1 Unlit, 2 Character with its overlay shown) and
+// skinning, compiled
 // from these bodies with the two defines, so no draw pays for a branch or a bone blend it does
 // not use. Without bones the normal matrix comes from the CPU, once a draw, not once a vertex.
 const char* kMeshVertex = R"(
@@ -72,7 +73,6 @@ uniform vec3 uAmbient;
 #if MODE == 2
 uniform sampler2D uOverTex;
 uniform float uOverAlpha;
-uniform float uShowOnlyMain;
 #endif
 out vec4 fragColor;
 void main() {
@@ -80,23 +80,16 @@ void main() {
 #if MODE == 1
   fragColor = base * uColor * vColor;
 #else
-  bool lit = true;
 #if MODE == 2
-  if (uShowOnlyMain >= 0.5) {
-    lit = false;
-  } else {
-    vec4 over = texture(uOverTex, vUv);
-    float a = clamp(uOverAlpha, 0.0, 1.0) * over.a;
-    base.rgb = over.rgb * a + base.rgb * (1.0 - a);
-  }
+  vec4 over = texture(uOverTex, vUv);
+  float a = clamp(uOverAlpha, 0.0, 1.0) * over.a;
+  base.rgb = over.rgb * a + base.rgb * (1.0 - a);
 #endif
   vec4 color = base * uColor * vColor;
-  if (lit) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    color.rgb *= uAmbient + uLightColor * diffuse;
-  }
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  color.rgb *= uAmbient + uLightColor * diffuse;
   fragColor = color;
 #endif
 }
@@ -134,8 +127,8 @@ void main() {
 )";
 
 struct MeshUniforms {
-  GLint model, normalMatrix, viewProjection, bones, boneCount, mainTex, overTex, overAlpha,
-      showOnlyMain, color, lightDirection, lightColor, ambient;
+  GLint model, normalMatrix, viewProjection, bones, boneCount, mainTex, overTex, overAlpha, color,
+      lightDirection, lightColor, ambient;
 };
 
 // A mesh program and the pass whose view and lighting it was last given.
@@ -145,10 +138,18 @@ struct MeshProgram {
   uint64_t pass = 0;
 };
 
-constexpr int kMeshModes = 3;  // Lit, Unlit, Character
+constexpr int kMeshModes = 3;  // Lit, Unlit, Character with its overlay
 
-int MeshMode(Shader shader) {
-  return shader == Shader::Unlit ? 1 : shader == Shader::Character ? 2 : 0;
+// A character whose overlay is hidden draws exactly as Lit does, and one showing only its canvas
+// as Unlit: those programs skip the overlay's texture read.
+int MeshMode(const Material& m) {
+  switch (m.GetShader()) {
+    case Shader::Unlit: return 1;
+    case Shader::Character:
+      if (m.GetFloat("_ShowOnlyMain") >= 0.5f) return 1;
+      return m.GetFloat("_OverAlpha") > 0.0f ? 2 : 0;
+    default: return 0;
+  }
 }
 int MeshVariant(int mode, bool skinned) { return mode * 2 + (skinned ? 1 : 0); }
 struct QuadUniforms {
@@ -545,11 +546,10 @@ std::unique_ptr<GlesRenderDevice> GlesRenderDevice::Create(SDL_Window* window, s
       p.program = Link(kMeshVertex, kMeshFragment, error, defines);
       if (!p.program) return nullptr;
       const GLuint m = p.program;
-      p.u = {u(m, "uModel"),   u(m, "uNormalMatrix"),   u(m, "uViewProjection"),
-             u(m, "uBones"),   u(m, "uBoneCount"),      u(m, "uMainTex"),
-             u(m, "uOverTex"), u(m, "uOverAlpha"),      u(m, "uShowOnlyMain"),
-             u(m, "uColor"),   u(m, "uLightDirection"), u(m, "uLightColor"),
-             u(m, "uAmbient")};
+      p.u = {u(m, "uModel"),          u(m, "uNormalMatrix"), u(m, "uViewProjection"),
+             u(m, "uBones"),          u(m, "uBoneCount"),    u(m, "uMainTex"),
+             u(m, "uOverTex"),        u(m, "uOverAlpha"),    u(m, "uColor"),
+             u(m, "uLightDirection"), u(m, "uLightColor"),   u(m, "uAmbient")};
       glUseProgram(m);
       glUniform1i(p.u.mainTex, 0);
       glUniform1i(p.u.overTex, 1);
@@ -637,7 +637,8 @@ size_t GlesRenderDevice::SendTexture(const Texture2D& texture, const RectList& r
   Impl& g = *impl_;
   if (!handle) handle = g.nextTexture++;
   GlesTextureRing& ring = g.textures[handle];
-  const GlesTextureRing::Sent sent = full ? ring.SendWhole(texture) : ring.SendRects(texture, rects);
+  const GlesTextureRing::Sent sent =
+      full ? ring.SendWhole(texture) : ring.SendRects(texture, rects);
   stats_.copiedBytes += sent.copiedBytes;
   g.ForgetTextures();
   return sent.bytes;
@@ -767,8 +768,7 @@ void GlesRenderDevice::DrawMesh(const DrawItem& item, const glm::mat4& viewProje
   if (b.indexCount == 0) return;
   const Material& m = *item.material;
   const GLsizei bones = static_cast<GLsizei>(std::min<uint32_t>(item.count, Mesh::kMaxBones));
-  MeshProgram& p =
-      g.meshPrograms[static_cast<size_t>(MeshVariant(MeshMode(m.GetShader()), bones > 0))];
+  MeshProgram& p = g.meshPrograms[static_cast<size_t>(MeshVariant(MeshMode(m), bones > 0))];
   g.Use(p.program);
   if (p.pass != g.pass) {
     p.pass = g.pass;
@@ -793,7 +793,6 @@ void GlesRenderDevice::DrawMesh(const DrawItem& item, const glm::mat4& viewProje
   glUniform4f(p.u.color, c.r, c.g, c.b, c.a);
   if (p.u.overTex >= 0) {
     glUniform1f(p.u.overAlpha, m.GetFloat("_OverAlpha"));
-    glUniform1f(p.u.showOnlyMain, m.GetFloat("_ShowOnlyMain"));
     BindTexture(1, m.GetTexture("_OverTexture"), g.white);
   }
   BindTexture(0, m.GetTexture("_MainTex"), g.white);
