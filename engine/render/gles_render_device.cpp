@@ -226,6 +226,7 @@ struct GlesRenderDevice::Impl {
   uint64_t pass = 0;
   GLuint usedProgram = 0;
   std::optional<BlendMode> blend;
+  std::optional<GLenum> faces;  // the winding of the faces drawn: 0 both, else the front one
   std::array<GLuint, 2> boundTextures{};
   int activeUnit = -1;
 
@@ -260,9 +261,22 @@ struct GlesRenderDevice::Impl {
       boundTextures[static_cast<size_t>(unit)] = name;
     }
   }
+  // Draws only faces wound `front` (GL_CCW or GL_CW), or every face when it is 0.
+  void SetFaces(GLenum front) {
+    if (faces == front) return;
+    if (front == 0) {
+      glDisable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+    } else {
+      if (!faces || *faces == 0) glEnable(GL_CULL_FACE);
+      glFrontFace(front);
+    }
+    faces = front;
+  }
   void ForgetState() {
     usedProgram = 0;
     blend.reset();
+    faces.reset();
     ForgetTextures();
   }
   void ForgetTextures() {
@@ -653,6 +667,23 @@ void GlesRenderDevice::ReleaseTexture(uint32_t handle) {
 
 namespace {
 
+// The winding, on screen, of the outside of a one-sided mesh: its back faces lie behind its front
+// ones and need not be drawn. A transform that mirrors turns it; a skin whose bones disagree on
+// that draws both sides (0).
+GLenum FrontWinding(const DrawItem& item, const RenderFrame& frame) {
+  // Meshes wind their outside counter-clockwise as seen from outside.
+  auto winding = [](const glm::mat4& m) -> GLenum {
+    return glm::determinant(glm::mat3(m)) > 0.0f ? GL_CCW : GL_CW;
+  };
+  if (item.count == 0) return winding(item.model);
+  const size_t bones = std::min<size_t>(item.count, Mesh::kMaxBones);
+  const GLenum first = winding(frame.bones[item.first]);
+  for (size_t i = 1; i < bones; ++i) {
+    if (winding(frame.bones[item.first + i]) != first) return 0;
+  }
+  return first;
+}
+
 void SetStencil(StencilMode mode) {
   switch (mode) {
     case StencilMode::None: glDisable(GL_STENCIL_TEST); break;
@@ -797,6 +828,8 @@ void GlesRenderDevice::DrawMesh(const DrawItem& item, const glm::mat4& viewProje
   }
   BindTexture(0, m.GetTexture("_MainTex"), g.white);
   g.SetBlend(m.blend);
+  // A see-through mesh shows its back faces through the front ones.
+  g.SetFaces(m.doubleSided || m.blend != BlendMode::Opaque ? 0 : FrontWinding(item, frame));
   glBindVertexArray(b.vao);
   glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
   CountDraw();
@@ -805,6 +838,7 @@ void GlesRenderDevice::DrawMesh(const DrawItem& item, const glm::mat4& viewProje
 void GlesRenderDevice::DrawQuads(const DrawItem& item, const glm::mat4& viewProjection) {
   if (!item.material || item.count == 0) return;
   Impl& g = *impl_;
+  g.SetFaces(0);
   const Material& m = *item.material;
   g.Use(g.quadProgram);
   if (g.quadPass != g.pass) {
@@ -832,6 +866,7 @@ void GlesRenderDevice::DrawOverlay(const RenderFrame& frame, int width, int heig
   const QuadBatch2D& overlay = frame.overlay;
   if (overlay.Commands().empty()) return;
   Impl& g = *impl_;
+  g.SetFaces(0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_STENCIL_TEST);
   glDepthMask(GL_FALSE);

@@ -335,6 +335,62 @@ TEST_F(GlesOffscreenTest, UploadsInConsecutiveFramesShowWhatAWholeUploadShows) {
   }
 }
 
+// One-sided opaque meshes are drawn from the front only (their back faces lie behind their front
+// ones), also when a transform or a skin mirrors them; a double-sided or a see-through material
+// draws both sides.
+TEST_F(GlesOffscreenTest, OnlyTheFrontOfAOneSidedOpaqueMeshIsDrawn) {
+  Scene& s = *scene;
+  SceneObject& cameraObject = s.CreateObject("Camera");
+  cameraObject.GetTransform().SetPosition({0, 0, -10});
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.backgroundColor = {0, 0, 0, 1};
+  struct Case {
+    const char* what;
+    bool skinned, turned, mirrored, doubleSided;
+    BlendMode blend;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"front", false, false, false, false, BlendMode::Opaque, true},
+      {"back", false, true, false, false, BlendMode::Opaque, false},
+      {"front, mirrored (the winding turns on screen)", false, false, true, false,
+       BlendMode::Opaque, true},
+      {"back, mirrored", false, true, true, false, BlendMode::Opaque, false},
+      {"skinned, mirrored", true, false, true, false, BlendMode::Opaque, true},
+      {"back, double-sided", false, true, false, true, BlendMode::Opaque, true},
+      {"back, see-through", false, true, false, false, BlendMode::Alpha, true},
+      {"skinned, front", true, false, false, false, BlendMode::Opaque, true},
+      {"skinned, back", true, true, false, false, BlendMode::Opaque, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject& body = s.CreateObject("Quad");
+    Transform& t = body.GetTransform();
+    if (c.turned) t.SetRotation(AngleAxis(180.0f, {0, 1, 0}));
+    t.SetLocalScale({c.mirrored ? -2.0f : 2.0f, 2.0f, 1.0f});
+    auto& renderer = body.AddComponent<MeshRenderer>();
+    renderer.mesh = Quad(c.skinned);
+    if (c.skinned) {
+      s.CreateObject("Bone", &body);  // where the body is, turned as it is
+      renderer.boneNames = {"Bone"};
+    }
+    auto white = std::make_shared<Material>(Shader::Unlit, "White");
+    white->SetColor("_Color", {1, 1, 1, 1});
+    white->doubleSided = c.doubleSided;
+    white->blend = c.blend;
+    renderer.sharedMaterials = {white};
+    s.Service<RenderWorld>().RequestCapture(std::string(DABBLE_BINARY_DIR) + "/gles_faces_test.png",
+                                            [&](bool) {
+                                              int w = 0, h = 0;
+                                              s.Service<RenderDevice>().ReadFrame(frame, w, h);
+                                            });
+    s.Tick();
+    ASSERT_EQ(frame.size(), static_cast<size_t>(kSize * kSize));
+    EXPECT_EQ(At(camera, {0, 0, 0}).r, c.drawn ? 255 : 0);
+    s.DestroyNow(&body);
+  }
+}
+
 // A white square turned 30 degrees on black: with multisampling its edges are resolved into
 // shades between the two, in the frame read back; without, every pixel is one or the other.
 // The setting can change from one frame to the next.
