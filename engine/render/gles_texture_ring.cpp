@@ -48,6 +48,8 @@ void GenerateMips(const Texture2D& texture) {
 
 size_t Bytes(long long pixels) { return static_cast<size_t>(pixels) * sizeof(Rgba32); }
 
+bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
 bool Inside(const RectInt& rect, const RectList& list) {
   return std::ranges::any_of(list.Rects(),
                              [&](const RectInt& r) { return RectInt::Intersect(r, rect) == rect; });
@@ -58,7 +60,8 @@ bool Inside(const RectInt& rect, const RectList& list) {
 GlesTextureRing::~GlesTextureRing() {
   if (SDL_GL_GetCurrentContext()) {
     Release(0);
-    if (readFramebuffer_) glDeleteFramebuffers(1, &readFramebuffer_);
+    const GLuint framebuffers[] = {readFramebuffer_, drawFramebuffer_};
+    glDeleteFramebuffers(2, framebuffers);
   }
 }
 
@@ -77,8 +80,7 @@ size_t GlesTextureRing::CopyParts(int from, int to, const RectList& rects, const
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
   if (!readFramebuffer_) glGenFramebuffers(1, &readFramebuffer_);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
-  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, names_[from],
-                         0);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, names_[from], 0);
   glBindTexture(GL_TEXTURE_2D, names_[to]);
   size_t bytes = 0;
   for (const RectInt& r : rects.Rects()) {
@@ -89,6 +91,60 @@ size_t GlesTextureRing::CopyParts(int from, int to, const RectList& rects, const
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
   return bytes;
+}
+
+void GlesTextureRing::UpdateMips(const Texture2D& texture, int copy, const RectList& rects) {
+  if (!texture.HasMipChain() || rects.Empty()) return;
+  int width = texture.Width(), height = texture.Height();
+  if (!PowerOfTwo(width) || !PowerOfTwo(height)) {
+    glBindTexture(GL_TEXTURE_2D, names_[copy]);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return;
+  }
+  // A blit is clipped by the scissor box and (in some drivers) masked by the colour mask: both
+  // are set for it and put back, with the frame's framebuffer bindings.
+  GLint read = 0, draw = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (!readFramebuffer_) glGenFramebuffers(1, &readFramebuffer_);
+  if (!drawFramebuffer_) glGenFramebuffers(1, &drawFramebuffer_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer_);
+  std::array<RectInt, RectList::kMax> above{};
+  const size_t count = rects.Rects().size();
+  std::copy(rects.Rects().begin(), rects.Rects().end(), above.begin());
+  for (int level = 1; width > 1 || height > 1; ++level) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    const int sx = width / w, sy = height / h;  // 2, or 1 along a side already 1 texel
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, names_[copy],
+                           level - 1);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, names_[copy],
+                           level);
+    for (size_t i = 0; i < count; ++i) {
+      // The texels of this level that the changed ones above fall into, and the ones above that
+      // make them.
+      const RectInt& r = above[i];
+      const int x0 = r.x / sx, y0 = r.y / sy;
+      const int x1 = std::min(w, (r.XMax() + sx - 1) / sx),
+                y1 = std::min(h, (r.YMax() + sy - 1) / sy);
+      glBlitFramebuffer(x0 * sx, y0 * sy, x1 * sx, y1 * sy, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT,
+                        GL_LINEAR);
+      above[i] = {x0, y0, x1 - x0, y1 - y0};
+    }
+    width = w;
+    height = h;
+  }
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glColorMask(mask[0], mask[1], mask[2], mask[3]);
 }
 
 GlesTextureRing::Sent GlesTextureRing::SendWhole(const Texture2D& texture) {
@@ -125,6 +181,7 @@ GlesTextureRing::Sent GlesTextureRing::SendRects(const Texture2D& texture, const
       }
       Allocate(names_[i], texture, false);
       sent.copiedBytes += CopyParts(0, i, whole, {});
+      GenerateMips(texture);  // CopyParts left the copy bound
       stale_[i] = rects;
     }
     stale_[0] = rects;
@@ -133,7 +190,7 @@ GlesTextureRing::Sent GlesTextureRing::SendRects(const Texture2D& texture, const
       glBindTexture(GL_TEXTURE_2D, names_[1]);
       SendParts(texture, rects);
       sent.bytes += Bytes(rects.Area());
-      GenerateMips(texture);
+      UpdateMips(texture, 1, rects);
       stale_[1].Clear();
     }
     return sent;
@@ -144,14 +201,18 @@ GlesTextureRing::Sent GlesTextureRing::SendRects(const Texture2D& texture, const
   if (catchUp_ == CatchUp::CopyFromNewest) {
     // The newest copy holds every missed rectangle; this upload's come from memory after.
     sent.copiedBytes = CopyParts(newest, current_, missed, rects);
-    missed = rects;
+    glBindTexture(GL_TEXTURE_2D, names_[current_]);
+    SendParts(texture, rects);
+    sent.bytes = Bytes(rects.Area());
+    missed.Add(rects);
+    UpdateMips(texture, current_, missed);
   } else {
     missed.Add(rects);
+    glBindTexture(GL_TEXTURE_2D, names_[current_]);
+    SendParts(texture, missed);
+    sent.bytes = Bytes(missed.Area());
+    GenerateMips(texture);
   }
-  glBindTexture(GL_TEXTURE_2D, names_[current_]);
-  SendParts(texture, missed);
-  sent.bytes = Bytes(missed.Area());
-  GenerateMips(texture);
   missed.Clear();
   for (int i = 0; i < count_; ++i) {
     if (i != current_) stale_[i].Add(rects);

@@ -9,8 +9,10 @@
 // A copy whose turn comes has missed the uploads made into the others since it was last written.
 // By default it catches up on the GPU: those rectangles are copied from the newest copy, and only
 // the rectangles of this upload come from the texture's memory, so the bytes sent are the bytes
-// changed. The plain form (CatchUp::SendFromMemory) sends every missed rectangle from memory
-// instead; both leave the same pixels in every copy.
+// changed; a mip chain is rebuilt only over the rectangles written, each level from the one above
+// by a 2:1 linear blit, as glGenerateMipmap builds whole levels (sides that are not powers of two
+// get every level rebuilt). The plain form (CatchUp::SendFromMemory) sends every missed rectangle
+// from memory and rebuilds every level; both leave the same pixels in every copy.
 //
 // Needs the context current for every call; the destructor deletes the objects only while a
 // context is current (otherwise they went with it).
@@ -59,6 +61,8 @@ class GlesTextureRing {
   // Copies `rects` of level 0 from copy `from` into copy `to` on the GPU (those inside one of
   // `skip` are left out: they are about to be sent); returns the bytes copied.
   size_t CopyParts(int from, int to, const RectList& rects, const RectList& skip);
+  // Rebuilds copy `copy`'s mip levels over `rects` of level 0.
+  void UpdateMips(const Texture2D& texture, int copy, const RectList& rects);
 
   CatchUp catchUp_;
   std::array<uint32_t, kSize> names_{};
@@ -66,7 +70,9 @@ class GlesTextureRing {
   std::array<RectList, kSize> stale_{};
   int count_ = 0;
   int current_ = 0;
-  uint32_t readFramebuffer_ = 0;  // the source of GPU copies, made on the first one
+  // The source and target of GPU copies and mip blits, made on the first one.
+  uint32_t readFramebuffer_ = 0;
+  uint32_t drawFramebuffer_ = 0;
 };
 
 }  // namespace dabble

@@ -1,6 +1,7 @@
-// The two ways a copy of a texture ring catches up (copying on the GPU from the newest copy, or
-// sending everything it missed from memory) must both leave the texture's memory in the copy that
-// is drawn after every upload, read straight back from the texture.
+// The two ways a copy of a texture ring catches up (copying on the GPU from the newest copy and
+// rebuilding mips where written, or sending everything it missed from memory and rebuilding every
+// mip level) must both leave the texture's memory in the copy that is drawn after every upload,
+// and the same mip levels, read straight back from the texture.
 #include "engine/render/gles_texture_ring.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,16 @@ namespace {
 
 constexpr int kSide = 64;
 
-// Level 0 of texture `name`, row 0 first (as the texture's memory).
-std::vector<Rgba32> ReadBack(GLuint name) {
+// Mip level `level` of texture `name`, row 0 first (as the texture's memory).
+std::vector<Rgba32> ReadBack(GLuint name, int level = 0) {
   GLuint fbo = 0;
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
-  std::vector<Rgba32> pixels(static_cast<size_t>(kSide * kSide));
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, level);
+  const int side = kSide >> level;
+  std::vector<Rgba32> pixels(static_cast<size_t>(side * side));
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDeleteFramebuffers(1, &fbo);
   return pixels;
@@ -80,6 +82,11 @@ TEST(GlesTextureRingTest, CopyingOnTheGpuAndSendingFromMemoryShowTheSamePixels) 
       const std::vector<Rgba32> memory(texture.Pixels().begin(), texture.Pixels().end());
       EXPECT_TRUE(ReadBack(copying.Current()) == memory) << "copying on the GPU";
       EXPECT_TRUE(ReadBack(plain.Current()) == memory) << "sending from memory";
+      // The plain form rebuilds every level with glGenerateMipmap; the other only where written.
+      for (int level = 1; mips && (kSide >> level) > 0; ++level) {
+        EXPECT_TRUE(ReadBack(copying.Current(), level) == ReadBack(plain.Current(), level))
+            << "mip level " << level;
+      }
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
