@@ -4,8 +4,7 @@
 // frames a player on a software GPU sees, loads, transitions and panels included.
 // Counters (milliseconds beside a 60 fps frame's 16.7 ms): the median, 99th percentile and
 // slowest whole frame (Scene::Tick: logic, upload, draw, present), and over_budget_pct, the
-// share of frames over 16.7 ms; and of the frames that upload texture pixels, how many there are
-// and their mean upload (upload_mean_of_canvas: as a share of a whole 1024 x 1024 canvas).
+// share of frames over 16.7 ms; and the upload counters (bench/content/upload_counters.h).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "bench/content/percentile.h"
 #include "bench/content/smooth_edges.h"
 #include "bench/content/software_rasterizer_threads.h"
+#include "bench/content/upload_counters.h"
 #include "engine/render/gl_surface.h"
 #include "tests/support/gles_device.h"
 
@@ -70,18 +70,7 @@ void BM_GlesAutoplayFrames(benchmark::State& state) {
   state.counters["over_budget_pct"] =
       100.0 * static_cast<double>(over) / static_cast<double>(last.frameMs.size());
   state.counters["frames"] = static_cast<double>(last.frameMs.size());
-  // Texture uploads: the mean over the frames that sent any, as a share of a whole canvas.
-  uint64_t uploaded = 0, uploadingFrames = 0;
-  for (uint64_t bytes : last.uploadedBytes) {
-    uploaded += bytes;
-    uploadingFrames += bytes > 0 ? 1 : 0;
-  }
-  constexpr double kWholeCanvasBytes = 1024.0 * 1024.0 * 4.0;
-  const double meanUpload =
-      uploadingFrames ? static_cast<double>(uploaded) / static_cast<double>(uploadingFrames) : 0;
-  state.counters["uploading_frames"] = static_cast<double>(uploadingFrames);
-  state.counters["upload_mean_kb"] = meanUpload / 1024.0;
-  state.counters["upload_mean_of_canvas"] = meanUpload / kWholeCanvasBytes;
+  bench::ReportUploads(state, last.uploadedBytes);
   const char* threads = std::getenv("LP_NUM_THREADS");
   state.SetLabel("10-level autoplay, seed 3, GLES offscreen 540x960, " +
                  bench::SmoothEdgesLabel(smoothEdges) + ", LP_NUM_THREADS " +
