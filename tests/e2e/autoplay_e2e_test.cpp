@@ -1,9 +1,11 @@
 // The shipped game played by the player bot from a fresh store, headless on the null render
-// device with a fixed clock step: the level loop and its persistence, the log lines, where the
-// paint falls, the win sequence's timing, the tutorial, the balance, skipping, and the same
-// run for the same seed. One level is also played through the app itself on the GLES device.
+// device with a fixed clock step: the level loop and its persistence, how long each level lasts
+// and how it ends, the log lines, where the paint falls, the win sequence's timing, the
+// tutorial, the balance, skipping, and the same run for the same seed. One level is also played
+// through the app itself on the GLES device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -20,8 +22,12 @@ namespace dabble::e2e {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-// Every authored level and then this many more, picked at random.
+// Every authored level and then this many more, picked at random; at least this many in all.
 constexpr int kRandomLevels = 3;
+constexpr int kLongRunLevels = 30;
+// How long a level lasts as the bot plays it, in seconds of game time (a person takes longer).
+constexpr float kShortestLevel = 20.0f;
+constexpr float kLongestLevel = 90.0f;
 
 std::string Line(const char* what, int number) {
   return std::string("GL Level ") + what + " " + std::to_string(number);
@@ -36,6 +42,7 @@ struct LongRun {
 
   const nlohmann::json& Levels() const { return run.report["levels"]; }
   void LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed() const;
+  void EveryLevelLastsItsTimeAndEndsAsAuthored() const;
   void TheLogNamesEveryLevelsStartAndCompletionInOrder() const;
   void PaintFallsOnlyInsideTheStencils() const;
   void TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows() const;
@@ -67,6 +74,23 @@ void LongRun::LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed() const {
     }
   }
   EXPECT_EQ(run.report["store"]["CurrentLevelCount"], played);
+}
+
+// The bot completes every step, so each level's last step ends with progress and its step
+// machine reports a win; the win panel then presents it won or stamped, as the level says.
+void LongRun::EveryLevelLastsItsTimeAndEndsAsAuthored() const {
+  ASSERT_EQ(run.authoredWins.size(), run.authoredLevels);
+  for (const auto& level : Levels()) {
+    SCOPED_TRACE(level["template"].get<std::string>() + " as level " +
+                 std::to_string(level["number"].get<int>()));
+    ASSERT_FALSE(level["endAt"].is_null());
+    const float seconds = level["endAt"].get<float>() - level["startAt"].get<float>();
+    EXPECT_GE(seconds, kShortestLevel);
+    EXPECT_LE(seconds, kLongestLevel);
+    EXPECT_EQ(level["outcome"], "win");
+    EXPECT_EQ(level["presentedAsWin"].get<bool>(),
+              run.authoredWins.at(level["index"].get<size_t>()));
+  }
 }
 
 void LongRun::TheLogNamesEveryLevelsStartAndCompletionInOrder() const {
@@ -174,7 +198,7 @@ void LongRun::ANewRunResumesAtTheStoredLevelAndShowsNoTutorial() const {
 
 TEST(AutoplayE2E, EveryLevelInOrderAndMoreFromAFreshStore) {
   LongRun r;
-  r.played = static_cast<int>(AuthoredLevels()) + kRandomLevels;
+  r.played = std::max(kLongRunLevels, static_cast<int>(AuthoredLevels()) + kRandomLevels);
   r.store = FreshFolder("long_run") / "store.db";
   r.run = PlayGame(r.store, {r.played, 1, {}});
   ASSERT_EQ(r.run.exitCode, 0) << r.run.Errors();
@@ -185,6 +209,8 @@ TEST(AutoplayE2E, EveryLevelInOrderAndMoreFromAFreshStore) {
   } checks[] = {
       {"LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed",
        &LongRun::LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed},
+      {"EveryLevelLastsItsTimeAndEndsAsAuthored",
+       &LongRun::EveryLevelLastsItsTimeAndEndsAsAuthored},
       {"TheLogNamesEveryLevelsStartAndCompletionInOrder",
        &LongRun::TheLogNamesEveryLevelsStartAndCompletionInOrder},
       {"PaintFallsOnlyInsideTheStencils", &LongRun::PaintFallsOnlyInsideTheStencils},
