@@ -1,8 +1,11 @@
 #pragma once
 // The frames of the shipped game while the player bot plays it, each Scene::Tick timed (and the
-// bytes it uploaded counted): what the whole-game frame benchmarks share. The game is built as BuildShippedGame builds it (fresh
-// store, fixed 1/60 s clock), with the bot seeded; `setup` adjusts the bot before the first
-// frame, and frames run until `done` says so or `maxFrames` have run.
+// bytes it uploaded counted): what the whole-game frame benchmarks share. The game is built as
+// BuildShippedGame builds it (fresh store, fixed 1/60 s clock), with the bot seeded; `setup`
+// adjusts the bot before the first frame, and frames run until `done` says so or `maxFrames`
+// have run.
+#include <time.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -19,6 +22,7 @@ namespace dabble::bench {
 struct BotFrames {
   std::vector<double> frameMs;
   std::vector<uint64_t> uploadedBytes;  // per frame: pixel bytes the render device sent
+  double cpuSeconds = 0;                // the thread's processor time in the measured frames
   std::string error;
   // The measured frames' total, for the benchmark's manual time.
   double Seconds() const {
@@ -54,9 +58,16 @@ inline BotFrames PlayBotFrames(Scene& scene, const BotFramesOptions& options) {
   run.frameMs.reserve(static_cast<size_t>(options.maxFrames));
   run.uploadedBytes.reserve(static_cast<size_t>(options.maxFrames));
   const RenderStats& stats = scene.Service<RenderDevice>().Stats();
+  const auto threadSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
   for (int64_t f = 0; f < options.maxFrames && !(options.done && options.done(*bot)); ++f) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadSeconds();
     scene.Tick();
+    run.cpuSeconds += threadSeconds() - cpuStart;
     run.frameMs.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());
