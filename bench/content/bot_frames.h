@@ -1,24 +1,28 @@
 #pragma once
-// The frames of the shipped game while the player bot plays it, each Scene::Tick timed: what the
-// whole-game frame benchmarks share. The game is built as BuildShippedGame builds it (fresh
-// store, fixed 1/60 s clock), with the bot seeded; `setup` adjusts the bot before the first
-// frame, and frames run until `done` says so or `maxFrames` have run.
+// The frames of the shipped game while the player bot plays it, each Scene::Tick timed (and the
+// bytes it uploaded counted): what the whole-game frame benchmarks share. The game is built as
+// BuildShippedGame builds it (fresh store, fixed 1/60 s clock), with the bot seeded; `setup`
+// adjusts the bot before the first frame, and frames run until `done` says so or `maxFrames`
+// have run.
 #include <time.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/content/shipped_game.h"
+#include "engine/render/render_device.h"
 #include "game/autoplay/player_bot.h"
 
 namespace dabble::bench {
 
 struct BotFrames {
   std::vector<double> frameMs;
-  double cpuSeconds = 0;  // the thread's processor time in the measured frames
+  std::vector<uint64_t> uploadedBytes;  // per frame: pixel bytes the render device sent
+  double cpuSeconds = 0;                // the thread's processor time in the measured frames
   std::string error;
   // The measured frames' total, for the benchmark's manual time.
   double Seconds() const {
@@ -52,6 +56,8 @@ inline BotFrames PlayBotFrames(Scene& scene, const BotFramesOptions& options) {
   if (options.setup) options.setup(*bot);
   constexpr std::chrono::microseconds kFramePeriod{16667};
   run.frameMs.reserve(static_cast<size_t>(options.maxFrames));
+  run.uploadedBytes.reserve(static_cast<size_t>(options.maxFrames));
+  const RenderStats& stats = scene.Service<RenderDevice>().Stats();
   const auto threadSeconds = [] {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -65,6 +71,7 @@ inline BotFrames PlayBotFrames(Scene& scene, const BotFramesOptions& options) {
     run.frameMs.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());
+    run.uploadedBytes.push_back(stats.lastFrameUploadedBytes);
     if (options.paced) std::this_thread::sleep_until(start + kFramePeriod);
   }
   return run;

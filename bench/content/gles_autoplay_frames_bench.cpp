@@ -1,9 +1,10 @@
 // Every frame of a 10-level autoplay of the shipped game on the GLES device (SDL's offscreen
-// driver; llvmpipe here), from a fresh store with a fixed 1/60 s clock and the settings the game
-// ships with: the frames a player on a software GPU sees, loads, transitions and panels included.
+// driver; llvmpipe here), from a fresh store with a fixed 1/60 s clock, with the smooth-edge
+// settings the game ships with (multisampling and canvas mips) and, beside it, without them: the
+// frames a player on a software GPU sees, loads, transitions and panels included.
 // Counters (milliseconds beside a 60 fps frame's 16.7 ms): the median, 99th percentile and
 // slowest whole frame (Scene::Tick: logic, upload, draw, present), and over_budget_pct, the
-// share of frames over 16.7 ms.
+// share of frames over 16.7 ms; and the upload counters (bench/content/upload_counters.h).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,7 +13,9 @@
 
 #include "bench/content/bot_frames.h"
 #include "bench/content/percentile.h"
+#include "bench/content/smooth_edges.h"
 #include "bench/content/software_rasterizer_threads.h"
+#include "bench/content/upload_counters.h"
 #include "engine/render/gl_surface.h"
 #include "tests/support/gles_device.h"
 
@@ -22,7 +25,7 @@ namespace {
 constexpr int kLevels = 10;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
-bench::BotFrames Run() {
+bench::BotFrames Run(int smoothEdges) {
   bench::BotFrames run;
   ResetGameServices();
   bench::LeaveOneCoreToTheFrame();
@@ -34,10 +37,13 @@ bench::BotFrames Run() {
     if (!test::InstallGlesDevice(scene, *surface, run.error)) return run;
     int levels = 0;
     run = bench::PlayBotFrames(
-        scene, {.seed = 3, .setup = nullptr, .done = [&levels](const PlayerBot& bot) {
-                  levels = bot.LevelsPlayed();
-                  return levels >= kLevels;
-                }});
+        scene, {.seed = 3,
+                .setup = [&](PlayerBot&) { bench::ApplySmoothEdges(scene, smoothEdges); },
+                .done =
+                    [&levels](const PlayerBot& bot) {
+                      levels = bot.LevelsPlayed();
+                      return levels >= kLevels;
+                    }});
     if (run.error.empty() && levels < kLevels) {
       run.error = "the bot played " + std::to_string(levels) + " of " + std::to_string(kLevels) +
                   " levels in " + std::to_string(run.frameMs.size()) + " frames";
@@ -47,10 +53,12 @@ bench::BotFrames Run() {
   return run;
 }
 
+// arg: the smooth-edge settings (bench::SmoothEdges; the game ships with both).
 void BM_GlesAutoplayFrames(benchmark::State& state) {
+  const int smoothEdges = static_cast<int>(state.range(0));
   bench::BotFrames last;
   for (auto _ : state) {
-    last = Run();
+    last = Run(smoothEdges);
     if (!last.error.empty()) return state.SkipWithError(last.error.c_str());
     state.SetIterationTime(last.Seconds());
   }
@@ -62,11 +70,15 @@ void BM_GlesAutoplayFrames(benchmark::State& state) {
   state.counters["over_budget_pct"] =
       100.0 * static_cast<double>(over) / static_cast<double>(last.frameMs.size());
   state.counters["frames"] = static_cast<double>(last.frameMs.size());
+  bench::ReportUploads(state, last.uploadedBytes);
   const char* threads = std::getenv("LP_NUM_THREADS");
-  state.SetLabel("10-level autoplay, seed 3, GLES offscreen 540x960, LP_NUM_THREADS " +
+  state.SetLabel("10-level autoplay, seed 3, GLES offscreen 540x960, " +
+                 bench::SmoothEdgesLabel(smoothEdges) + ", LP_NUM_THREADS " +
                  std::string(threads ? threads : "?"));
 }
 BENCHMARK(BM_GlesAutoplayFrames)
+    ->Arg(bench::kBothSmoothings)
+    ->Arg(bench::kNoSmoothing)
     ->Iterations(1)
     ->Repetitions(3)
     ->UseManualTime()

@@ -21,7 +21,8 @@ namespace {
 
 // ---- shaders --------------------------------------------------------------------------------
 
-// Meshes: one program per shading (MODE 0 Lit, 1 Unlit, 2 Character) and skinning, compiled
+// Meshes: one program per shading (MODE 0 Lit, 1 Unlit, 2 Character with its overlay shown) and
+// skinning, compiled
 // from these bodies with the two defines, so no draw pays for a branch or a bone blend it does
 // not use. Without bones the normal matrix comes from the CPU, once a draw, not once a vertex.
 const char* kMeshVertex = R"(
@@ -73,7 +74,6 @@ uniform vec3 uAmbient;
 #if MODE == 2
 uniform sampler2D uOverTex;
 uniform float uOverAlpha;
-uniform float uShowOnlyMain;
 #endif
 out vec4 fragColor;
 void main() {
@@ -81,23 +81,16 @@ void main() {
 #if MODE == 1
   fragColor = base * uColor * vColor;
 #else
-  bool lit = true;
 #if MODE == 2
-  if (uShowOnlyMain >= 0.5) {
-    lit = false;
-  } else {
-    vec4 over = texture(uOverTex, vUv);
-    float a = clamp(uOverAlpha, 0.0, 1.0) * over.a;
-    base.rgb = over.rgb * a + base.rgb * (1.0 - a);
-  }
+  vec4 over = texture(uOverTex, vUv);
+  float a = clamp(uOverAlpha, 0.0, 1.0) * over.a;
+  base.rgb = over.rgb * a + base.rgb * (1.0 - a);
 #endif
   vec4 color = base * uColor * vColor;
-  if (lit) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    color.rgb *= uAmbient + uLightColor * diffuse;
-  }
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  color.rgb *= uAmbient + uLightColor * diffuse;
   fragColor = color;
 #endif
 }
@@ -135,8 +128,8 @@ void main() {
 )";
 
 struct MeshUniforms {
-  GLint model, normalMatrix, viewProjection, bones, boneCount, mainTex, overTex, overAlpha,
-      showOnlyMain, color, lightDirection, lightColor, ambient;
+  GLint model, normalMatrix, viewProjection, bones, boneCount, mainTex, overTex, overAlpha, color,
+      lightDirection, lightColor, ambient;
 };
 
 // A mesh program and the pass whose view and lighting it was last given.
@@ -146,10 +139,18 @@ struct MeshProgram {
   uint64_t pass = 0;
 };
 
-constexpr int kMeshModes = 3;  // Lit, Unlit, Character
+constexpr int kMeshModes = 3;  // Lit, Unlit, Character with its overlay
 
-int MeshMode(Shader shader) {
-  return shader == Shader::Unlit ? 1 : shader == Shader::Character ? 2 : 0;
+// A character whose overlay is hidden draws exactly as Lit does, and one showing only its canvas
+// as Unlit: those programs skip the overlay's texture read.
+int MeshMode(const Material& m) {
+  switch (m.GetShader()) {
+    case Shader::Unlit: return 1;
+    case Shader::Character:
+      if (m.GetFloat("_ShowOnlyMain") >= 0.5f) return 1;
+      return m.GetFloat("_OverAlpha") > 0.0f ? 2 : 0;
+    default: return 0;
+  }
 }
 int MeshVariant(int mode, bool skinned) { return mode * 2 + (skinned ? 1 : 0); }
 struct QuadUniforms {
@@ -226,6 +227,7 @@ struct GlesRenderDevice::Impl {
   uint64_t pass = 0;
   GLuint usedProgram = 0;
   std::optional<BlendMode> blend;
+  std::optional<GLenum> faces;  // the winding of the faces drawn: 0 both, else the front one
   std::array<GLuint, 2> boundTextures{};
   int activeUnit = -1;
 
@@ -260,9 +262,24 @@ struct GlesRenderDevice::Impl {
       boundTextures[static_cast<size_t>(unit)] = name;
     }
   }
+  // Draws only faces wound `front` (GL_CCW or GL_CW), or every face when it is 0.
+  void SetFaces(GLenum front) {
+    if (faces == front) return;
+    if (front == 0) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      if (!faces || *faces == 0) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+      }
+      glFrontFace(front);
+    }
+    faces = front;
+  }
   void ForgetState() {
     usedProgram = 0;
     blend.reset();
+    faces.reset();
     ForgetTextures();
   }
   void ForgetTextures() {
@@ -546,11 +563,10 @@ std::unique_ptr<GlesRenderDevice> GlesRenderDevice::Create(SDL_Window* window, s
       p.program = Link(kMeshVertex, kMeshFragment, error, defines);
       if (!p.program) return nullptr;
       const GLuint m = p.program;
-      p.u = {u(m, "uModel"),   u(m, "uNormalMatrix"),   u(m, "uViewProjection"),
-             u(m, "uBones"),   u(m, "uBoneCount"),      u(m, "uMainTex"),
-             u(m, "uOverTex"), u(m, "uOverAlpha"),      u(m, "uShowOnlyMain"),
-             u(m, "uColor"),   u(m, "uLightDirection"), u(m, "uLightColor"),
-             u(m, "uAmbient")};
+      p.u = {u(m, "uModel"),          u(m, "uNormalMatrix"), u(m, "uViewProjection"),
+             u(m, "uBones"),          u(m, "uBoneCount"),    u(m, "uMainTex"),
+             u(m, "uOverTex"),        u(m, "uOverAlpha"),    u(m, "uColor"),
+             u(m, "uLightDirection"), u(m, "uLightColor"),   u(m, "uAmbient")};
       glUseProgram(m);
       glUniform1i(p.u.mainTex, 0);
       glUniform1i(p.u.overTex, 1);
@@ -638,9 +654,11 @@ size_t GlesRenderDevice::SendTexture(const Texture2D& texture, const RectList& r
   Impl& g = *impl_;
   if (!handle) handle = g.nextTexture++;
   GlesTextureRing& ring = g.textures[handle];
-  const size_t bytes = full ? ring.SendWhole(texture) : ring.SendRects(texture, rects);
+  const GlesTextureRing::Sent sent =
+      full ? ring.SendWhole(texture) : ring.SendRects(texture, rects);
+  stats_.copiedBytes += sent.copiedBytes;
   g.ForgetTextures();
-  return bytes;
+  return sent.bytes;
 }
 
 void GlesRenderDevice::ReleaseTexture(uint32_t handle) {
@@ -651,6 +669,23 @@ void GlesRenderDevice::ReleaseTexture(uint32_t handle) {
 // ---- drawing --------------------------------------------------------------------------------
 
 namespace {
+
+// The winding, on screen, of the outside of a one-sided mesh: its back faces lie behind its front
+// ones and need not be drawn. A transform that mirrors turns it; a skin whose bones disagree on
+// that draws both sides (0).
+GLenum FrontWinding(const DrawItem& item, const RenderFrame& frame) {
+  // Meshes wind their outside counter-clockwise as seen from outside.
+  auto winding = [](const glm::mat4& m) -> GLenum {
+    return glm::determinant(glm::mat3(m)) > 0.0f ? GL_CCW : GL_CW;
+  };
+  if (item.count == 0) return winding(item.model);
+  const size_t bones = std::min<size_t>(item.count, Mesh::kMaxBones);
+  const GLenum first = winding(frame.bones[item.first]);
+  for (size_t i = 1; i < bones; ++i) {
+    if (winding(frame.bones[item.first + i]) != first) return 0;
+  }
+  return first;
+}
 
 void SetStencil(StencilMode mode) {
   switch (mode) {
@@ -788,8 +823,7 @@ void GlesRenderDevice::DrawMesh(const DrawItem& item, const glm::mat4& viewProje
   if (b.indexCount == 0) return;
   const Material& m = *item.material;
   const GLsizei bones = static_cast<GLsizei>(std::min<uint32_t>(item.count, Mesh::kMaxBones));
-  MeshProgram& p =
-      g.meshPrograms[static_cast<size_t>(MeshVariant(MeshMode(m.GetShader()), bones > 0))];
+  MeshProgram& p = g.meshPrograms[static_cast<size_t>(MeshVariant(MeshMode(m), bones > 0))];
   g.Use(p.program);
   if (p.pass != g.pass) {
     p.pass = g.pass;
@@ -814,11 +848,12 @@ void GlesRenderDevice::DrawMesh(const DrawItem& item, const glm::mat4& viewProje
   glUniform4f(p.u.color, c.r, c.g, c.b, c.a);
   if (p.u.overTex >= 0) {
     glUniform1f(p.u.overAlpha, m.GetFloat("_OverAlpha"));
-    glUniform1f(p.u.showOnlyMain, m.GetFloat("_ShowOnlyMain"));
     BindTexture(1, m.GetTexture("_OverTexture"), g.white);
   }
   BindTexture(0, m.GetTexture("_MainTex"), g.white);
   g.SetBlend(m.blend);
+  // A see-through mesh shows its back faces through the front ones.
+  g.SetFaces(m.doubleSided || m.blend != BlendMode::Opaque ? 0 : FrontWinding(item, frame));
   glBindVertexArray(b.vao);
   glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
   CountDraw();
@@ -827,6 +862,7 @@ void GlesRenderDevice::DrawMesh(const DrawItem& item, const glm::mat4& viewProje
 void GlesRenderDevice::DrawQuads(const DrawItem& item, const glm::mat4& viewProjection) {
   if (!item.material || item.count == 0) return;
   Impl& g = *impl_;
+  g.SetFaces(0);
   const Material& m = *item.material;
   g.Use(g.quadProgram);
   if (g.quadPass != g.pass) {
@@ -854,6 +890,7 @@ void GlesRenderDevice::DrawOverlay(const RenderFrame& frame, int width, int heig
   const QuadBatch2D& overlay = frame.overlay;
   if (overlay.Commands().empty()) return;
   Impl& g = *impl_;
+  g.SetFaces(0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_STENCIL_TEST);
   glDepthMask(GL_FALSE);

@@ -9,8 +9,9 @@
 //
 // Textures: devices send a texture's pixels when they draw it: the whole texture the first time
 // the device sees it, afterwards only the rectangles pending from Texture2D::Upload(). SyncTexture
-// does that at once. The bytes counted are those the device passes to the driver, which may be
-// more than the rectangle (the GLES device's copies of a texture, GlesTextureRing).
+// does that at once. The bytes counted are those the device passes to the driver; what a device
+// copies on the GPU from one of its copies of a texture into another (GlesTextureRing) is counted
+// apart.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -30,6 +31,7 @@ struct RenderStats {
   uint64_t drawCalls = 0;
   uint64_t textureUploads = 0;  // textures sent (each as one or a few rectangles)
   uint64_t uploadedBytes = 0;   // pixel bytes passed to the driver (or, null, that would be)
+  uint64_t copiedBytes = 0;     // pixel bytes copied on the GPU between copies of a texture
   uint64_t lastFrameDrawCalls = 0;
   uint64_t lastFrameUploadedBytes = 0;
   RectInt lastUploadRect;  // spanning the rectangles of the last texture sent

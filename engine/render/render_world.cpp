@@ -86,6 +86,9 @@ void RenderWorld::AddPass(RenderFrame& frame, const Camera& camera, const glm::m
       renderer->Collect(frame, pass, camera);
     }
   }
+  // Opaque items near to far, so that the depth test skips what nearer ones already hide.
+  std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.sortDepth < b.sortDepth; });
   std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) {
                      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;

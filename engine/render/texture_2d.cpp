@@ -42,8 +42,30 @@ void Texture2D::MarkDirty(const RectInt& rect) { dirty_.Add(RectInt::Intersect(r
 
 bool Texture2D::Write(std::span<const Rgba32> pixels) {
   if (pixels.size() != pixels_.size()) return false;
-  std::memcpy(pixels_.data(), pixels.data(), pixels.size_bytes());
-  MarkAllDirty();
+  // Each run of rows that differ is marked as the columns it changes: a texture written again
+  // with what it mostly holds already sends only what changed.
+  const size_t width = static_cast<size_t>(width_);
+  int runStart = -1, x0 = width_, x1 = 0;
+  auto endRun = [&](int y) {
+    if (runStart >= 0) MarkDirty({x0, runStart, x1 - x0, y - runStart});
+    runStart = -1, x0 = width_, x1 = 0;
+  };
+  for (int y = 0; y < height_; ++y) {
+    Rgba32* to = &pixels_[static_cast<size_t>(y) * width];
+    const Rgba32* from = &pixels[static_cast<size_t>(y) * width];
+    if (std::memcmp(to, from, width * sizeof(Rgba32)) == 0) {
+      endRun(y);
+      continue;
+    }
+    int first = 0, last = width_ - 1;
+    while (to[first] == from[first]) ++first;
+    while (to[last] == from[last]) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last + 1);
+    if (runStart < 0) runStart = y;
+    std::memcpy(to, from, width * sizeof(Rgba32));
+  }
+  endRun(height_);
   return true;
 }
 

@@ -3,7 +3,7 @@
 // std::shared_ptr). Pixel (x, y) is element x + y * width; row 0 is texture coordinate v = 0.
 //
 // Writing and uploading:
-//   - Write(pixels) replaces every pixel and marks the whole texture changed;
+//   - Write(pixels) replaces every pixel and marks what differs from before changed;
 //     SetPixels(rect, block) / SetPixel mark what they touch;
 //     MutablePixels() gives the pixel memory itself: write into it, then MarkDirty(rect).
 //   - Upload() hands the rectangles changed since the previous Upload to the render device,
@@ -56,6 +56,8 @@ class Texture2D {
   void MarkDirty(const RectInt& rect);
   void MarkAllDirty() { MarkDirty(Bounds()); }
   // Replaces every pixel; `pixels` must hold Width() * Height() elements (otherwise nothing).
+  // Marks changed only the pixels that differ (each run of differing rows, over the columns
+  // where they differ).
   bool Write(std::span<const Rgba32> pixels);
   bool Write(std::span<const RgbaF> pixels);  // converted with ToRgba32
   // Writes a row-major block of rect.width * rect.height pixels at rect (must lie inside).

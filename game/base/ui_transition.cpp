@@ -46,6 +46,12 @@ bool CoverRect(const SpriteRenderer& image, const Transform& root, Vec2& min, Ve
   return true;
 }
 
+// Half the width and height of the camera's view `distance` in front of it.
+Vec2 ViewHalfExtents(const Camera& camera, float distance) {
+  const float halfHeight = distance * std::tan(glm::radians(camera.VerticalFieldOfView()) * 0.5f);
+  return {halfHeight * camera.Aspect(), halfHeight};
+}
+
 }  // namespace
 
 void UITransition::Reflect(Reflector& r) {
@@ -57,8 +63,8 @@ float UITransition::CoverScale(const Camera& camera, float distance, Vec2 coverM
   if (!(coverMin.x < 0.0f && coverMin.y < 0.0f && coverMax.x > 0.0f && coverMax.y > 0.0f)) {
     return 0.0f;
   }
-  const float halfHeight = distance * std::tan(glm::radians(camera.VerticalFieldOfView()) * 0.5f);
-  const float halfWidth = halfHeight * camera.Aspect();
+  const Vec2 half = ViewHalfExtents(camera, distance);
+  const float halfWidth = half.x, halfHeight = half.y;
   const float scale = std::max({halfWidth / coverMax.x, halfWidth / -coverMin.x,
                                 halfHeight / coverMax.y, halfHeight / -coverMin.y});
   return scale * kCoverMargin;
@@ -82,7 +88,7 @@ void UITransition::OnLateFrame() { FitToView(); }
 
 void UITransition::FitToView() {
   const Camera* camera = camera_.Get();
-  const SpriteRenderer* cover = image.Get();
+  SpriteRenderer* cover = image.Get();
   if (!camera || !cover) return;
   const float distance = camera->nearClipPlane + kNearOffset;
   // Along the camera's own forward axis: the object is the camera's child.
@@ -91,7 +97,33 @@ void UITransition::FitToView() {
   if (!CoverRect(*cover, GetTransform(), min, max)) return;
   const float scale = CoverScale(*camera, distance, min, max);
   DABBLE_ASSERT(scale > 0.0f, "the transition's cover does not contain the view's centre");
-  if (scale > 0.0f) GetTransform().SetLocalScale(Vec3(scale));
+  if (scale <= 0.0f) return;
+  GetTransform().SetLocalScale(Vec3(scale));
+  const bool open = OpeningHoldsView(*camera, distance, scale);
+  cover->SetEnabled(!open);
+  if (SpriteMask* opening = mask.Get()) opening->SetEnabled(!open);
+}
+
+bool UITransition::OpeningHoldsView(const Camera& camera, float distance, float scale) const {
+  const SpriteMask* opening = mask.Get();
+  if (!opening || !opening->sprite) return false;
+  glm::mat4 m(1.0f);
+  const Transform* t = &opening->GetTransform();
+  for (; t && t != &GetTransform(); t = t->Parent()) m = LocalMatrix(*t) * m;
+  if (!t || std::abs(glm::determinant(glm::mat2(m))) < 1e-12f) return false;  // closed
+  const glm::mat4 toSprite = glm::inverse(m);
+  const glm::vec2 lo = opening->sprite->WorldMin();
+  const glm::vec2 radii = opening->sprite->WorldSize() * 0.5f * kOpeningMargin;
+  const glm::vec2 centre = lo + opening->sprite->WorldSize() * 0.5f;
+  const Vec2 half = ViewHalfExtents(camera, distance) / scale;
+  for (const float sx : {-1.0f, 1.0f}) {
+    for (const float sy : {-1.0f, 1.0f}) {
+      const glm::vec4 p = toSprite * glm::vec4(sx * half.x, sy * half.y, 0.0f, 1.0f);
+      const glm::vec2 d = (glm::vec2(p) - centre) / radii;
+      if (!(glm::dot(d, d) <= 1.0f)) return false;
+    }
+  }
+  return true;
 }
 
 bool UITransition::IsRunning() const {

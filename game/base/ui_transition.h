@@ -14,6 +14,10 @@
 // scale is refitted every frame, after the camera rig has written the field of view, so the
 // view stays covered when the window's aspect or the lens changes. The cover sits on this
 // object or under it; the mask sits under it (this object's own scale is the fit).
+//
+// While the opening (the ellipse inscribed in the mask sprite's rectangle, a little inside its
+// soft edge) holds the whole view, nothing of the cover can show: cover and mask are switched off
+// and cost the frame nothing. Where it does not (a screen too wide for the iris), they stay on.
 #include <functional>
 
 #include "engine/core/component.h"
@@ -30,9 +34,10 @@ class SpriteRenderer;
 
 class UITransition : public Component {
  public:
-  static constexpr float kHalfDuration = 0.5f;  // closing, and again opening, seconds
-  static constexpr float kNearOffset = 0.01f;   // distance of the cover past the near plane
-  static constexpr float kCoverMargin = 1.02f;  // the cover overlaps the view's edges by 2%
+  static constexpr float kHalfDuration = 0.5f;    // closing, and again opening, seconds
+  static constexpr float kNearOffset = 0.01f;     // distance of the cover past the near plane
+  static constexpr float kCoverMargin = 1.02f;    // the cover overlaps the view's edges by 2%
+  static constexpr float kOpeningMargin = 0.98f;  // of the opening's radii, surely inside the mask
 
   // Settings.
   Ref<SpriteRenderer> image;
@@ -61,7 +66,11 @@ class UITransition : public Component {
   void OnLateFrame() override;
 
  private:
+  // Scales the object to the view, and switches cover and mask off while the opening holds it.
   void FitToView();
+  // The view's corners, `distance` in front of the camera, lie inside the opening (with this
+  // object scaled by `scale`).
+  bool OpeningHoldsView(const Camera& camera, float distance, float scale) const;
   void Covered(const std::function<void()>& onComplete);
 
   Ref<Camera> camera_;

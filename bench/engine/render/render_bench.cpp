@@ -1,5 +1,5 @@
-// Texture uploads (dirty rectangle versus whole texture) and an offscreen frame on the GLES
-// device. Both fall back to the null device, saying so in the label, where no context exists.
+// Texture uploads (dirty rectangle versus whole texture; bytes_per_frame are the bytes passed to
+// the driver) and an offscreen frame on the GLES device. Both fall back to the null device, saying so in the label, where no context exists.
 #include <memory>
 #include <string>
 
@@ -67,6 +67,9 @@ void UploadStamp(benchmark::State& state, bool whole) {
     ++frames;
   }
   state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
+  // What the texture ring's copies caught up on GPU-side instead (a copy, not a send).
+  state.counters["gpu_copied_per_frame"] =
+      static_cast<double>(device.Stats().copiedBytes) / static_cast<double>(frames);
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
   state.SetLabel(rig.gles ? "GLES offscreen" : "null device (no GL context)");
 }

@@ -243,38 +243,44 @@ TEST_F(GlesOffscreenTest, PartialUploadChangesOnlyTheStampOnScreen) {
                                             s.Service<RenderDevice>().ReadFrame(frame, w, h);
                                           });
   s.Tick();
-  // The first partial upload makes the texture's other two copies, each sent whole.
-  EXPECT_EQ(s.Service<RenderDevice>().Stats().lastFrameUploadedBytes, 2u * 64u * 64u * 4u);
+  // The first partial upload makes the texture's other two copies on the GPU: only the quarter
+  // is sent.
+  EXPECT_EQ(s.Service<RenderDevice>().Stats().lastFrameUploadedBytes, 32u * 32u * 4u);
   ASSERT_EQ(frame.size(), static_cast<size_t>(kSize * kSize));
   ExpectNear(At(camera, {2.5f, 2.5f, 0}), {255, 0, 0, 255}, "stamped quarter");
   ExpectNear(At(camera, {-2.5f, 2.5f, 0}), {0, 0, 255, 255}, "untouched quarter");
   ExpectNear(At(camera, {2.5f, -2.5f, 0}), {0, 0, 255, 255}, "untouched quarter below");
 }
 
-// The upload counter holds the bytes passed to the driver: a copy of the texture that was last
-// written three uploads ago gets every rectangle changed since, each on its own (those that meet
-// as one), so a jump across the canvas costs the last three stamps, not the span of them.
+// The upload counter holds the bytes passed to the driver, which are the rectangles changed:
+// a copy of the texture that was last written three uploads ago copies what it missed from the
+// newest copy on the GPU (counted apart), whether the stamps are adjacent or far apart.
 TEST_F(GlesOffscreenTest, UploadCounterCountsWhatIsSent) {
   Scene& s = *scene;
   const CanvasView view = ShowCanvas(64);
   Texture2D* canvas = view.canvas.get();
+  const RenderStats& stats = s.Service<RenderDevice>().Stats();
+  constexpr uint64_t kWhole = 64u * 64u * 4u, kStamp = 8u * 8u * 4u;
   const struct {
     const char* what;
     RectInt stamp;
-    uint64_t sent;
+    uint64_t copied;  // on the GPU this frame
   } frames[] = {
-      {"first partial upload: two more copies, whole", {0, 0, 8, 8}, 2u * 64u * 64u * 4u},
-      {"adjacent: its own rectangle", {8, 0, 8, 8}, 8u * 8u * 4u},
-      {"adjacent: the three stamps' span", {16, 0, 8, 8}, 24u * 8u * 4u},
-      {"a jump to the far corner: the last three stamps", {56, 56, 8, 8}, (16u + 8u) * 8u * 4u},
-      {"adjacent again: the two apart and the new", {48, 56, 8, 8}, (8u + 16u) * 8u * 4u},
-      {"nothing changed", {}, 0u},
+      {"first partial upload: two more copies, copied whole", {0, 0, 8, 8}, 2 * kWhole},
+      {"adjacent: the third copy misses the first stamp", {8, 0, 8, 8}, kStamp},
+      {"adjacent: the first copy misses the two before", {16, 0, 8, 8}, 2 * kStamp},
+      {"a jump to the far corner", {56, 56, 8, 8}, 2 * kStamp},
+      {"adjacent again", {48, 56, 8, 8}, 2 * kStamp},
+      {"the whole texture: nothing to copy", {0, 0, 64, 64}, 0},
+      {"nothing changed", {}, 0},
   };
   for (const auto& f : frames) {
     if (!f.stamp.Empty()) canvas->MarkDirty(f.stamp);
     canvas->Upload();
+    const uint64_t copiedBefore = stats.copiedBytes;
     s.Tick();
-    EXPECT_EQ(s.Service<RenderDevice>().Stats().lastFrameUploadedBytes, f.sent) << f.what;
+    EXPECT_EQ(stats.lastFrameUploadedBytes, static_cast<uint64_t>(f.stamp.Area()) * 4u) << f.what;
+    EXPECT_EQ(stats.copiedBytes - copiedBefore, f.copied) << f.what;
   }
 }
 
@@ -326,6 +332,62 @@ TEST_F(GlesOffscreenTest, UploadsInConsecutiveFramesShowWhatAWholeUploadShows) {
     const std::vector<Rgba32> expected = capture();
     ASSERT_EQ(shown[k].size(), expected.size());
     EXPECT_TRUE(shown[k] == expected) << "frame " << k << " differs from the whole upload";
+  }
+}
+
+// One-sided opaque meshes are drawn from the front only (their back faces lie behind their front
+// ones), also when a transform or a skin mirrors them; a double-sided or a see-through material
+// draws both sides.
+TEST_F(GlesOffscreenTest, OnlyTheFrontOfAOneSidedOpaqueMeshIsDrawn) {
+  Scene& s = *scene;
+  SceneObject& cameraObject = s.CreateObject("Camera");
+  cameraObject.GetTransform().SetPosition({0, 0, -10});
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.backgroundColor = {0, 0, 0, 1};
+  struct Case {
+    const char* what;
+    bool skinned, turned, mirrored, doubleSided;
+    BlendMode blend;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"front", false, false, false, false, BlendMode::Opaque, true},
+      {"back", false, true, false, false, BlendMode::Opaque, false},
+      {"front, mirrored (the winding turns on screen)", false, false, true, false,
+       BlendMode::Opaque, true},
+      {"back, mirrored", false, true, true, false, BlendMode::Opaque, false},
+      {"skinned, mirrored", true, false, true, false, BlendMode::Opaque, true},
+      {"back, double-sided", false, true, false, true, BlendMode::Opaque, true},
+      {"back, see-through", false, true, false, false, BlendMode::Alpha, true},
+      {"skinned, front", true, false, false, false, BlendMode::Opaque, true},
+      {"skinned, back", true, true, false, false, BlendMode::Opaque, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject& body = s.CreateObject("Quad");
+    Transform& t = body.GetTransform();
+    if (c.turned) t.SetRotation(AngleAxis(180.0f, {0, 1, 0}));
+    t.SetLocalScale({c.mirrored ? -2.0f : 2.0f, 2.0f, 1.0f});
+    auto& renderer = body.AddComponent<MeshRenderer>();
+    renderer.mesh = Quad(c.skinned);
+    if (c.skinned) {
+      s.CreateObject("Bone", &body);  // where the body is, turned as it is
+      renderer.boneNames = {"Bone"};
+    }
+    auto white = std::make_shared<Material>(Shader::Unlit, "White");
+    white->SetColor("_Color", {1, 1, 1, 1});
+    white->doubleSided = c.doubleSided;
+    white->blend = c.blend;
+    renderer.sharedMaterials = {white};
+    s.Service<RenderWorld>().RequestCapture(std::string(DABBLE_BINARY_DIR) + "/gles_faces_test.png",
+                                            [&](bool) {
+                                              int w = 0, h = 0;
+                                              s.Service<RenderDevice>().ReadFrame(frame, w, h);
+                                            });
+    s.Tick();
+    ASSERT_EQ(frame.size(), static_cast<size_t>(kSize * kSize));
+    EXPECT_EQ(At(camera, {0, 0, 0}).r, c.drawn ? 255 : 0);
+    s.DestroyNow(&body);
   }
 }
 

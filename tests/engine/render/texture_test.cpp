@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -60,6 +62,43 @@ TEST(TextureTest, DirtyRectanglesStayApartUntilSentAndClip) {
   EXPECT_EQ(sent.Area(), 16 + 4 + 16 + 1) << "the four rectangles, not the span of them";
   EXPECT_EQ(sent.Bounds(), (RectInt{0, 0, 64, 64}));
   EXPECT_TRUE(texture.PendingUpload().Empty());
+}
+
+// Writing every pixel marks only those that differ: each run of differing rows over the columns
+// where they differ.
+TEST(TextureTest, WriteMarksWhatDiffers) {
+  struct Case {
+    const char* what;
+    std::vector<RectInt> changed;  // filled with a new colour before the write
+    std::vector<RectInt> marked;
+  };
+  const Case cases[] = {
+      {"the same pixels", {}, {}},
+      {"one pixel", {{5, 7, 1, 1}}, {{5, 7, 1, 1}}},
+      {"a block", {{3, 4, 10, 6}}, {{3, 4, 10, 6}}},
+      {"two blocks on the same rows", {{0, 2, 2, 2}, {60, 3, 4, 2}}, {{0, 2, 64, 3}}},
+      {"two blocks apart", {{0, 0, 4, 4}, {50, 50, 4, 4}}, {{0, 0, 4, 4}, {50, 50, 4, 4}}},
+      {"all of it", {{0, 0, 64, 64}}, {{0, 0, 64, 64}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Texture2D texture(64, 64);
+    texture.Fill({1, 2, 3, 4});
+    texture.Upload();
+    texture.TakePendingUpload();
+    std::vector<Rgba32> pixels = texture.GetPixels32();
+    for (const RectInt& r : c.changed) {
+      for (int y = r.y; y < r.YMax(); ++y) {
+        for (int x = r.x; x < r.XMax(); ++x) pixels[static_cast<size_t>(x + y * 64)] = {9, 9, 9, 9};
+      }
+    }
+    ASSERT_TRUE(texture.Write(pixels));
+    EXPECT_EQ(texture.GetPixels32(), pixels);
+    texture.Upload();
+    const RectList marked = texture.TakePendingUpload();
+    ASSERT_EQ(marked.Rects().size(), c.marked.size());
+    for (size_t i = 0; i < c.marked.size(); ++i) EXPECT_EQ(marked.Rects()[i], c.marked[i]);
+  }
 }
 
 class UploadTest : public ::testing::Test {

@@ -170,5 +170,38 @@ TEST(UITransitionPlacement, CoverEnclosesTheViewAtAnyWindowSize) {
   }
 }
 
+// Cover and mask are drawn only when something of the cover can show: not while the opening
+// (the rig's circle, 1.5 times the cover at scale 1) holds the whole view. A square view reaches
+// further into the corners than a tall one.
+TEST(UITransitionPlacement, CoverAndMaskAreOffWhileTheOpeningHoldsTheView) {
+  struct Case {
+    int width, height;
+    float maskScale;
+    bool drawn;
+  };
+  const Case cases[] = {{540, 960, 1.0f, false}, {1000, 1000, 1.0f, false},
+                        {540, 960, 0.9f, false}, {1000, 1000, 0.9f, true},
+                        {540, 960, 0.7f, true},  {540, 960, 0.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " mask at " +
+                 std::to_string(c.maskScale));
+    TransitionRig rig;
+    rig.scene.GetScreen() = Screen{c.width, c.height};
+    rig.mask->GetTransform().SetLocalScale(Vec3(c.maskScale));
+    rig.scene.Tick();
+    EXPECT_EQ(rig.cover->IsEnabled(), c.drawn);
+    EXPECT_EQ(rig.mask->IsEnabled(), c.drawn);
+  }
+
+  TransitionRig rig;
+  rig.scene.GetScreen() = Screen{540, 960};
+  rig.scene.Tick();
+  rig.transition->Execute();
+  rig.scene.Tick(kHalf - 5);
+  EXPECT_TRUE(rig.cover->IsEnabled()) << "closing";
+  rig.scene.Tick(2 * kHalf + 5);
+  EXPECT_FALSE(rig.cover->IsEnabled()) << "open again";
+}
+
 }  // namespace
 }  // namespace dabble

@@ -183,19 +183,23 @@ TEST_F(PaintCanvasTest, ClearKeepsTheWritesOfItsOwnFrame) {
   EXPECT_EQ(At(4, 4), (Rgba32{255, 0, 0, 255}));
 }
 
-TEST_F(PaintCanvasTest, RestoreAndFillUploadTheWholeCanvas) {
+// Restore and fill write the whole canvas; what is sent is what that changes in the texture.
+TEST_F(PaintCanvasTest, RestoreAndFillUploadWhatTheyChange) {
   s.canvas->Init();
+  s.canvas->Canvas()->TakePendingUpload();
   s.soft->Paint(8, 8, 4, 4);
   s.canvas->Restore();
   EXPECT_FALSE(s.canvas->HasPixelChange());
   EXPECT_EQ(s.InTexture(),
             std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, {0, 0, 255, 255}));
-  EXPECT_EQ(s.canvas->Canvas()->PendingUpload(), s.canvas->Canvas()->Bounds());
+  EXPECT_TRUE(s.canvas->Canvas()->PendingUpload().Empty())
+      << "the paint never reached the texture: nothing to send";
 
   s.canvas->SetColor({10, 20, 30, 40});
   s.canvas->SetAllCanvasPixels();
   EXPECT_EQ(s.InTexture(),
             std::vector<Rgba32>(kComponentCanvasSize * kComponentCanvasSize, {10, 20, 30, 40}));
+  EXPECT_EQ(s.canvas->Canvas()->PendingUpload(), s.canvas->Canvas()->Bounds());
   EXPECT_EQ(s.canvas->GetColor().a, ToRgbaF(Rgba32{10, 20, 30, 40}).a);
 }
 
