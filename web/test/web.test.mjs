@@ -309,7 +309,14 @@ async function playLevel1(page, {secondFinger = false} = {}) {
   await tap(page, fingers, [270, 180]);  // play
   await waitForState(page, 'Select');
   const audioAfter = await page.evaluate(() => window.dabbleWeb.audioStates());
+  // The state once the level has moved on from Process, or Process if it still holds after
+  // `count` frames (the step waits for finish).
+  const afterProcess = async (count) => {
+    for (let i = 0; i < count / 10 && (await state()) === 'Process'; ++i) await waitFrames(page, 10);
+    return state();
+  };
   let timing = null;
+  let painted = false;
   for (let stroke = 0; (await state()) === 'Select'; ++stroke) {
     await waitFrames(page, 150);
     await tap(page, fingers, [270, 103]);  // the middle brush of the tray
@@ -334,10 +341,12 @@ async function playLevel1(page, {secondFinger = false} = {}) {
       }), holdFrames);
     }
     await fingers.end(1);
-    await waitFrames(page, 60);
+    painted ||= (await report(page)).canvases.some((c) => c.changedSinceInit > 0);
+    if ((await afterProcess(300)) === 'Process') {
+      await tap(page, fingers, [475, 885]);  // finish
+      await afterProcess(300);
+    }
   }
-  const painted = (await report(page)).canvases.some((c) => c.changedSinceInit > 0);
-  if ((await state()) !== 'Win') await tap(page, fingers, [475, 885]);  // finish
   await waitForState(page, 'Win');
   await waitFrames(page, 60);
   return {fingers, audioAfter, ...timing, painted};
