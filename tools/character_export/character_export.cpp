@@ -4,7 +4,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +20,7 @@
 #include "engine/scene/glb_file.h"
 #include "engine/scene/gltf_model.h"
 #include "game/frame/character.h"
+#include "game/characters/character_settings.h"
 #include "game/frame/character_animation.h"
 #include "game/painting/paint_canvas.h"
 
@@ -291,12 +294,50 @@ class Exporter {
   std::map<const SceneObject*, int> nodeOf_;
 };
 
+// The name of each level texture's file, after the character's stem.
+constexpr std::pair<unsigned, const char*> kLayerFiles[] = {{kPatternLayer, "_pattern.png"},
+                                                            {kPattern2Layer, "_pattern2.png"},
+                                                            {kStencilLayer, "_stencil.png"},
+                                                            {kOverlayLayer, "_overlay.png"},
+                                                            {kStencil2Layer, "_stencil2.png"}};
+
+void NamedStrings(const json& value, std::vector<std::string>& out) {
+  if (value.is_string()) {
+    out.push_back(value.get<std::string>());
+  } else if (value.is_structured()) {
+    for (const json& v : value) NamedStrings(v, out);
+  }
+}
+
 }  // namespace
+
+unsigned UsedPaintLayers(const std::filesystem::path& content, const std::filesystem::path& folder,
+                         const std::string& stem) {
+  const std::string prefix =
+      std::filesystem::relative(folder, content).generic_string() + "/" + stem;
+  std::vector<std::string> named;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(content, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->path().extension() != ".json") continue;
+    std::ifstream in(it->path());
+    const json doc = json::parse(in, nullptr, false);
+    if (!doc.is_discarded()) NamedStrings(doc, named);
+  }
+  unsigned layers = 0;
+  for (const auto& [layer, suffix] : kLayerFiles) {
+    for (const std::string& name : named) {
+      if (name == prefix + suffix) layers |= layer;
+    }
+  }
+  return layers;
+}
 
 std::vector<std::string> ExportCharacter(const Character& character,
                                          const PreparedCharacter& prepared,
                                          const std::filesystem::path& folder,
-                                         const std::string& stem, std::string& error) {
+                                         const std::string& stem, unsigned layers,
+                                         std::string& error) {
   Exporter exporter(character.Owner(), error);
   if (!prepared.canvas || !exporter.Run(stem + ".png", *prepared.canvas)) {
     if (error.empty()) error = "no skin";
@@ -320,12 +361,14 @@ std::vector<std::string> ExportCharacter(const Character& character,
     files.push_back(stem + ".glb");
   }
   const CharacterPaintAssets& paint = prepared.paint;
-  if (!writePng(stem + ".png", prepared.canvas) ||
-      !writePng(stem + "_pattern.png", paint.pattern) ||
-      !writePng(stem + "_pattern2.png", paint.pattern2) ||
-      !writePng(stem + "_stencil.png", paint.stencil) ||
-      !writePng(stem + "_overlay.png", paint.overlay) ||
-      !writePng(stem + "_stencil2.png", paint.stencil2)) {
+  const std::shared_ptr<Texture2D> layerTextures[] = {paint.pattern, paint.pattern2, paint.stencil,
+                                                      paint.overlay, paint.stencil2};
+  bool written = writePng(stem + ".png", prepared.canvas);
+  for (size_t i = 0; i < std::size(kLayerFiles) && written; ++i) {
+    if (layers & kLayerFiles[i].first)
+      written = writePng(stem + kLayerFiles[i].second, layerTextures[i]);
+  }
+  if (!written) {
     error = "cannot write the images of " + stem;
     return {};
   }
