@@ -2,6 +2,8 @@
 
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -76,12 +78,13 @@ class Exporter {
     return false;
   }
 
-  int View(const void* data, size_t size, int target) {
+  int View(const void* data, size_t size, int target, size_t stride = 0) {
     while (bin_.size() % 4) bin_.push_back(0);
     const size_t offset = bin_.size();
     bin_.resize(offset + size);
     std::memcpy(bin_.data() + offset, data, size);
     json view = {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", size}};
+    if (stride) view["byteStride"] = stride;
     if (target) view["target"] = target;
     doc_["bufferViews"].push_back(view);
     return static_cast<int>(doc_["bufferViews"].size()) - 1;
@@ -96,6 +99,27 @@ class Exporter {
               {"type", type}};
     a.update(extra);
     doc_["accessors"].push_back(a);
+    return static_cast<int>(doc_["accessors"].size()) - 1;
+  }
+
+  // Normals as normalised signed bytes (glTF's mesh quantization), each padded to the 4 bytes a
+  // vertex attribute is aligned to: lighting cannot tell, and they take a third of the floats'
+  // bytes and compress far better.
+  int Normals(const std::vector<Vec3>& normals) {
+    std::vector<int8_t> packed;
+    packed.reserve(normals.size() * 4);
+    for (const Vec3& n : normals) {
+      for (int c = 0; c < 3; ++c)
+        packed.push_back(static_cast<int8_t>(std::lround(std::clamp(n[c], -1.0f, 1.0f) * 127.0f)));
+      packed.push_back(0);
+    }
+    doc_["extensionsUsed"] = {"KHR_mesh_quantization"};
+    doc_["extensionsRequired"] = {"KHR_mesh_quantization"};
+    doc_["accessors"].push_back({{"bufferView", View(packed.data(), packed.size(), 34962, 4)},
+                                 {"componentType", 5120},
+                                 {"normalized", true},
+                                 {"count", normals.size()},
+                                 {"type", "VEC3"}});
     return static_cast<int>(doc_["accessors"].size()) - 1;
   }
 
@@ -115,8 +139,7 @@ class Exporter {
     json attributes;
     attributes["POSITION"] = Accessor(positions.data(), positions.size(), 3, 5126, "VEC3", 34962,
                                       {{"min", Vec(lo)}, {"max", Vec(hi)}});
-    if (!normals.empty())
-      attributes["NORMAL"] = Accessor(normals.data(), normals.size(), 3, 5126, "VEC3", 34962);
+    if (!normals.empty()) attributes["NORMAL"] = Normals(normals);
     if (!mesh.uvs.empty())
       attributes["TEXCOORD_0"] = Accessor(mesh.uvs.data(), mesh.uvs.size(), 2, 5126, "VEC2", 34962);
     json primitive = {
