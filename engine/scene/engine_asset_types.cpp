@@ -80,7 +80,8 @@ std::shared_ptr<Texture2D> DecodeTexture(const std::filesystem::path& path, cons
                                          bool mipChain, std::string& error) {
   const ContentFileRead read = ReadContentFile(path, kMaxImageFileBytes);
   if (!read.Ok()) {
-    error = "cannot read the image " + QuoteForMessage(file) + ": " + read.Reason(kMaxImageFileBytes);
+    error =
+        "cannot read the image " + QuoteForMessage(file) + ": " + read.Reason(kMaxImageFileBytes);
     return nullptr;
   }
   const auto* bytes = reinterpret_cast<const stbi_uc*>(read.bytes.data());
@@ -146,7 +147,8 @@ std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
     late->Hold(texture.get(), path, [texture, path, file, late] {
       std::string error;
       const auto arrived = DecodeTexture(path, file, false, error);
-      if (arrived && (arrived->Width() != texture->Width() || arrived->Height() != texture->Height()))
+      if (arrived &&
+          (arrived->Width() != texture->Width() || arrived->Height() != texture->Height()))
         error = "the image " + QuoteForMessage(file) + " is not the size the list gives";
       if (!error.empty()) return late->Report(error);
       std::copy(arrived->Pixels().begin(), arrived->Pixels().end(),

@@ -202,14 +202,15 @@ class Reader {
     if (!a) return false;
     const int ct = a->componentType;
     const bool quantised =
-        (ct == TINYGLTF_COMPONENT_TYPE_BYTE || ct == TINYGLTF_COMPONENT_TYPE_SHORT) && a->normalized;
+        (ct == TINYGLTF_COMPONENT_TYPE_BYTE || ct == TINYGLTF_COMPONENT_TYPE_SHORT) &&
+        a->normalized;
     if (ct != TINYGLTF_COMPONENT_TYPE_FLOAT && !quantised)
       return Fail(where, "must be floats or normalised signed bytes or shorts");
     if (!Floats(index, where, TINYGLTF_TYPE_VEC3, true, out)) return false;
     if (quantised) {
       for (size_t i = 0; i + 2 < out.size(); i += 3) {
-        const float length = std::sqrt(out[i] * out[i] + out[i + 1] * out[i + 1] +
-                                       out[i + 2] * out[i + 2]);
+        const float length =
+            std::sqrt(out[i] * out[i] + out[i + 1] * out[i + 1] + out[i + 2] * out[i + 2]);
         if (length <= 0.0f) continue;
         for (size_t c = 0; c < 3; ++c) out[i + c] /= length;
       }

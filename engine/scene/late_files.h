@@ -54,9 +54,16 @@ class LateFiles {
   bool Empty() const { return expected_.empty(); }
 
   // Where problems with arrived files go (a file that is not what its asset needs leaves the
-  // stand-in as it is, and says why here).
-  void SetReporter(std::function<void(const std::string&)> reporter) {
+  // stand-in as it is, and says why here): the latest `owner`'s reporter, until that owner
+  // drops it.
+  void SetReporter(const void* owner, std::function<void(const std::string&)> reporter) {
+    reporterOwner_ = owner;
     reporter_ = std::move(reporter);
+  }
+  void DropReporter(const void* owner) {
+    if (owner != reporterOwner_) return;
+    reporterOwner_ = nullptr;
+    reporter_ = nullptr;
   }
   void Report(const std::string& problem) const {
     if (reporter_) reporter_(problem);
@@ -74,6 +81,7 @@ class LateFiles {
 
   std::map<std::filesystem::path, Expected> expected_;  // by normalised absolute path
   std::unordered_map<const void*, std::vector<std::filesystem::path>> holds_;
+  const void* reporterOwner_ = nullptr;
   std::function<void(const std::string&)> reporter_;
 };
 

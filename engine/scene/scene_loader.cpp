@@ -98,14 +98,14 @@ struct SceneLoader::Impl {
   std::unordered_set<std::string> makingAssets;
   bool assetFilesLoaded = false;
   std::unordered_map<const Scene*, size_t> objectsMade;  // by this loader, in each scene
-  LateFiles late;
+  std::shared_ptr<LateFiles> late = std::make_shared<LateFiles>();
   // The assets named while one is being made (it waits for whatever they wait for).
   std::vector<const void*>* named = nullptr;
 
   Impl(const SceneTypes& t, std::filesystem::path f) : types(t), folder(std::move(f)) {}
 
   void ShareLateFiles(Scene& scene) {
-    if (!late.Empty() && !scene.FindService<LateAssets>())
+    if (!late->Empty() && !scene.FindService<LateAssets>())
       scene.SetService(std::make_unique<LateAssets>(scene, late));
   }
 
@@ -713,7 +713,7 @@ class DefinitionParams final : public AssetParams {
   std::filesystem::path ContentPath(std::string_view relative) const override {
     return impl_.folder / relative;
   }
-  LateFiles* Late() const override { return &impl_.late; }
+  LateFiles* Late() const override { return impl_.late.get(); }
   void Fail(std::string message, std::string_view key = {}) override {
     const JsonValue* at = key.empty() ? nullptr : json_.Find(key);
     reader_.SetCursor(at ? at : &json_, key);
@@ -871,7 +871,7 @@ void SceneLoader::Impl::MakeAsset(const std::string& name) {
   pendingAssets.erase(name);
   if (!handle.Empty()) {
     for (const auto& [type, view] : handle.views) {
-      for (const void* used : usedAssets) late.HoldLike(view.get(), used);
+      for (const void* used : usedAssets) late->HoldLike(view.get(), used);
     }
   }
   if (handle.Empty()) {
@@ -1110,7 +1110,7 @@ SceneLoader::SceneLoader(const SceneTypes& types, std::filesystem::path folder)
   std::string error;
   if (!read.Ok()) {
     error = read.Reason(kMaxContentFileBytes);
-  } else if (impl_->late.ReadList(impl_->folder, read.bytes, error)) {
+  } else if (impl_->late->ReadList(impl_->folder, read.bytes, error)) {
     return;
   }
   impl_->problems.Add({std::string(kLateList), 0, 0, {}, {}, error});
@@ -1192,7 +1192,7 @@ const std::string* SceneLoader::TemplateFileOf(const SceneObject& root) const {
 
 const SceneProblems& SceneLoader::Problems() const { return impl_->problems; }
 AssetRegistry& SceneLoader::Assets() { return impl_->assets; }
-LateFiles& SceneLoader::Late() { return impl_->late; }
+LateFiles& SceneLoader::Late() { return *impl_->late; }
 const AssetRegistry& SceneLoader::Assets() const { return impl_->assets; }
 const SceneTypes& SceneLoader::Types() const { return impl_->types; }
 const std::filesystem::path& SceneLoader::Folder() const { return impl_->folder; }

@@ -80,7 +80,8 @@ void LevelCharacterSpawner::Validate(ValidationReport& report) const {
   } else if (canvasSize <= 0) {
     report.Error(*this, "canvasSize", "must be positive");
   } else if (LateAssets::TreeReady(GetScene(), Owner())) {
-    // A character whose files are still on their way is checked by the content's own tests.
+    // Checked where its files are all here: natively and in the content tests (a browser
+    // fetches the later levels' files after start-up).
     const std::string problem = CheckCharacterSource(Source(), Settings());
     if (!problem.empty()) report.Error(*this, "model", problem);
   }

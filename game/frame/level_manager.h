@@ -113,7 +113,7 @@ class LevelManager final : public Singleton<LevelManager> {
 
   bool hasLevel = false;
   bool isRestart_ = false;
-  bool awaitingStored_ = false;  // the stored level was still on its way
+  bool awaitingStored_ = false;                 // the stored level was still on its way
   mutable std::optional<int64_t> warnedCount_;  // the out-of-range stored values logged
   mutable std::optional<int64_t> warnedIndex_;
   Ref<LevelMaster> currentLevel_;

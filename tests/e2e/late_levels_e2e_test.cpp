@@ -41,10 +41,10 @@ TEST(LateLevelsE2E, ALevelWhoseFilesComeLateLoadsBehindTheCoverWhenTheyArrive) {
   const auto dir = FreshFolder("late");
   const auto content = dir / "content";
   const auto late = dir / "late";
-  const auto split = kGameContent.parent_path().parent_path() / "web" / "tools" /
-                     "split_content.py";
-  const std::string command = "python3 '" + split.string() + "' '" + kGameContent.string() +
-                              "' '" + content.string() + "' '" + late.string() + "' 2 >/dev/null";
+  const auto split =
+      kGameContent.parent_path().parent_path() / "web" / "tools" / "split_content.py";
+  const std::string command = "python3 '" + split.string() + "' '" + kGameContent.string() + "' '" +
+                              content.string() + "' '" + late.string() + "' 2 >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   ASSERT_TRUE(std::filesystem::exists(late / "characters" / "fish.glb"));
 

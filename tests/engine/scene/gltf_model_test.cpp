@@ -298,9 +298,9 @@ const BadGltf kBadFiles[] = {
        const std::vector<int8_t> n = {0, 0, 127, 0, 0, 0, 127, 0, 0, 0, 127, 0};
        const int view = b.View(n.data(), n.size());
        b.doc["bufferViews"][static_cast<size_t>(view)]["byteStride"] = 4;
-       b.doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = b.Push(
-           "accessors",
-           {{"bufferView", view}, {"componentType", 5120}, {"count", 3}, {"type", "VEC3"}});
+       b.doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] =
+           b.Push("accessors",
+                  {{"bufferView", view}, {"componentType", 5120}, {"count", 3}, {"type", "VEC3"}});
      },
      nullptr,
      "meshes[0].primitives[0].attributes.NORMAL: must be floats or normalised signed bytes"},

@@ -53,8 +53,9 @@ TEST_F(LateFilesTest, StandInsFillInPlaceWhenTheirFilesArrive) {
   EXPECT_EQ(card->rect.width, 4);
   EXPECT_TRUE(model->nodes.empty());
   EXPECT_EQ(img->width, 2);
-  for (const void* asset : {static_cast<const void*>(tex.get()), static_cast<const void*>(card.get()),
-                            static_cast<const void*>(model.get()), static_cast<const void*>(img.get())})
+  for (const void* asset :
+       {static_cast<const void*>(tex.get()), static_cast<const void*>(card.get()),
+        static_cast<const void*>(model.get()), static_cast<const void*>(img.get())})
     EXPECT_FALSE(LateAssets::Ready(scene, asset));
   EXPECT_FALSE(LateAssets::TreeReady(scene, *roots[0]));
 
@@ -83,7 +84,8 @@ TEST_F(LateFilesTest, AFileThatArrivesBrokenIsReportedAndLeavesTheStandIn) {
   Load();
   ASSERT_EQ(ProblemText(), "");
   std::vector<std::string> reported;
-  Loader().Late().SetReporter([&](const std::string& problem) { reported.push_back(problem); });
+  Loader().Late().SetReporter(this,
+                              [&](const std::string& problem) { reported.push_back(problem); });
   Write("model.glb", "not a model");
   WriteLate("pic.png", TestPng(2, 2));  // not the listed size
   const auto model = Loader().Assets().Get<GltfModel>("model");
