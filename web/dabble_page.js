@@ -159,9 +159,11 @@
   // ---- late files: the levels past the first few come after the first frame --------------------
   // The first download holds the first levels; /content/late_files.txt lists the rest, which the
   // game waits for behind its level-load cover. Those the service worker kept from an earlier
-  // visit are written before the game starts; the others are fetched in the list's order (play
-  // order) once the first frame is up. Each file is written beside its place and renamed into
-  // it, so the game never sees half a file.
+  // visit are written before the game starts (in the list's order, up to the first it lacks: a
+  // model's images come before it, and it is read with them); the others are fetched in that
+  // order (play order) once the first frame is up and the worker controls the page, so that it
+  // keeps them for offline starts. Each file is written beside its place and renamed into it, so
+  // the game never sees half a file.
   const lateList = '/content/late_files.txt';
   let lateFetching = null;
   function lateFiles() {
@@ -184,12 +186,25 @@
     if (!('caches' in window)) return;
     for (const name of names) {
       const hit = await caches.match(`content/${name}`);
-      if (hit) placeLateFile(name, new Uint8Array(await hit.arrayBuffer()));
+      if (!hit) return;
+      placeLateFile(name, new Uint8Array(await hit.arrayBuffer()));
     }
+  }
+  // Resolves once this build's service worker controls the page (at once where there is none;
+  // after a while without it: the files then come without being kept).
+  async function controlled() {
+    const registration = await offline;
+    if (!registration) return;
+    await new Promise((resolve) => {
+      navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true});
+      if (navigator.serviceWorker.controller) resolve();
+      setTimeout(resolve, 20000);
+    });
   }
   function fetchLateFiles() {
     const FS = Module.FS;
     lateFetching = (async () => {
+      await controlled();
       for (const name of lateFiles()) {
         if (FS.analyzePath(`/content/${name}`).exists) continue;
         for (let attempt = 0; ; ++attempt) {
