@@ -251,10 +251,12 @@ test('the bot plays the last level in order and moves on to the first one drawn 
   assert.deepEqual(native.levels.map((l) => [l.number, l.outcome]), [[count, 'win']]);
   assert.equal(native.level.number, count + 1);
   // A returning player: a visit before kept the build with its late levels' files, so the
-  // stored last level is there at the first frame, as natively.
+  // stored last level is there at the first frame, as natively. The visit's own store goes.
   const context = await browser.createBrowserContext();
   const visit = await openPage(null, 1, context);
   await waitFor(visit, 'the build cached', () => window.dabbleWeb?.offlineReady());
+  const session = await visit.createCDPSession();
+  await session.send('Storage.clearDataForOrigin', {origin, storageTypes: 'indexeddb'});
   await visit.close();
   await botInPage({args: ['--fixed-dt', kFixedDt, '--seed', kSeed, ...args],
     files: {[`${kStoreDir}/store.db`]: {base64: store.toString('base64')}}}, native, context);
