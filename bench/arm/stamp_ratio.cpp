@@ -3,8 +3,10 @@
 // 38 through a pattern and a stencil, in each portable form and in the plain reference, and the
 // float-to-byte conversion beside its plain reference. Ratios within one run only: under an
 // emulator the absolute times mean nothing. Also checks FloatToByte against the reference for
-// all 2^32 floats, when asked with --every-float.
+// all 2^32 floats, and the row stamp's own conversion against FloatToByte for all but the NaNs,
+// when asked with --every-float.
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/math/color.h"
+#include "game/painting/canvas_kernels_vector.h"
 #include "game/painting/canvas_pixels.h"
 #include "tests/support/canvas_reference.h"
 #include "tests/support/color_reference.h"
@@ -117,6 +120,24 @@ int Run(bool everyFloat) {
     } while (++bits != 0);
     std::printf("float to byte: %u of 2^32 floats differ from the branching form\n", differ);
     if (differ) status = 1;
+    // The row stamp's own conversion, four lanes at a time, for every float but the NaNs.
+    constexpr size_t kBatch = 1 << 16;
+    std::vector<float> v(kBatch);
+    std::vector<uint8_t> out(kBatch);
+    uint64_t rowDiffer = 0;
+    for (uint64_t first = 0; first < (uint64_t{1} << 32); first += kBatch) {
+      for (size_t k = 0; k < kBatch; ++k) {
+        const uint32_t b = static_cast<uint32_t>(first + k);
+        std::memcpy(&v[k], &b, sizeof b);
+      }
+      vec::UnitsToBytes(v.data(), out.data(), kBatch);
+      for (size_t k = 0; k < kBatch; ++k) {
+        rowDiffer += !std::isnan(v[k]) && out[k] != FloatToByte(v[k]);
+      }
+    }
+    std::printf("row stamp's float to byte: %llu of the non-NaN floats differ from FloatToByte\n",
+                static_cast<unsigned long long>(rowDiffer));
+    if (rowDiffer) status = 1;
   }
   return status;
 }

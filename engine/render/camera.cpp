@@ -37,9 +37,11 @@ glm::mat4 Camera::ViewMatrix() const {
   return glm::translate(rotation, -t.Position());
 }
 
-glm::mat4 Camera::ProjectionMatrix() const {
-  return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView()), Aspect(), nearClipPlane,
-                               farClipPlane);
+glm::mat4 Camera::ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+  return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfViewFor(fieldOfView, minAspect, aspect)),
+                               aspect, nearClipPlane, farClipPlane);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {

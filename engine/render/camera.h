@@ -43,6 +43,8 @@ class Camera : public Component {
   glm::mat4 ViewMatrix() const;
   // View space to GL clip space (z -1 at the near plane, +1 at the far plane).
   glm::mat4 ProjectionMatrix() const;
+  // The same for a picture of this aspect (width / height) instead of the screen's.
+  glm::mat4 ProjectionMatrix(float aspect) const;
 
   // (pixels x, pixels y, depth): depth is the distance in front of the camera along its forward.
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;

@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/gl_api.h"
+#include "engine/render/gles_render_target.h"
 #include "engine/render/gles_texture_ring.h"
 
 namespace dabble {
@@ -678,13 +679,30 @@ void GlesRenderDevice::Render(const RenderFrame& frame) {
   const int width = TargetWidth();
   const int height = TargetHeight();
   BeginFrame(frame, width, height);
+  DrawFrame(frame, width, height);
+  impl_->ResolveFrameTarget();
+  impl_->MarkFrameEnd();
+}
+
+std::unique_ptr<RenderTarget> GlesRenderDevice::CreateRenderTarget(int width, int height) {
+  return GlesRenderTarget::Create(width, height, Multisampling());
+}
+
+void GlesRenderDevice::RenderTo(const RenderFrame& frame, RenderTarget& target) {
+  auto& t = static_cast<GlesRenderTarget&>(target);
+  impl_->ForgetState();
+  t.BindForDrawing();
+  PrepareDrawing(frame, t.Width(), t.Height());
+  DrawFrame(frame, t.Width(), t.Height());
+  t.FinishDrawing();
+}
+
+void GlesRenderDevice::DrawFrame(const RenderFrame& frame, int width, int height) {
   SendWorldQuads(frame);
   for (const CameraPass& pass : frame.cameras) DrawPass(pass, frame);
   DrawOverlay(frame, width, height);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
-  impl_->ResolveFrameTarget();
-  impl_->MarkFrameEnd();
 }
 
 int GlesRenderDevice::MultisampleSamples() const { return impl_->msSamples; }
@@ -697,6 +715,10 @@ void GlesRenderDevice::BeginFrame(const RenderFrame& frame, int width, int heigh
   PruneTextures();
   impl_->PruneMeshes();
   impl_->BindFrameTarget(Multisampling(), width, height);
+  PrepareDrawing(frame, width, height);
+}
+
+void GlesRenderDevice::PrepareDrawing(const RenderFrame& frame, int width, int height) {
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);

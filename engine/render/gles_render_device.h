@@ -30,6 +30,8 @@ class GlesRenderDevice final : public RenderDevice {
   void Render(const RenderFrame& frame) override;
   bool ReadFrame(std::vector<Rgba32>& pixels, int& width, int& height) override;
   void Present() override;
+  std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height) override;
+  void RenderTo(const RenderFrame& frame, RenderTarget& target) override;
   // Two per mesh drawn (vertices, indices) and the three of the quad paths.
   size_t BufferCount() const override;
   int MultisampleSamples() const override;
@@ -47,8 +49,10 @@ class GlesRenderDevice final : public RenderDevice {
  private:
   explicit GlesRenderDevice(SDL_Window* window);
 
-  // The steps of Render, in order.
+  // The steps of Render, in order (RenderTo draws with the last three of them).
   void BeginFrame(const RenderFrame& frame, int width, int height);
+  void PrepareDrawing(const RenderFrame& frame, int width, int height);
+  void DrawFrame(const RenderFrame& frame, int width, int height);
   void SendWorldQuads(const RenderFrame& frame);
   void DrawPass(const CameraPass& pass, const RenderFrame& frame);
   void DrawOverlay(const RenderFrame& frame, int width, int height);

@@ -41,6 +41,9 @@ class NullRenderDevice final : public RenderDevice {
   void Render(const RenderFrame& frame) override;
   bool ReadFrame(std::vector<Rgba32>&, int&, int&) override { return false; }
   void Present() override {}
+  // A target that keeps the summary of the last frame drawn into it and has no pixels to read.
+  std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height) override;
+  void RenderTo(const RenderFrame& frame, RenderTarget& target) override;
 
   // The uploads since the last ClearUploads, oldest first, but only the most recent
   // kKeptUploads of them, so that a session of any length keeps the same memory. Stats() counts
@@ -49,6 +52,8 @@ class NullRenderDevice final : public RenderDevice {
   const std::deque<Upload>& Uploads() const { return uploads_; }
   void ClearUploads() { uploads_.clear(); }
   const Frame& LastFrame() const { return last_; }
+  // What the last RenderTo drew into `target` (a target of this device).
+  static const Frame& LastFrameOf(const RenderTarget& target);
 
  protected:
   size_t SendTexture(const Texture2D& texture, const RectList& rects, bool full,
@@ -56,7 +61,9 @@ class NullRenderDevice final : public RenderDevice {
   void ReleaseTexture(uint32_t) override {}
 
  private:
-  void Record(const DrawItem& item);
+  void Record(const DrawItem& item, Frame& into);
+  // Records `frame` into `into` and sends its textures, as drawing it would.
+  void RecordFrame(const RenderFrame& frame, Frame& into);
 
   Scene& scene_;
   std::deque<Upload> uploads_;

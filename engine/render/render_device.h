@@ -20,6 +20,7 @@
 #include "engine/math/color.h"
 #include "engine/render/rect_int.h"
 #include "engine/render/render_frame.h"
+#include "engine/render/render_target.h"
 #include "engine/render/texture_2d.h"
 
 namespace dabble {
@@ -51,6 +52,14 @@ class RenderDevice : public SceneService {
   virtual bool ReadFrame(std::vector<Rgba32>& pixels, int& width, int& height) = 0;
   // Shows the rendered frame (swaps buffers on a window).
   virtual void Present() = 0;
+
+  // An offscreen picture of `width` x `height` pixels for RenderTo, multisampled with what
+  // Multisampling() asks now (as much as the driver offers); nullptr for a size it cannot make.
+  virtual std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height) = 0;
+  // Draws `frame` into `target` (made by this device) instead of the screen: its passes map onto
+  // the whole target, and its overlay's screen pixels (frame.width x frame.height) do too. The
+  // screen's last frame stays as it was, for ReadFrame and Present. Counts its draws, not a frame.
+  virtual void RenderTo(const RenderFrame& frame, RenderTarget& target) = 0;
 
   // Sends the texture's pending rectangles, or all of it when this device has not seen it.
   // Returns the bytes passed to the driver.

@@ -61,16 +61,54 @@ void RenderWorld::Prune() {
   PruneDead(overlays_);
 }
 
-void RenderWorld::BuildFrame(RenderFrame& frame) {
-  Prune();
-  frame.width = scene_.GetScreen().width;
-  frame.height = scene_.GetScreen().height;
+void RenderWorld::ClearFrame(RenderFrame& frame, int width, int height) const {
+  frame.width = width;
+  frame.height = height;
   frame.lighting = lighting;
   frame.cameras.clear();
   frame.bones.clear();
   frame.quads.clear();
   frame.overlay.Clear();
+}
 
+template <class Accept>
+void RenderWorld::AddPass(RenderFrame& frame, const Camera& camera, const glm::mat4& projection,
+                          Accept draws) {
+  CameraPass& pass = frame.cameras.emplace_back();
+  pass.view = camera.ViewMatrix();
+  pass.projection = projection;
+  pass.position = camera.GetTransform().Position();
+  pass.clear = camera.clearMode;
+  pass.clearColor = camera.backgroundColor;
+  for (const auto& ref : renderers_) {
+    Renderer* renderer = ref.Get();
+    if (renderer->IsActiveAndEnabled() && Draws(camera, *renderer) && draws(*renderer)) {
+      renderer->Collect(frame, pass, camera);
+    }
+  }
+  std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
+                   [](const DrawItem& a, const DrawItem& b) {
+                     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+                     return a.sortDepth > b.sortDepth;
+                   });
+}
+
+void RenderWorld::BuildView(RenderFrame& frame, const Camera& camera, const SceneObject& root,
+                            int width, int height) {
+  Prune();
+  ClearFrame(frame, width, height);
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+  AddPass(frame, camera, camera.ProjectionMatrix(aspect), [&root](const Renderer& renderer) {
+    for (const Transform* t = &renderer.GetTransform(); t; t = t->Parent()) {
+      if (&t->Owner() == &root) return true;
+    }
+    return false;
+  });
+}
+
+void RenderWorld::BuildFrame(RenderFrame& frame) {
+  Prune();
+  ClearFrame(frame, scene_.GetScreen().width, scene_.GetScreen().height);
   std::vector<Camera*> cameras;
   for (const auto& ref : cameras_) {
     if (ref->IsActiveAndEnabled()) cameras.push_back(ref.Get());
@@ -78,23 +116,7 @@ void RenderWorld::BuildFrame(RenderFrame& frame) {
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (Camera* camera : cameras) {
-    CameraPass& pass = frame.cameras.emplace_back();
-    pass.view = camera->ViewMatrix();
-    pass.projection = camera->ProjectionMatrix();
-    pass.position = camera->GetTransform().Position();
-    pass.clear = camera->clearMode;
-    pass.clearColor = camera->backgroundColor;
-    for (const auto& ref : renderers_) {
-      Renderer* renderer = ref.Get();
-      if (renderer->IsActiveAndEnabled() && Draws(*camera, *renderer)) {
-        renderer->Collect(frame, pass, *camera);
-      }
-    }
-    std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) {
-                       if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-                       return a.sortDepth > b.sortDepth;
-                     });
+    AddPass(frame, *camera, camera->ProjectionMatrix(), [](const Renderer&) { return true; });
   }
 
   FrameTiming::Scope overlayTime(scene_.FindService<FrameTiming>(), FrameSpan::Overlay);

@@ -49,6 +49,11 @@ class RenderWorld : public SceneService {
 
   // Fills `frame` with what the scene shows now.
   void BuildFrame(RenderFrame& frame);
+  // Fills `frame` for a picture of `width` x `height` pixels apart from the screen
+  // (RenderDevice::RenderTo): one pass of what `camera` (enabled or not) sees of the active,
+  // enabled renderers at or under `root`, on the camera's layers, and no overlay.
+  void BuildView(RenderFrame& frame, const Camera& camera, const SceneObject& root, int width,
+                 int height);
   // Builds, renders, captures and presents one frame (the Render-phase hook).
   void RenderNow();
 
@@ -65,6 +70,11 @@ class RenderWorld : public SceneService {
 
  private:
   void Prune();
+  void ClearFrame(RenderFrame& frame, int width, int height) const;
+  // Adds `camera`'s pass with the items of the renderers `draws` accepts.
+  template <class Accept>
+  void AddPass(RenderFrame& frame, const Camera& camera, const glm::mat4& projection,
+               Accept draws);
 
   Scene& scene_;
   std::vector<Ref<Camera>> cameras_;

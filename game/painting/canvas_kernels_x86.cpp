@@ -35,6 +35,21 @@ constexpr float kUnscale24 = 0x1p-24f;
 constexpr float kToByte24 = 255.0f * 0x1p-24f;
 constexpr float kToByte48 = 255.0f * 0x1p-48f;
 
+// The fill skips pixels under a zero stencil, which stalls the hardware prefetcher at every
+// authored shape's edge: it restarts on the far side of the gap with the lines not yet there.
+// Asking for the pixel and pattern lines this far ahead, skipped or not, keeps them coming (a
+// dinosaur level's stencil filled from cold caches: about 2.2x its memory floor without, 1.0x
+// with).
+constexpr size_t kPrefetchAhead = 1024;  // pixels: 4 KiB
+
+inline void PrefetchFill(const Rgba32* pattern, const Rgba32* pixels, size_t i, size_t n) {
+  if (i + kPrefetchAhead >= n) return;
+  _mm_prefetch(reinterpret_cast<const char*>(pixels + i + kPrefetchAhead), _MM_HINT_T0);
+  if (pattern) {
+    _mm_prefetch(reinterpret_cast<const char*>(pattern + i + kPrefetchAhead), _MM_HINT_T0);
+  }
+}
+
 // ---- SSE2: four pixels ----
 
 // 2^24 * b / 255 from lanes x = b * 0x010101.
@@ -78,6 +93,7 @@ size_t Fill4(RgbaF color, const Rgba32* pattern, const uint8_t* stencil, Rgba32*
   const __m128 cb = _mm_set1_ps(color.b * k), ca = _mm_set1_ps(color.a * k);
   const size_t end = n & ~size_t{3};
   for (size_t i = 0; i < end; i += 4) {
+    PrefetchFill(kPattern ? pattern : nullptr, pixels, i, n);
     uint32_t s8;
     std::memcpy(&s8, stencil + i, 4);
     if (s8 == 0) continue;
@@ -206,6 +222,7 @@ DABBLE_AVX2 size_t Fill8(RgbaF color, const Rgba32* pattern, const uint8_t* sten
   const __m256i ms = LoadMask(kStencilMask), interleave = LoadMask(kInterleaveMask);
   const size_t end = n & ~size_t{7};
   for (size_t i = 0; i < end; i += 8) {
+    PrefetchFill(kPattern ? pattern : nullptr, pixels, i, n);
     long long s8;
     std::memcpy(&s8, stencil + i, 8);
     if (s8 == 0) continue;
@@ -333,6 +350,7 @@ DABBLE_AVX512 size_t Fill16(RgbaF color, const Rgba32* pattern, const uint8_t* s
   const __m512i ms = LoadMask16(kStencilMask16), interleave = LoadMask16(kInterleaveMask16);
   const size_t end = n & ~size_t{15};
   for (size_t i = 0; i < end; i += 16) {
+    PrefetchFill(kPattern ? pattern : nullptr, pixels, i, n);
     const __m128i s16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stencil + i));
     if (_mm_testz_si128(s16, s16)) continue;
     // Each 128-bit lane shuffles within itself: broadcast, lane k takes bytes 4k..4k+3.

@@ -130,14 +130,15 @@ struct CanvasWriter {
   // The disc walk of both stamps: for i = 0..w and j while j * j <= w * w - i * i, the writes
   // at (cx + i, cy + j), (cx - i, cy + j), (cx + i, cy - j), (cx - i, cy - j), in this order,
   // each with the write writeAt(i, j) gives. Pixels on the centre lines are written twice, the
-  // centre four times.
+  // centre four times. `unitAlphas` says every alpha writeAt gives lies in 0..1, which the row
+  // form needs.
   template <class WriteAt>
-  void WalkDisc(int cx, int cy, int w, WriteAt writeAt) {
+  void WalkDisc(int cx, int cy, int w, bool unitAlphas, WriteAt writeAt) {
     const int64_t ww = static_cast<int64_t>(w) * w;
     const bool inside = Inside(cx, cy, w);
     // On x86 the one-write form runs in SSE registers and is the faster; the row form is for
     // the machines whose fastest form is the portable vector one (ARM, the browser).
-    if (inside && c.kernelPath_ == KernelPath::Vector) {
+    if (inside && unitAlphas && c.kernelPath_ == KernelPath::Vector) {
       WithFlags(c.hasPattern, c.hasStencil, [&]<bool P, bool S>() {
         StampRows<P, S>(cx, cy, w, c.rowAlpha_, [&](int i, int j) { return writeAt(i, j).alpha; });
       });
@@ -289,8 +290,9 @@ void CanvasPixels::PaintSoftDisc(int cx, int cy, int w) {
   auto alphaAt = [wf](int d) {
     return Clamp01(2.0f * (1.0f - std::sqrt(static_cast<float>(d)) / wf));
   };
+  // Clamp01 keeps every fall-off alpha in 0..1.
   if (w > kMaxTabledRadius) {
-    cw.WalkDisc(cx, cy, w, [&](int i, int j) { return cw.Prepare(alphaAt(i * i + j * j)); });
+    cw.WalkDisc(cx, cy, w, true, [&](int i, int j) { return cw.Prepare(alphaAt(i * i + j * j)); });
     return;
   }
   // The fall-off depends on i * i + j * j only, and a brush keeps its radius stroke after
@@ -301,14 +303,14 @@ void CanvasPixels::PaintSoftDisc(int cx, int cy, int w) {
     softAlphaRadius_ = w;
   }
   const float* alpha = softAlpha_.data();
-  cw.WalkDisc(cx, cy, w, [&](int i, int j) { return cw.Prepare(alpha[i * i + j * j]); });
+  cw.WalkDisc(cx, cy, w, true, [&](int i, int j) { return cw.Prepare(alpha[i * i + j * j]); });
 }
 
 void CanvasPixels::PaintHardDisc(int cx, int cy, int w, float a) {
   if (!hasCanvas || canvasPixels.empty() || w < 0) return;
   CanvasWriter cw{*this};
   const BrushWrite b = cw.Prepare(a);
-  cw.WalkDisc(cx, cy, w, [&](int, int) { return b; });
+  cw.WalkDisc(cx, cy, w, a >= 0.0f && a <= 1.0f, [&](int, int) { return b; });
 }
 
 void CanvasPixels::DrawCircleOutline(int cx, int cy, int r, float a) {

@@ -1,11 +1,14 @@
 // The shipped game played by the player bot from a fresh store, headless on the null render
-// device with a fixed clock step: the level loop and its persistence, the log lines, where the
-// paint falls, the win sequence's timing, the tutorial, the balance, skipping, and the same
-// run for the same seed. One level is also played through the app itself on the GLES device.
+// device with a fixed clock step: the level loop and its persistence, how long each level lasts
+// and how it ends, the log lines, where the paint falls, the win sequence's timing, the
+// tutorial, the balance, skipping, and the same run for the same seed. One level is also played
+// through the app itself on the GLES device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +23,12 @@ namespace dabble::e2e {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-// Every authored level and then this many more, picked at random.
+// Every authored level and then this many more, picked at random; at least this many in all.
 constexpr int kRandomLevels = 3;
+constexpr int kLongRunLevels = 30;
+// How long a level lasts as the bot plays it, in seconds of game time (a person takes longer).
+constexpr float kShortestLevel = 20.0f;
+constexpr float kLongestLevel = 90.0f;
 
 std::string Line(const char* what, int number) {
   return std::string("GL Level ") + what + " " + std::to_string(number);
@@ -36,6 +43,7 @@ struct LongRun {
 
   const nlohmann::json& Levels() const { return run.report["levels"]; }
   void LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed() const;
+  void EveryLevelLastsItsTimeAndEndsAsAuthored() const;
   void TheLogNamesEveryLevelsStartAndCompletionInOrder() const;
   void PaintFallsOnlyInsideTheStencils() const;
   void TheBubbleComesHalfASecondPlusPercentTimesSpeedAfterTheWinPanelShows() const;
@@ -67,6 +75,23 @@ void LongRun::LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed() const {
     }
   }
   EXPECT_EQ(run.report["store"]["CurrentLevelCount"], played);
+}
+
+// The bot completes every step, so each level's last step ends with progress and its step
+// machine reports a win; the win panel then presents it won or stamped, as the level says.
+void LongRun::EveryLevelLastsItsTimeAndEndsAsAuthored() const {
+  ASSERT_EQ(run.authoredWins.size(), run.authoredLevels);
+  for (const auto& level : Levels()) {
+    SCOPED_TRACE(level["template"].get<std::string>() + " as level " +
+                 std::to_string(level["number"].get<int>()));
+    ASSERT_FALSE(level["endAt"].is_null());
+    const float seconds = level["endAt"].get<float>() - level["startAt"].get<float>();
+    EXPECT_GE(seconds, kShortestLevel);
+    EXPECT_LE(seconds, kLongestLevel);
+    EXPECT_EQ(level["outcome"], "win");
+    EXPECT_EQ(level["presentedAsWin"].get<bool>(),
+              run.authoredWins.at(level["index"].get<size_t>()));
+  }
 }
 
 void LongRun::TheLogNamesEveryLevelsStartAndCompletionInOrder() const {
@@ -174,7 +199,7 @@ void LongRun::ANewRunResumesAtTheStoredLevelAndShowsNoTutorial() const {
 
 TEST(AutoplayE2E, EveryLevelInOrderAndMoreFromAFreshStore) {
   LongRun r;
-  r.played = static_cast<int>(AuthoredLevels()) + kRandomLevels;
+  r.played = std::max(kLongRunLevels, static_cast<int>(AuthoredLevels()) + kRandomLevels);
   r.store = FreshFolder("long_run") / "store.db";
   r.run = PlayGame(r.store, {r.played, 1, {}});
   ASSERT_EQ(r.run.exitCode, 0) << r.run.Errors();
@@ -185,6 +210,8 @@ TEST(AutoplayE2E, EveryLevelInOrderAndMoreFromAFreshStore) {
   } checks[] = {
       {"LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed",
        &LongRun::LevelsPlayInOrderThenAtRandomNeverTheOneJustPlayed},
+      {"EveryLevelLastsItsTimeAndEndsAsAuthored",
+       &LongRun::EveryLevelLastsItsTimeAndEndsAsAuthored},
       {"TheLogNamesEveryLevelsStartAndCompletionInOrder",
        &LongRun::TheLogNamesEveryLevelsStartAndCompletionInOrder},
       {"PaintFallsOnlyInsideTheStencils", &LongRun::PaintFallsOnlyInsideTheStencils},
@@ -225,7 +252,8 @@ TEST(AutoplayE2E, SkipOnTheStartPanelMovesOnOneLevelPerPress) {
 
 // Twenty levels from a fresh store, then a relaunch: every win awards its level's coins, the bot
 // unlocks a bonus brush and the balance adds up; the unlock is kept; the gallery holds each
-// level's painting as its canvas stood at the win, newest first.
+// level's painting, newest first. The null device draws nothing, so there each picture is the
+// canvas as it stood at the win (the drawn picture is checked on the GLES device below).
 TEST(AutoplayE2E, TwentyLevelsEarnUnlockAndFillTheGallery) {
   constexpr int kLevels = 20;
   const std::filesystem::path store = FreshFolder("twenty") / "store.db";
@@ -300,6 +328,95 @@ TEST(AutoplayE2E, TwentyLevelsEarnUnlockAndFillTheGallery) {
   EXPECT_EQ(again.report["levels"][0]["coinsSpent"], 0);
   EXPECT_EQ(Gallery(store.parent_path() / "gallery").Pictures().size(),
             static_cast<size_t>(kLevels + 1));
+}
+
+// Whether two colours are the same hue and saturation however brightly lit (each scaled by its
+// largest channel), for colours bright enough to tell.
+bool SameChroma(Rgba32 a, Rgba32 b) {
+  const int ma = std::max({a.r, a.g, a.b}), mb = std::max({b.r, b.g, b.b});
+  if (ma < 40 || mb < 40) return false;
+  const auto near = [&](int x, int y) { return std::abs(x * mb - y * ma) <= ma * mb / 10; };
+  return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b);
+}
+
+// The colour painted most during a level: the commonest value among the canvas's changed texels.
+Rgba32 CommonestPainted(const std::vector<Rgba32>& before, const std::vector<Rgba32>& after) {
+  std::map<uint32_t, int> counts;
+  for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
+    const Rgba32 c = after[i];
+    if (!(c == before[i])) ++counts[uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b];
+  }
+  uint32_t best = 0;
+  int most = 0;
+  for (const auto& [key, n] : counts) {
+    if (n > most) best = key, most = n;
+  }
+  return {static_cast<uint8_t>(best >> 16), static_cast<uint8_t>(best >> 8),
+          static_cast<uint8_t>(best), 255};
+}
+
+// The first level on the GLES device (a small screen, to keep the software GPU quick): the
+// gallery's picture is the character drawn in 3D, not its flat canvas. The picture's edges are
+// the background all round (the whole character is framed, nothing cut off), a good share of it
+// is not (the character is there, at a size to see), and the colour the player painted most,
+// absent from the canvas the level began with, shows on it however the light falls (the painted
+// canvas was drawn, not a stale copy, a fallback texture or the unpainted character).
+TEST(AutoplayE2E, TheGalleryPictureOnTheGlesDeviceIsTheCharacterAsPainted) {
+  const std::filesystem::path store = FreshFolder("gles_picture") / "store.db";
+  std::vector<Rgba32> atStart, atWin;
+  AutoplaySettings settings{1, 4, {}};
+  settings.gles = true;
+  settings.width = 270;
+  settings.height = 480;
+  settings.setup = [&](Scene&) {
+    const auto canvas = [](const LevelMaster* level) {
+      return level->Character()->PaintCanvas()->Canvas()->GetPixels32();
+    };
+    LevelManager::Default()->OnLevelStarted.Add(
+        [&, canvas](LevelMaster* level) { atStart = canvas(level); });
+    LevelManager::Default()->OnLevelLoaded.Add([&, canvas](LevelMaster* level) {
+      if (!level) return;
+      level->OnChangeState.Add(level, [&, canvas, level](LevelState, LevelState next) {
+        if (next == LevelState::win) atWin = canvas(level);
+      });
+    });
+  };
+  const AutoplayRun run = PlayGame(store, settings);
+  if (run.exitCode != 0 && run.reportText.empty()) GTEST_SKIP() << "no GLES surface or device";
+  ASSERT_EQ(run.exitCode, 0) << run.Errors();
+  ASSERT_FALSE(atStart.empty());
+  ASSERT_EQ(atWin.size(), atStart.size());
+
+  const auto pictures = Gallery(store.parent_path() / "gallery").Pictures();
+  ASSERT_EQ(pictures.size(), 1u);
+  std::vector<Rgba32> picture;
+  std::string error;
+  ASSERT_TRUE(Gallery::Read(pictures.front(), picture, error)) << error;
+  constexpr int kSize = Gallery::kPictureSize;
+  const Rgba32 background = picture[0];
+  const int edge = kSize / 50;
+  size_t character = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const Rgba32 p = picture[static_cast<size_t>(y * kSize + x)];
+      const bool onEdge = x < edge || y < edge || x >= kSize - edge || y >= kSize - edge;
+      if (onEdge) {
+        ASSERT_EQ(p, background) << "at " << x << ", " << y;
+      } else {
+        character += !(p == background);
+      }
+    }
+  }
+  EXPECT_GT(character, picture.size() / 6);
+
+  const Rgba32 painted = CommonestPainted(atStart, atWin);
+  const auto share = [painted](const std::vector<Rgba32>& pixels) {
+    size_t n = 0;
+    for (const Rgba32 p : pixels) n += SameChroma(p, painted);
+    return static_cast<double>(n) / static_cast<double>(pixels.size());
+  };
+  ASSERT_LT(share(atStart), 0.001) << "the painted colour was on the canvas before";
+  EXPECT_GT(share(picture), 0.01);
 }
 
 // The report's text without its "startUp" line, whose times come from the wall clock.

@@ -55,6 +55,8 @@ struct AutoplayRun {
   uint64_t startMoney = 0;    // the tuning data's
   // Per level template, the coins its win awards: what its authored onLevelWon calls bank.
   std::vector<uint64_t> authoredAwards;
+  // Per level template, whether it is authored to end won (false: with the fail stamp).
+  std::vector<bool> authoredWins;
 
   // The error lines of the log (why a bot gave up), one a line.
   std::string Errors() const {
@@ -148,6 +150,7 @@ inline AutoplayRun PlayGame(const std::filesystem::path& store, const AutoplaySe
           if (call.call == "MoneyService.AddBank") award += call.args.at(0).unsignedInteger;
         }
         run.authoredAwards.push_back(award);
+        run.authoredWins.push_back(!level || level->IsWin());
       }
     }
     if (const GameData* data = GameData::Default()) run.startMoney = data->startMoney;

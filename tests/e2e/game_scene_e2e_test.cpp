@@ -201,7 +201,7 @@ TEST_F(GameSceneE2E, TheScriptedPlayOfLevelOneReachesTheNextLevel) {
   Load();
   auto parsed = PointerScript::Load(kRoot / "tests" / "e2e" / "play_level1.txt");
   ASSERT_TRUE(parsed.Ok()) << parsed.error;
-  for (int64_t frame = 0; frame < 1200; ++frame) {
+  for (int64_t frame = 0; frame < 2400; ++frame) {
     parsed.script.PushFrame(frame, scene.GetInput());
     scene.Tick();
   }

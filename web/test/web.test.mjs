@@ -351,7 +351,7 @@ async function replayNatively(page, drop = () => false) {
 }
 
 test('level 1 plays by touch from Start through Select and Process to Win; ' +
-  'the store survives a reload',
+  'the store and the gallery survive a reload',
   async () => {
     const page = await openPage({args: ['--fixed-dt', kFixedDt, '--seed', kSeed]});
     await waitForState(page, 'Start');
@@ -392,6 +392,13 @@ test('level 1 plays by touch from Start through Select and Process to Win; ' +
     const reloaded = await report(page);
     assert.deepEqual(reloaded.store, stored);
     assert.equal(reloaded.level.number, 2);
+    // The gallery folder beside the store came back too: the win's picture is in the gallery.
+    await waitFrames(page, 30);
+    await tap(page, await Fingers.on(page), [105, 898]);  // Gallery, top left
+    await waitFor(page, 'the gallery opened with the picture of the win',
+      () => window.dabbleWeb.log.some((line) => line.includes('gallery: opened with 1 painting')));
+    await waitFrames(page, 30);  // the panel's fade
+    await page.screenshot({path: path.join(outDir, 'gallery-after-reload.png')});
     assert.deepEqual(page.problems, []);
 
     const firstFrameMs = await page.evaluate(() => window.dabbleWeb.firstFrameMs);

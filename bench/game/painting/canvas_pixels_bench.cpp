@@ -1,14 +1,23 @@
 // Canvas kernels against their plain reference and against a memcpy of the same 4 MB, all on a
-// 1024 canvas. Compare the ratios within one run.
+// 1024 canvas. Compare the ratios within one run. The Cold benchmarks at the end run the fill and
+// the bake from caches emptied before each timing and give their distance from the memory floor;
+// they read a level's stencil from the content folder, so run them from build/release when the
+// build used ccache's base folder.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
-#include <utility>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/scene/encoded_image.h"
+#include "game/painting/canvas_kernels_vector.h"
 #include "game/painting/canvas_pixels.h"
 #include "tests/support/canvas_reference.h"
 
@@ -318,6 +327,207 @@ void BM_MemoryAllPresent(benchmark::State& state) {
   state.counters["referenceMiB"] = double(refBytes) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_MemoryAllPresent)->Iterations(1);
+
+// The row stamp's float-to-byte step against FloatToByte for every float that is not NaN (too
+// slow for every test run, so a benchmark that fails on the first difference).
+void BM_RowStampToByte_EqualsFloatToByteForEveryFloat(benchmark::State& state) {
+  constexpr size_t kBatch = 1 << 16;
+  std::vector<float> v(kBatch);
+  std::vector<uint8_t> bytes(kBatch);
+  for (auto _ : state) {
+    for (uint64_t first = 0; first < (uint64_t{1} << 32); first += kBatch) {
+      for (size_t k = 0; k < kBatch; ++k) {
+        const uint32_t bits = static_cast<uint32_t>(first + k);
+        std::memcpy(&v[k], &bits, sizeof bits);
+      }
+      vec::UnitsToBytes(v.data(), bytes.data(), kBatch);
+      for (size_t k = 0; k < kBatch; ++k) {
+        if (std::isnan(v[k]) || bytes[k] == FloatToByte(v[k])) continue;
+        const std::string at = "differs at bits " + std::to_string(first + k) + ": " +
+                               std::to_string(bytes[k]) + " instead of " +
+                               std::to_string(FloatToByte(v[k]));
+        return state.SkipWithError(at.c_str());
+      }
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) << 32);
+}
+BENCHMARK(BM_RowStampToByte_EqualsFloatToByteForEveryFloat)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// ---- From cold caches, against the memory floor ----
+// The floor of a kernel is the time a memcpy would take to move the bytes the kernel must read
+// and write, at the bandwidth a memcpy of the canvas's 4 MB reaches from cold caches in the same
+// benchmark: bytes touched / measured bandwidth. over_floor is the kernel's time over that floor
+// (1 would be a kernel as fast as the memory lets it be).
+
+constexpr size_t kLine = 64;  // cache line
+
+// The largest cache's size as the system reports it (64 MiB when it cannot be read).
+size_t LastLevelCacheBytes() {
+  size_t best = 0;
+  int bestLevel = 0;
+  for (int index = 0; index < 10; ++index) {
+    const std::string dir = "/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index);
+    std::ifstream levelFile(dir + "/level"), sizeFile(dir + "/size");
+    int level = 0;
+    std::string size;
+    if (!(levelFile >> level) || !(sizeFile >> size) || size.empty()) continue;
+    size_t bytes = std::stoul(size);
+    if (size.back() == 'K') bytes <<= 10;
+    if (size.back() == 'M') bytes <<= 20;
+    if (level > bestLevel) best = bytes, bestLevel = level;
+  }
+  return best ? best : size_t{64} << 20;
+}
+
+// Reads one byte of every line of a buffer twice the size of the last-level cache, which leaves
+// none of the canvas's arrays in any cache. Reading keeps the buffer's lines clean, so evicting
+// them during the next timing costs no write-back.
+class CacheFlush {
+ public:
+  CacheFlush() : buffer_(2 * LastLevelCacheBytes(), 1) {}
+  void operator()() {
+    unsigned sum = 0;
+    for (size_t i = 0; i < buffer_.size(); i += kLine) sum += buffer_[i];
+    benchmark::DoNotOptimize(sum);
+    benchmark::ClobberMemory();
+  }
+
+ private:
+  std::vector<uint8_t> buffer_;
+};
+
+// A shipped level's stencil texture (the dinosaur's: a body with a soft rim), empty when it
+// cannot be read or is not canvas-sized (`error` says why).
+std::vector<Rgba32> LevelStencil(std::string& error) {
+  const auto file =
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
+      "content" / "game" / "characters" / "dinosaur_stencil.png";
+  const auto image = EncodedImage::FromFile(file, error);
+  const auto texture = image ? image->Decode(error) : nullptr;
+  if (!texture) return {};
+  if (texture->Width() != kSize || texture->Height() != kSize) {
+    error = file.string() + " is not " + std::to_string(kSize) + " pixels square";
+    return {};
+  }
+  return texture->GetPixels32();
+}
+
+// The bytes a fill through `stencil` with a pattern must move: every stencil byte, and the
+// pattern's and the canvas's lines (read, and the canvas's written back) wherever a line holds a
+// pixel under a stencil above 0; a pixel under 0 keeps its bytes, and no form reads it.
+double FillBytesTouched(const std::vector<Rgba32>& stencil) {
+  constexpr size_t kPixelsPerLine = kLine / sizeof(Rgba32);
+  size_t lines = 0;
+  for (size_t i = 0; i < stencil.size(); i += kPixelsPerLine) {
+    bool any = false;
+    for (size_t j = i; j < i + kPixelsPerLine; ++j) any |= stencil[j].r != 0;
+    lines += any;
+  }
+  return double(stencil.size()) + 3.0 * double(lines * kLine);
+}
+
+// The bytes an overlay bake must move: the overlay read, canvas and backup written, and the
+// source read wherever a line of the overlay holds an alpha below 255 (over 255 the overlay's
+// own colour is the result).
+double BakeBytesTouched(const std::vector<Rgba32>& over) {
+  constexpr size_t kPixelsPerLine = kLine / sizeof(Rgba32);
+  size_t lines = 0;
+  for (size_t i = 0; i < over.size(); i += kPixelsPerLine) {
+    bool any = false;
+    for (size_t j = i; j < i + kPixelsPerLine; ++j) any |= over[j].a != 255;
+    lines += any;
+  }
+  return 3.0 * double(over.size() * sizeof(Rgba32)) + double(lines * kLine);
+}
+
+// Times `kernel` and a memcpy of 4 MB in turns, each right after a cache flush; the medians of
+// `samples` timings, in nanoseconds, go to the counters with the floor of `bytesTouched`.
+template <class Kernel>
+void ColdAgainstFloor(benchmark::State& state, Kernel kernel, double bytesTouched) {
+  static CacheFlush flush;
+  std::vector<Rgba32> a = RandomPixels(9), b(kLength);
+  auto time = [&](auto&& f) {
+    flush();
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
+  for (auto _ : state) {
+    constexpr int kSamples = 21;
+    std::vector<double> tk, tc;
+    for (int k = 0; k < kSamples; ++k) {
+      tk.push_back(time(kernel));
+      tc.push_back(time([&] { std::memcpy(b.data(), a.data(), kLength * sizeof(Rgba32)); }));
+    }
+    std::sort(tk.begin(), tk.end());
+    std::sort(tc.begin(), tc.end());
+    const double kernelNs = tk[kSamples / 2], copyNs = tc[kSamples / 2];
+    const double bandwidth = 2.0 * kLength * sizeof(Rgba32) / copyNs;  // bytes read + written
+    const double floorNs = bytesTouched / bandwidth;
+    state.counters["kernel_us"] = kernelNs / 1000.0;
+    state.counters["memcpy_GBps"] = bandwidth;  // bytes per ns
+    state.counters["touched_MB"] = bytesTouched / 1e6;
+    state.counters["floor_us"] = floorNs / 1000.0;
+    state.counters["over_floor"] = kernelNs / floorNs;
+    state.counters["over_memcpy"] = kernelNs / copyNs;
+  }
+}
+
+// Path labels for the Cold benchmarks' output.
+const char* PathName(KernelPath path) {
+  switch (path) {
+    case KernelPath::Portable: return "portable";
+    case KernelPath::Vector: return "portable vectors";
+    case KernelPath::Sse2: return "SSE2";
+    case KernelPath::Avx2: return "AVX2";
+    case KernelPath::Avx512: return "AVX-512";
+  }
+  return "?";
+}
+
+// The fill with a pattern through a stencil from cold caches. arg 0: stencil (0 the dinosaur
+// level's, 1 random); arg 1: kernel path (as in the Path benchmarks).
+void BM_Cold_Fill(benchmark::State& state) {
+  const auto path = static_cast<KernelPath>(state.range(1));
+  if (!CanvasKernels::Supports(path)) return state.SkipWithError("path not available here");
+  std::string error;
+  static const auto level = LevelStencil(error);
+  if (state.range(0) == 0 && level.empty()) return state.SkipWithError(error.c_str());
+  static const auto random = RandomStencil();
+  const auto& stencil = state.range(0) == 0 ? level : random;
+  CanvasPixels c = FastCanvas(true, &stencil);
+  c.SetKernelPath(path);
+  ColdAgainstFloor(
+      state, [&] { c.SetAllCanvasPixels(); }, FillBytesTouched(stencil));
+  size_t zero = 0, full = 0;
+  for (const Rgba32 p : stencil) zero += p.r == 0, full += p.r == 255;
+  state.counters["stencil_zero"] = double(zero) / kLength;
+  state.counters["stencil_full"] = double(full) / kLength;
+  state.SetLabel(std::string(state.range(0) == 0 ? "dinosaur stencil, " : "random stencil, ") +
+                 PathName(path));
+}
+BENCHMARK(BM_Cold_Fill)->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})->Iterations(1);
+
+// The overlay bake from cold caches. arg 0: overlay (0 random alphas, 1 a picture on a transparent
+// field); arg 1: path.
+void BM_Cold_Bake(benchmark::State& state) {
+  const auto path = static_cast<KernelPath>(state.range(1));
+  if (!CanvasKernels::Supports(path)) return state.SkipWithError("path not available here");
+  const auto over = Overlay(state.range(0));
+  const auto source = RandomPixels(1);
+  CanvasPixels c = FastCanvas(true, nullptr);
+  c.SetKernelPath(path);
+  ColdAgainstFloor(
+      state, [&] { c.Begin(source, over); }, BakeBytesTouched(over));
+  state.SetLabel(std::string(state.range(0) ? "sparse overlay, " : "random overlay, ") +
+                 PathName(path));
+}
+BENCHMARK(BM_Cold_Bake)->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})->Iterations(1);
 
 }  // namespace
 }  // namespace dabble

@@ -54,6 +54,8 @@ class SlowDevice final : public RenderDevice {
   void Render(const RenderFrame&) override { Sleep(kDevice / 2); }
   bool ReadFrame(std::vector<Rgba32>&, int&, int&) override { return false; }
   void Present() override { Sleep(kDevice - kDevice / 2); }
+  std::unique_ptr<RenderTarget> CreateRenderTarget(int, int) override { return nullptr; }
+  void RenderTo(const RenderFrame&, RenderTarget&) override {}
 
  protected:
   size_t SendTexture(const Texture2D&, const RectList&, bool, uint32_t&) override { return 0; }

@@ -149,5 +149,43 @@ TEST_F(RenderWorldTest, SkinnedMeshesGetBoneTimesBindPose) {
   EXPECT_TRUE(report.HasErrors());
 }
 
+// A picture apart from the screen: the view of one object's renderers through a camera that the
+// screen does not use, with the picture's own aspect. The null device keeps what it would have
+// drawn into the target and has no pixels to give.
+TEST_F(RenderWorldTest, AViewOfOneSubtreeForAPictureOnTheNullDevice) {
+  SceneObject& subject = scene.CreateObject("Subject");
+  MakeSprite("child", 0, 0).Owner().GetTransform().SetParent(&subject.GetTransform());
+  subject.AddComponent<SpriteRenderer>().sprite = Sprite::Create(texture);
+  SpriteRenderer& hidden = MakeSprite("hidden child", 0, 0);
+  hidden.Owner().GetTransform().SetParent(&subject.GetTransform());
+  hidden.SetEnabled(false);
+  MakeSprite("bystander", 0, 0);
+  SceneObject& p = scene.CreateObject("Picture Camera");
+  Camera& picture = p.AddComponent<Camera>();
+  picture.SetEnabled(false);
+
+  scene.Service<RenderWorld>().BuildView(frame, picture, subject, 200, 100);
+  ASSERT_EQ(frame.cameras.size(), 1u);
+  EXPECT_EQ(frame.cameras[0].transparent.size(), 2u);
+  EXPECT_EQ(frame.cameras[0].projection, picture.ProjectionMatrix(2.0f));
+  EXPECT_EQ(frame.width, 200);
+  // The disabled camera stays off the screen's frames.
+  RenderFrame screen;
+  scene.Service<RenderWorld>().BuildFrame(screen);
+  EXPECT_EQ(screen.cameras.size(), 1u);
+
+  RenderDevice& device = scene.Service<RenderDevice>();
+  EXPECT_FALSE(device.CreateRenderTarget(0, 10));
+  std::unique_ptr<RenderTarget> target = device.CreateRenderTarget(200, 100);
+  ASSERT_TRUE(target);
+  const uint64_t frames = device.Stats().frames;
+  device.RenderTo(frame, *target);
+  EXPECT_EQ(NullRenderDevice::LastFrameOf(*target).draws.size(), 2u);
+  EXPECT_EQ(device.Stats().frames, frames);
+  std::vector<Rgba32> pixels;
+  EXPECT_FALSE(target->Read(pixels));
+  EXPECT_EQ(target->Samples(), 0);
+}
+
 }  // namespace
 }  // namespace dabble

@@ -214,9 +214,10 @@ TEST_P(CanvasKernelPathDifferential, FillAndBakeOnRandomCanvases) {
   }
 }
 
-// A 256 x 256 canvas where each row holds one stencil red (fill) or overlay alpha (bake) and each
-// channel of the other inputs runs through all 256 bytes along the row: every pair of a channel
-// byte with that byte is computed once.
+// A 256 x 256 canvas where each row holds one stencil red (fill, stamps) or overlay alpha (bake)
+// and each channel of the other inputs runs through all 256 bytes along the row: every pair of a
+// channel byte with that byte is computed once, and a stamp over the whole canvas meets each
+// pair with the alphas of its rim and of its solid middle.
 TEST_P(CanvasKernelPathDifferential, EveryByteValueOfEveryChannel) {
   constexpr int kSize = 256;
   auto each = [](auto f) {
@@ -246,6 +247,20 @@ TEST_P(CanvasKernelPathDifferential, EveryByteValueOfEveryChannel) {
       test::LoadBoth(fast, ref, kSize, color, pixels, withPattern ? pattern : std::vector<Rgba32>{},
                      stencil);
       FillBoth("every byte fill", c++);
+      for (const bool soft : {false, true}) {
+        test::LoadBoth(fast, ref, kSize, color, pixels,
+                       withPattern ? pattern : std::vector<Rgba32>{}, stencil);
+        fast.SetKernelPath(GetParam());
+        if (soft) {
+          fast.PaintSoftDisc(127, 127, 127);
+          ref.PaintSoftDisc(127, 127, 127);
+        } else {
+          fast.PaintHardDisc(127, 127, 127, 0.7f);
+          ref.PaintHardDisc(127, 127, 127, 0.7f);
+        }
+        EXPECT_SAME_CANVAS("every byte " << (soft ? "soft" : "hard") << " stamp");
+        ++c;
+      }
     }
   }
   BakeBoth(pixels, over, c);

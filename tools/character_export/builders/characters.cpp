@@ -20,6 +20,10 @@ std::span<const CharacterEntry> GameCharacters() {
       {"Penguin", &PreparePenguin, &BuildPenguin},
       {"Cone", &PrepareCone, &BuildCone},
       {"Ladybug", &PrepareLadybug, &BuildLadybug},
+      {"Submarine", &PrepareSubmarine, &BuildSubmarine},
+      {"Pumpkin", &PreparePumpkin, &BuildPumpkin},
+      {"Snowman", &PrepareSnowman, &BuildSnowman},
+      {"Owl", &PrepareOwl, &BuildOwl},
   };
   return kCharacters;
 }

@@ -38,6 +38,10 @@ PreparedCharacter PrepareTeapot(const CharacterSettings& settings);
 PreparedCharacter PreparePenguin(const CharacterSettings& settings);
 PreparedCharacter PrepareCone(const CharacterSettings& settings);
 PreparedCharacter PrepareLadybug(const CharacterSettings& settings);
+PreparedCharacter PrepareSubmarine(const CharacterSettings& settings);
+PreparedCharacter PreparePumpkin(const CharacterSettings& settings);
+PreparedCharacter PrepareSnowman(const CharacterSettings& settings);
+PreparedCharacter PrepareOwl(const CharacterSettings& settings);
 
 Character& BuildPebble(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                        const PreparedCharacter& prepared);
@@ -71,6 +75,14 @@ Character& BuildCone(Scene& scene, SceneObject* parent, const CharacterSettings&
                      const PreparedCharacter& prepared);
 Character& BuildLadybug(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
                         const PreparedCharacter& prepared);
+Character& BuildSubmarine(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                          const PreparedCharacter& prepared);
+Character& BuildPumpkin(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                        const PreparedCharacter& prepared);
+Character& BuildSnowman(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                        const PreparedCharacter& prepared);
+Character& BuildOwl(Scene& scene, SceneObject* parent, const CharacterSettings& settings,
+                    const PreparedCharacter& prepared);
 
 // Every character by name ("Pebble", "Cat", ...), for levels, generators and previews.
 struct CharacterEntry {
