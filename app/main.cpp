@@ -67,6 +67,7 @@ int SaveScene(const dabble::AppOptions& options, const std::vector<dabble::Scene
 int main(int argc, char** argv) {
   using namespace dabble;
   UseOneAllocatorArena();
+  KeepLargeBlocksForReuse();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   AppOptionsResult parsed = ParseAppOptions(args);
   if (!parsed.Ok()) {

@@ -3,6 +3,8 @@
 // whole-game frame benchmarks share. The game is built as BuildShippedGame builds it (fresh
 // store, fixed 1/60 s clock), with the bot seeded; `setup` adjusts the bot before the first
 // frame, and frames run until `done` says so or `maxFrames` have run.
+#include <time.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -16,6 +18,7 @@ namespace dabble::bench {
 
 struct BotFrames {
   std::vector<double> frameMs;
+  double cpuSeconds = 0;  // the thread's processor time in the measured frames
   std::string error;
   // The measured frames' total, for the benchmark's manual time.
   double Seconds() const {
@@ -49,9 +52,16 @@ inline BotFrames PlayBotFrames(Scene& scene, const BotFramesOptions& options) {
   if (options.setup) options.setup(*bot);
   constexpr std::chrono::microseconds kFramePeriod{16667};
   run.frameMs.reserve(static_cast<size_t>(options.maxFrames));
+  const auto threadSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
   for (int64_t f = 0; f < options.maxFrames && !(options.done && options.done(*bot)); ++f) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadSeconds();
     scene.Tick();
+    run.cpuSeconds += threadSeconds() - cpuStart;
     run.frameMs.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());

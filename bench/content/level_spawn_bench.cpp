@@ -15,6 +15,7 @@
 #include "game/characters/level_types.h"
 #include "engine/core/clock.h"
 #include "engine/core/scene.h"
+#include "engine/platform/allocator_arena.h"
 #include "engine/scene/scene_loader.h"
 
 namespace dabble {
@@ -116,14 +117,20 @@ void BM_LoadCatModel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCatModel)->Unit(benchmark::kMillisecond);
 
+// Argument 1: with the character cache's second worker building the tree, as the game
+// prepares; 0: all on one thread.
 void BM_PrepareCatFromModel(benchmark::State& state) {
+  UseOneAllocatorArena();  // as the app's main does
+  KeepLargeBlocksForReuse();
+  Worker helper;
+  Worker* const tree = state.range(0) ? &helper : nullptr;
   for (auto _ : state) {
     const CharacterSource source = CatModel();
-    PreparedCharacter prepared = PrepareCharacter(source, CharacterSettings{});
+    PreparedCharacter prepared = PrepareCharacter(source, CharacterSettings{}, tree);
     benchmark::DoNotOptimize(prepared);
   }
 }
-BENCHMARK(BM_PrepareCatFromModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareCatFromModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_BuildCatCharacterFromModel(benchmark::State& state) {
   Scene scene;

@@ -41,6 +41,7 @@ inline std::filesystem::path GameContent() {
 // reason in `error`, when the content has problems.
 inline bool BuildShippedGame(Scene& scene, const AppOptions& tooling, std::string& error) {
   UseOneAllocatorArena();  // as the app's main does, before the first worker thread
+  KeepLargeBlocksForReuse();
   scene.GetLog().ClearSinks();
   scene.GetScreen() = {540, 960};
   scene.SetClock(std::make_unique<FixedClock>(1.0 / 60.0));

@@ -10,4 +10,12 @@ namespace dabble {
 
 void UseOneAllocatorArena();
 
+// Large blocks (decoded images, canvas copies, a level's textures) freed and asked for again
+// come from memory the process keeps instead of fresh pages from the system: the C library
+// otherwise maps each block of a few megabytes on its own and returns it when freed, so every
+// preparation of a character paid again for zeroed pages faulted in (a third of its time). The
+// memory kept is what the largest moment of a run needed. Call it before any thread starts;
+// elsewhere than with the GNU C library it does nothing.
+void KeepLargeBlocksForReuse();
+
 }  // namespace dabble

@@ -45,14 +45,12 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+  return Projection().WorldToScreenPoint(world);
+}
+
+ScreenProjection Camera::Projection() const {
   const Screen& screen = GetScene().GetScreen();
-  const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
-  const glm::vec4 clip = ProjectionMatrix() * view;
-  if (clip.w == 0.0f) return {0.0f, 0.0f, view.z};
-  const float nx = clip.x / clip.w;
-  const float ny = clip.y / clip.w;
-  return {(nx * 0.5f + 0.5f) * static_cast<float>(screen.width),
-          (ny * 0.5f + 0.5f) * static_cast<float>(screen.height), view.z};
+  return {ViewMatrix(), ProjectionMatrix(), screen.width, screen.height};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {

@@ -12,6 +12,7 @@
 #include "engine/math/color.h"
 #include "engine/math/ray.h"
 #include "engine/render/render_frame.h"
+#include "engine/render/screen_projection.h"
 
 namespace dabble {
 
@@ -48,6 +49,8 @@ class Camera : public Component {
 
   // (pixels x, pixels y, depth): depth is the distance in front of the camera along its forward.
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  // WorldToScreenPoint for many points while the camera and the screen stay as they are.
+  ScreenProjection Projection() const;
   // Inverse of WorldToScreenPoint: `screen.z` is the depth in world units in front of the camera.
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
   // From the point on the near plane under `screen` away from the camera.

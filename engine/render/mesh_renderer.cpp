@@ -52,7 +52,7 @@ void MeshRenderer::SkinMatrices(std::vector<glm::mat4>& out) {
   }
 }
 
-void MeshRenderer::Collect(RenderFrame& frame, CameraPass& pass, const Camera& camera) {
+void MeshRenderer::Collect(RenderFrame& frame, CameraPass& pass, const Camera&) {
   if (!mesh || mesh->positions.empty() || mesh->indices.empty()) return;
   DrawItem item;
   item.kind = DrawItem::Kind::Mesh;
@@ -63,7 +63,7 @@ void MeshRenderer::Collect(RenderFrame& frame, CameraPass& pass, const Camera& c
     SkinMatrices(frame.bones);
     item.count = static_cast<uint32_t>(frame.bones.size()) - item.first;
   }
-  item.sortDepth = (camera.ViewMatrix() * glm::vec4(GetTransform().Position(), 1.0f)).z;
+  item.sortDepth = (pass.view * glm::vec4(GetTransform().Position(), 1.0f)).z;
   for (size_t i = 0; i < MaterialCount(); ++i) {
     item.material = DrawMaterial(i);
     if (!item.material) continue;

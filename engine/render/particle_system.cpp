@@ -193,7 +193,7 @@ void ParticleSystem::Collect(RenderFrame& frame, CameraPass& pass, const Camera&
     frame.quads.push_back({center - r + u, {0, 1}, color});
   }
   item.sortingOrder = sortingOrder + item.material->sortingOrder;
-  item.sortDepth = (camera.ViewMatrix() * glm::vec4(GetTransform().Position(), 1.0f)).z;
+  item.sortDepth = (pass.view * glm::vec4(GetTransform().Position(), 1.0f)).z;
   pass.transparent.push_back(std::move(item));
 }
 

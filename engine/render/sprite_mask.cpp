@@ -7,7 +7,7 @@
 
 namespace dabble {
 
-void SpriteMask::Collect(RenderFrame& frame, CameraPass& pass, const Camera& camera) {
+void SpriteMask::Collect(RenderFrame& frame, CameraPass& pass, const Camera&) {
   if (!sprite || sprite->rect.Empty()) return;
   DrawItem item;
   item.kind = DrawItem::Kind::Quads;
@@ -18,7 +18,7 @@ void SpriteMask::Collect(RenderFrame& frame, CameraPass& pass, const Camera& cam
   AppendSpriteQuad(frame.quads, *sprite, GetTransform().LocalToWorld(), {1, 1, 1, 1}, false, false);
   item.stencil = StencilMode::WriteMask;
   item.alphaCutoff = alphaCutoff;
-  item.sortDepth = (camera.ViewMatrix() * glm::vec4(GetTransform().Position(), 1.0f)).z;
+  item.sortDepth = (pass.view * glm::vec4(GetTransform().Position(), 1.0f)).z;
   pass.masks.push_back(std::move(item));
 }
 

@@ -7,7 +7,7 @@
 
 namespace dabble {
 
-void SpriteRenderer::Collect(RenderFrame& frame, CameraPass& pass, const Camera& camera) {
+void SpriteRenderer::Collect(RenderFrame& frame, CameraPass& pass, const Camera&) {
   if (!sprite || sprite->rect.Empty()) return;
   DrawItem item;
   item.kind = DrawItem::Kind::Quads;
@@ -24,7 +24,7 @@ void SpriteRenderer::Collect(RenderFrame& frame, CameraPass& pass, const Camera&
     case SpriteMaskInteraction::VisibleOutsideMask: item.stencil = StencilMode::OutsideMask; break;
   }
   item.sortingOrder = sortingOrder + item.material->sortingOrder;
-  item.sortDepth = (camera.ViewMatrix() * glm::vec4(GetTransform().Position(), 1.0f)).z;
+  item.sortDepth = (pass.view * glm::vec4(GetTransform().Position(), 1.0f)).z;
   pass.transparent.push_back(std::move(item));
 }
 

@@ -15,6 +15,16 @@ Texture2D::Texture2D(int width, int height, bool mipChain)
   DABBLE_ASSERT(width > 0 && height > 0, "texture size must be positive");
 }
 
+Texture2D::Texture2D(int width, int height, std::vector<Rgba32> pixels)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), mipChain_(false) {
+  DABBLE_ASSERT(width > 0 && height > 0, "texture size must be positive");
+  if (pixels.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_)) {
+    pixels_ = std::move(pixels);
+  } else {
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Rgba32{});
+  }
+}
+
 std::vector<RgbaF> Texture2D::GetPixels() const {
   std::vector<RgbaF> out(pixels_.size());
   for (size_t i = 0; i < pixels_.size(); ++i) out[i] = ToRgbaF(pixels_[i]);

@@ -30,6 +30,9 @@ class Texture2D {
   // A width x height texture of transparent black pixels. `mipChain` asks the device for
   // mipmaps (regenerated on each upload); off by default.
   Texture2D(int width, int height, bool mipChain = false);
+  // A width x height texture holding `pixels` (width * height of them, or it is transparent
+  // black), taken without a copy.
+  Texture2D(int width, int height, std::vector<Rgba32> pixels);
 
   std::string name;
   FilterMode filter = FilterMode::Bilinear;

@@ -94,11 +94,10 @@ std::shared_ptr<Texture2D> EncodedImage::Decode(std::string& error) const {
     error = "cannot decode the image: " + Reason();
     return nullptr;
   }
-  auto texture = std::make_shared<Texture2D>(w, h);
-  texture->name = name;
   const auto* in = reinterpret_cast<const Rgba32*>(pixels.get());
-  std::copy(in, in + static_cast<size_t>(w) * static_cast<size_t>(h),
-            texture->MutablePixels().begin());
+  auto texture = std::make_shared<Texture2D>(
+      w, h, std::vector<Rgba32>(in, in + static_cast<size_t>(w) * static_cast<size_t>(h)));
+  texture->name = name;
   texture->MarkAllDirty();
   return texture;
 }

@@ -28,14 +28,14 @@ const TextLayout& WorldLabel::Layout() {
   return cache_.Get(text, f, spriteSheet, {fontSize, alignment, wordWrap}, {-size * 0.5f, size});
 }
 
-void WorldLabel::Collect(RenderFrame& frame, CameraPass& pass, const Camera& camera) {
+void WorldLabel::Collect(RenderFrame& frame, CameraPass& pass, const Camera&) {
   if (!(color.a > 0.0f)) return;
   const TextLayout& layout = Layout();
   if (layout.quads.empty()) return;
   const glm::mat4 m = GetTransform().LocalToWorld();
   const Material* material = DrawMaterial(0);
   if (!material) material = GetScene().Service<RenderWorld>().DefaultSpriteMaterial().get();
-  const float depth = (camera.ViewMatrix() * glm::vec4(GetTransform().Position(), 1.0f)).z;
+  const float depth = (pass.view * glm::vec4(GetTransform().Position(), 1.0f)).z;
   const RgbaF spriteColor{1, 1, 1, color.a};
   DrawItem* run = nullptr;
   for (const TextQuad& q : layout.quads) {

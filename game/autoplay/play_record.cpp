@@ -1,6 +1,7 @@
 #include "game/autoplay/play_record.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
@@ -114,7 +115,10 @@ void PlayRecord::OnCreate() {
     }
   }
   RunReport& report = GetScene().Service<RunReport>();
-  report.AddSection("levels", *this, [this](std::string& out) { WriteLevels(out); });
+  report.AddSection("levels", *this, [this](std::string& out) {
+    SettleShares();
+    WriteLevels(out);
+  });
   report.AddSection("uiStates", *this, [this](std::string& out) { WriteStates(out); });
   report.AddSection("balance", *this, [](std::string& out) {
     if (const MoneyService* money = MoneyService::Default()) {
@@ -287,10 +291,14 @@ void PlayRecord::StepAppeared(ControllerBase& step) {
       const auto pixels = pixelStore.Pixels();
       PaintBefore before{Ref<ControllerBase>(step), {pixels.begin(), pixels.end()}, {}};
       const int size = pixelStore.CanvasSize();
-      before.paintable.resize(before.pixels.size());
-      for (size_t i = 0; i < before.pixels.size(); ++i) {
-        before.paintable[i] =
-            pixelStore.CanPaint(static_cast<int>(i % size), static_cast<int>(i / size));
+      if (!pixelStore.HasStencil()) {
+        before.paintable.assign(before.pixels.size(), pixelStore.CanPaint(0, 0));  // all alike
+      } else {
+        before.paintable.resize(before.pixels.size());
+        uint8_t* paintable = before.paintable.data();
+        for (int y = 0; y < size; ++y) {
+          for (int x = 0; x < size; ++x) *paintable++ = pixelStore.CanPaint(x, y);
+        }
       }
       paintBefore_ = std::move(before);
     }
@@ -315,31 +323,67 @@ void PlayRecord::StepEnded(ControllerBase& step) {
   if (now.size() != paintBefore_->pixels.size() && paintCanvas->Canvas())
     now = paintCanvas->Canvas()->Pixels();
   if (now.size() != paintBefore_->pixels.size()) return;
-  std::vector<bool> changed(now.size(), false);
-  const std::vector<bool> paintable = paintBefore_->paintable;
+  std::vector<uint8_t> changed(now.size(), 0);
+  std::vector<uint8_t> paintable = std::move(paintBefore_->paintable);
+  // Pixels compared as words and counted without branches: loops the compiler vectorises.
+  static_assert(sizeof(Rgba32) == sizeof(uint32_t));
+  const Rgba32* before = paintBefore_->pixels.data();
   for (size_t i = 0; i < now.size(); ++i) {
-    if (now[i] == paintBefore_->pixels[i]) continue;
-    changed[i] = true;
-    ++(paintBefore_->paintable[i] ? run->paintedInside : run->paintedOutside);
+    uint32_t a, b;
+    std::memcpy(&a, &now[i], sizeof a);
+    std::memcpy(&b, &before[i], sizeof b);
+    changed[i] = a != b;
   }
+  int inside = 0, outside = 0;
+  for (size_t i = 0; i < now.size(); ++i) {
+    inside += changed[i] & paintable[i];
+    outside += changed[i] & (paintable[i] ^ 1);
+  }
+  run->paintedInside += inside;
+  run->paintedOutside += outside;
   paintBefore_.reset();
   // How much of it the step's view showed, measured where the camera stands as the step ends.
   const auto* renderer = dynamic_cast<const MeshRenderer*>(paintCanvas->targetRenderer.Get());
   const Camera* camera = Camera::Main(GetScene());
+  if (!renderer || !renderer->mesh || !camera) return;
   const int size = static_cast<int>(std::lround(std::sqrt(static_cast<double>(now.size()))));
-  if (renderer && camera) {
-    if (const auto share = PaintedShareInView(*renderer, size, changed, *camera, kViewInset)) {
-      run->inView = *share;
-    }
-    // A free-drawing step's region is where its stencil lets paint, of the side the view faces:
-    // a figure cut by the screen's edge shows there, however the player's strokes went.
-    if (run->mode != "path") {
-      if (const auto share =
-              PaintedShareInView(*renderer, size, paintable, *camera, kViewInset, true)) {
-        run->regionInView = *share;
-      }
-    }
+  // A free-drawing step's region is where its stencil lets paint, of the side the view faces:
+  // a figure cut by the screen's edge shows there, however the player's strokes went.
+  const bool region = run->mode != "path";
+  const Mesh& drawn = *renderer->mesh;
+  auto mesh = std::make_shared<Mesh>();
+  mesh->positions = drawn.positions;
+  mesh->normals = drawn.normals;
+  mesh->uvs = drawn.uvs;
+  mesh->indices = drawn.indices;
+  LevelRun& level = levels_.back();  // RunOf found the step in the running level
+  pendingShares_.push_back(
+      {levels_.size() - 1, static_cast<size_t>(run - level.steps.data()),
+       worker_.Run([mesh = std::shared_ptr<const Mesh>(std::move(mesh)),
+                    view = MeshView::Of(*renderer, *camera), size, changed = std::move(changed),
+                    paintable = region ? std::move(paintable) : std::vector<uint8_t>(), region] {
+         Shares shares;
+         if (const auto share = PaintedShareInView(*mesh, view, size, changed, kViewInset)) {
+           shares.inView = *share;
+         }
+         if (region) {
+           if (const auto share =
+                   PaintedShareInView(*mesh, view, size, paintable, kViewInset, true)) {
+             shares.regionInView = *share;
+           }
+         }
+         return shares;
+       })});
+}
+
+void PlayRecord::SettleShares() {
+  for (PendingShares& pending : pendingShares_) {
+    const Shares shares = pending.job.Get();
+    StepRun& run = levels_[pending.level].steps[pending.step];
+    run.inView = shares.inView;
+    run.regionInView = shares.regionInView;
   }
+  pendingShares_.clear();
 }
 
 void PlayRecord::UIStateChanged(UIState, UIState to) {

@@ -29,6 +29,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/worker.h"
 #include "engine/math/color.h"
 #include "game/base/ui_state.h"
 
@@ -54,9 +55,9 @@ class PlayRecord : public Component {
     bool paint = false;
     int paintedInside = 0;
     int paintedOutside = 0;
-    float inView = -1;     // share of the painted texels the view showed; -1: none or unknown
+    float inView = -1;        // share of the painted texels the view showed; -1: none or unknown
     float regionInView = -1;  // the same of the paintable texels facing the view (free modes)
-    int decorations = -1;  // -1: not a decor step
+    int decorations = -1;     // -1: not a decor step
   };
   struct LevelRun {
     int64_t number = 0;
@@ -87,7 +88,11 @@ class PlayRecord : public Component {
     float at = 0;
   };
 
-  const std::vector<LevelRun>& Levels() const { return levels_; }
+  // The levels played so far, the shares of paint in view of every step ended included.
+  const std::vector<LevelRun>& Levels() {
+    SettleShares();
+    return levels_;
+  }
   const std::vector<StateAt>& States() const { return states_; }
 
   // "paint", "selector", ... for a step; the mode of a step that has modes ("path", "touch",
@@ -109,6 +114,8 @@ class PlayRecord : public Component {
   void Watch(ControllerBase& step);
   void StepAppeared(ControllerBase& step);
   void StepEnded(ControllerBase& step);
+  // Waits for the shares of paint in view still worked out and writes them into their steps.
+  void SettleShares();
   StepRun* RunOf(const ControllerBase& step);
   void UIStateChanged(UIState from, UIState to);
   void MoneyChanged();
@@ -128,9 +135,22 @@ class PlayRecord : public Component {
   struct PaintBefore {
     Ref<ControllerBase> step;
     std::vector<Rgba32> pixels;
-    std::vector<bool> paintable;
+    std::vector<uint8_t> paintable;  // 1 where the stencil lets paint
   };
   std::optional<PaintBefore> paintBefore_;
+  // A step's inView and regionInView (-1: none), worked out on the worker from what the step's
+  // end left (a copy of the mesh, its place and the view), so that the frame does not wait.
+  struct Shares {
+    float inView = -1;
+    float regionInView = -1;
+  };
+  struct PendingShares {
+    size_t level = 0;  // indices into levels_ and its steps
+    size_t step = 0;
+    Job<Shares> job;
+  };
+  Worker worker_;
+  std::vector<PendingShares> pendingShares_;  // after worker_: dropped before it stops
 };
 
 }  // namespace dabble

@@ -80,15 +80,23 @@ std::string CheckCharacterSource(const CharacterSource& source, const CharacterS
   return {};
 }
 
-PreparedCharacter PrepareCharacter(const CharacterSource& source,
-                                   const CharacterSettings& settings) {
+PreparedCharacter PrepareCharacter(const CharacterSource& source, const CharacterSettings& settings,
+                                   Worker* helper) {
   PreparedCharacter prepared;
   if (!source.model) return prepared;
   const GltfModel& model = *source.model;
+  Job<std::shared_ptr<const MeshGeometry>> tree;
   if (const GltfPrimitive* body = BodyPrimitive(model, source.body)) {
     prepared.body = body->mesh;
-    std::string problem;  // a collider reports a malformed mesh
-    prepared.bodyGeometry = MeshGeometry::Of(body->mesh, problem);
+    auto build = [mesh = body->mesh] {
+      std::string problem;  // a collider reports a malformed mesh
+      return MeshGeometry::Of(mesh, problem);
+    };
+    if (helper) {
+      tree = helper->Run(std::move(build));
+    } else {
+      prepared.bodyGeometry = build();
+    }
     const int skin = SkinImage(model, *body);
     if (skin >= 0) prepared.canvas = Decode(model.images[static_cast<size_t>(skin)]);
   }
@@ -100,6 +108,7 @@ PreparedCharacter PrepareCharacter(const CharacterSource& source,
     if (settings.Wants(bit)) *out[i] = Decode(*image);
     ++i;
   }
+  if (tree.Valid()) prepared.bodyGeometry = tree.Get();
   return prepared;
 }
 

@@ -41,7 +41,7 @@ Character& LevelCharacterCache::Spawn(const CharacterSource& source, SceneObject
       ++prefetchedBuilds_;
     } else {
       // A prefetch of another character goes on: its level may still come next.
-      prepared = PrepareCharacter(source, settings);
+      prepared = PrepareCharacter(source, settings, &helper_);
     }
     holder_ = &scene_.CreateTemplate("Cached character");
     BuildCharacter(scene_, holder_, source, settings, prepared);
@@ -61,7 +61,8 @@ void LevelCharacterCache::Prefetch(const CharacterSource& source,
   DropPrefetch();
   pendingSource_ = source;
   pendingSettings_ = settings;
-  pending_ = worker_.Run([source, settings] { return PrepareCharacter(source, settings); });
+  pending_ = worker_.Run(
+      [source, settings, helper = &helper_] { return PrepareCharacter(source, settings, helper); });
 }
 
 void LevelCharacterCache::WaitForPrefetch() const {

@@ -3,7 +3,8 @@
 // restart or a replay of the same level copies a ready tree instead of rebuilding its meshes,
 // canvas and paint textures, and the preparation of the character a level is expected to load
 // next, made on the engine's worker while the current level plays (natively on a thread; in a
-// build without threads when the spawn needs it).
+// build without threads when the spawn needs it), with a second worker building its collision
+// tree meanwhile.
 //
 // Decoded textures and collision trees stay those of two characters at most: the one kept and
 // the one being prepared (the meshes are the models' own, shared assets read at start-up). A
@@ -74,6 +75,7 @@ class LevelCharacterCache final : public SceneService {
 
   CharacterSource pendingSource_;
   CharacterSettings pendingSettings_;
+  Worker helper_;  // builds a preparation's collision tree while its textures are decoded
   Worker worker_;
   Job<PreparedCharacter> pending_;  // only this object and the worker touch it
 };

@@ -109,6 +109,7 @@ void CharacterFraming::OnDestroyed() {
 void CharacterFraming::LevelLoaded(LevelMaster* level) {
   level_ = level;
   box_ = {};
+  placed_.clear();
 }
 
 std::vector<VirtualCamera*> CharacterFraming::Views() const {
@@ -144,7 +145,10 @@ void CharacterFraming::OnFrame() {
   if (!character) return;
   // Measured once a level, in the pose it is loaded in, so the idle motion does not make the
   // view breathe with it.
-  if (!box_.valid) box_ = CharacterBounds(*character);
+  if (!box_.valid) {
+    box_ = CharacterBounds(*character);
+    placed_.clear();
+  }
   if (!box_.valid) return;
 
   const Screen& screen = GetScene().GetScreen();
@@ -171,12 +175,30 @@ void CharacterFraming::OnFrame() {
   }
 }
 
-void CharacterFraming::Place(VirtualCamera& v, const Camera& camera, Vec2 bandMin,
-                             Vec2 bandMax) const {
+void CharacterFraming::Place(VirtualCamera& v, const Camera& camera, Vec2 bandMin, Vec2 bandMax) {
   const float aspect = camera.Aspect();
   const float fov = Camera::VerticalFieldOfViewFor(v.fieldOfView, camera.minAspect, aspect);
   Transform& t = v.GetTransform();
-  t.SetPosition(FramePosition(box_, t.Rotation(), fov, aspect, bandMin, bandMax));
+  const Transform* parent = t.Parent();
+  const Placed now{&t,
+                   t.Rotation(),
+                   parent ? parent->LocalToWorld() : glm::mat4(1.0f),
+                   fov,
+                   aspect,
+                   bandMin,
+                   bandMax,
+                   {}};
+  auto last =
+      std::find_if(placed_.begin(), placed_.end(), [&t](const Placed& p) { return p.view == &t; });
+  if (last != placed_.end() && last->rotation == now.rotation &&
+      last->parentToWorld == now.parentToWorld && last->fov == fov && last->aspect == aspect &&
+      last->bandMin == bandMin && last->bandMax == bandMax && last->local == t.LocalPosition()) {
+    return;
+  }
+  t.SetPosition(FramePosition(box_, now.rotation, fov, aspect, bandMin, bandMax));
+  if (last == placed_.end()) last = placed_.insert(placed_.end(), now);
+  *last = now;
+  last->local = t.LocalPosition();
 }
 
 }  // namespace dabble

@@ -46,10 +46,21 @@ class CharacterFraming final : public Component {
  private:
   void LevelLoaded(LevelMaster* level);
   std::vector<VirtualCamera*> Views() const;
-  void Place(VirtualCamera& v, const Camera& camera, Vec2 bandMin, Vec2 bandMax) const;
+  void Place(VirtualCamera& v, const Camera& camera, Vec2 bandMin, Vec2 bandMax);
 
   Ref<LevelMaster> level_;
   WorldBox box_;  // the character's, in its own object's space, once it has meshes
+  // What each view was last placed from, and the local position that left it at: a frame in
+  // which none of it changed would set the very same position (FramePosition's 24 rounds).
+  struct Placed {
+    const Transform* view = nullptr;
+    Quat rotation;
+    glm::mat4 parentToWorld;
+    float fov = 0, aspect = 0;
+    Vec2 bandMin, bandMax;
+    Vec3 local;
+  };
+  std::vector<Placed> placed_;
 };
 
 }  // namespace dabble

@@ -136,5 +136,39 @@ TEST(CharacterModelTest, EveryModelMakesWhatItsBuilderMakes) {
   }
 }
 
+// The game prepares with a second worker building the collision tree; what it makes is what a
+// preparation on one thread makes.
+TEST(CharacterModelTest, PreparingWithAHelperWorkerMakesTheSamePreparation) {
+  CharacterSource source;
+  std::vector<std::string> problems;
+  source.model = GltfModel::Load(kCharacters / "cat.glb", problems);
+  ASSERT_TRUE(source.model) << problems[0];
+  std::string error;
+  source.stencil = EncodedImage::FromFile(kCharacters / "cat_stencil.png", error);
+  source.overlay = EncodedImage::FromFile(kCharacters / "cat_overlay.png", error);
+  ASSERT_TRUE(source.stencil && source.overlay) << error;
+  const CharacterSettings settings;
+  Worker helper;
+  const PreparedCharacter alone = PrepareCharacter(source, settings);
+  const PreparedCharacter helped = PrepareCharacter(source, settings, &helper);
+  EXPECT_EQ(alone.body, helped.body);
+  ASSERT_TRUE(alone.bodyGeometry && helped.bodyGeometry);
+  EXPECT_NE(alone.bodyGeometry, helped.bodyGeometry);
+  EXPECT_TRUE(alone.bodyGeometry->Positions() == helped.bodyGeometry->Positions());
+  const Vec3 middle = (alone.bodyGeometry->Min() + alone.bodyGeometry->Max()) * 0.5f;
+  for (const Vec3& from : {Vec3(0, 0, -5), Vec3(3, 0.2f, 0), Vec3(0.1f, 5, 0.1f)}) {
+    const Vec3 towards = glm::normalize(-from);
+    const auto a = alone.bodyGeometry->Cast(middle + from, towards, 20.0f, false);
+    const auto b = helped.bodyGeometry->Cast(middle + from, towards, 20.0f, false);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->triangle, b->triangle);
+  }
+  ASSERT_TRUE(alone.canvas && helped.canvas);
+  EXPECT_TRUE(alone.canvas->GetPixels32() == helped.canvas->GetPixels32());
+  ASSERT_TRUE(alone.paint.stencil && helped.paint.stencil && helped.paint.overlay);
+  EXPECT_TRUE(alone.paint.stencil->GetPixels32() == helped.paint.stencil->GetPixels32());
+  EXPECT_TRUE(alone.paint.overlay->GetPixels32() == helped.paint.overlay->GetPixels32());
+}
+
 }  // namespace
 }  // namespace dabble

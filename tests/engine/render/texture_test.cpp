@@ -33,6 +33,13 @@ TEST(TextureTest, ReadWriteAndLayout) {
   EXPECT_TRUE(texture.SetPixels({1, 1, 2, 2}, block));
   EXPECT_EQ(texture.GetPixel(2, 2), (Rgba32{9, 9, 9, 9}));
   EXPECT_EQ(texture.GetPixel(0, 1), ToRgba32(floats[0]));
+
+  // Pixels handed over at construction are the texture's; the wrong number of them is refused.
+  const Texture2D given(2, 2, std::vector<Rgba32>(4, Rgba32{1, 2, 3, 4}));
+  EXPECT_EQ(given.GetPixel(1, 1), (Rgba32{1, 2, 3, 4}));
+  const Texture2D refused(2, 2, std::vector<Rgba32>(3, Rgba32{1, 2, 3, 4}));
+  EXPECT_EQ(refused.Pixels().size(), 4u);
+  EXPECT_EQ(refused.GetPixel(1, 1), (Rgba32{0, 0, 0, 0}));
 }
 
 TEST(TextureTest, DirtyRectanglesStayApartUntilSentAndClip) {
