@@ -141,11 +141,11 @@ TEST(CharacterModelTest, EveryModelMakesWhatItsBuilderMakes) {
 TEST(CharacterModelTest, PreparingWithAHelperWorkerMakesTheSamePreparation) {
   CharacterSource source;
   std::vector<std::string> problems;
-  source.model = GltfModel::Load(kCharacters / "cat.glb", problems);
+  source.model = GltfModel::Load(kCharacters / "robot.glb", problems);
   ASSERT_TRUE(source.model) << problems[0];
   std::string error;
-  source.stencil = EncodedImage::FromFile(kCharacters / "cat_stencil.png", error);
-  source.overlay = EncodedImage::FromFile(kCharacters / "cat_overlay.png", error);
+  source.stencil = EncodedImage::FromFile(kCharacters / "robot_stencil.png", error);
+  source.overlay = EncodedImage::FromFile(kCharacters / "robot_overlay.png", error);
   ASSERT_TRUE(source.stencil && source.overlay) << error;
   const CharacterSettings settings;
   Worker helper;
