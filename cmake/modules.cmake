@@ -18,13 +18,15 @@ function(dabble_module target folder)
   endif()
 endfunction()
 
-# dabble_tests(<folder under tests/> [REAL_DEVICES] <libraries...>): one GoogleTest executable per
-# folder. REAL_DEVICES marks suites that open the real GL or sound drivers: the drivers unload
-# themselves before the leak report, so their process-lifetime allocations cannot be told apart
-# from ours there, and leak detection is off for those suites (address and undefined-behaviour
-# checks stay on).
+# dabble_tests(<folder under tests/> [REAL_DEVICES] [COST n] <libraries...>): one GoogleTest
+# executable per folder. REAL_DEVICES marks suites that open the real GL or sound drivers: the
+# drivers unload themselves before the leak report, so their process-lifetime allocations cannot
+# be told apart from ours there, and leak detection is off for those suites (address and
+# undefined-behaviour checks stay on). COST is ctest's estimate for each of the folder's tests
+# until it has timed them: a build folder's first run starts the long ones first, so that they
+# do not run alone at its end.
 function(dabble_tests folder)
-  cmake_parse_arguments(ARG "REAL_DEVICES" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "REAL_DEVICES" "COST" "" ${ARGN})
   set(libraries ${ARG_UNPARSED_ARGUMENTS})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
@@ -36,6 +38,7 @@ function(dabble_tests folder)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${DABBLE_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${libraries} dabble_test_support GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     DABBLE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
@@ -44,8 +47,11 @@ function(dabble_tests folder)
   if(ARG_REAL_DEVICES)
     set(environment "ASAN_OPTIONS=detect_leaks=0")
   endif()
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${name} ENVIRONMENT "${environment}")
+    PROPERTIES LABELS ${name} ENVIRONMENT "${environment}" COST ${ARG_COST})
 endfunction()
 
 # dabble_bench(<folder under bench/> <libraries...>): one Google Benchmark executable per folder.

@@ -148,14 +148,14 @@ const css = ([x, y]) => [x, kHeight - y];
 // Runs the native build headless on a fresh store (or a copy of the store file given); its run
 // report. It draws nothing: the canvases are painted on the CPU, to the same bytes with either
 // render device, and a run costs a second instead of a minute of the software GL.
-function runNative(args, store = null) {
+function runNative(args, store = null, seed = kSeed) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'dabble-web-native-'));
   try {
     const reportFile = path.join(dir, 'report.json');
     const storeFile = path.join(dir, 'store.db');
     if (store) fs.writeFileSync(storeFile, store);
     execFileSync(nativeDabble, ['--headless', '--render', 'null', '--content', content,
-      '--store', storeFile, '--fixed-dt', kFixedDt, '--seed', kSeed,
+      '--store', storeFile, '--fixed-dt', kFixedDt, '--seed', seed,
       '--report', reportFile, ...args(dir)], {stdio: ['ignore', 'ignore', 'pipe']});
     return {report: JSON.parse(fs.readFileSync(reportFile, 'utf8')),
       store: fs.readFileSync(storeFile)};
@@ -163,7 +163,7 @@ function runNative(args, store = null) {
     fs.rmSync(dir, {recursive: true, force: true});
   }
 }
-const nativeReport = (args, store) => runNative(args, store).report;
+const nativeReport = (args, store, seed) => runNative(args, store, seed).report;
 
 const checksums = (r) => r.canvases.map((c) => `${c.object} ${c.checksum}`);
 
@@ -206,8 +206,8 @@ async function botInPage(setup, native, context = null) {
   return web;
 }
 
-// CI's run (DABBLE_WEB_QUICK) leaves this one out: the bot's run from the last level into the
-// first random one compares the same sections across a prefetched level load.
+// CI's run (DABBLE_WEB_QUICK) leaves this one out: the bot's run from a level drawn at random
+// into the next one compares the same sections across a prefetched level load.
 test('the player bot plays the first two levels in the browser as it does natively',
   {skip: process.env.DABBLE_WEB_QUICK ? 'left to the full run (scripts/web-test)' : false},
   async () => {
@@ -239,26 +239,33 @@ function levelCount() {
   return find(JSON.parse(fs.readFileSync(path.join(content, 'scene.json'), 'utf8'))).length;
 }
 
-test('the bot plays the last level in order and moves on to the first one drawn at random, ' +
-  'whose character was prepared ahead, as natively', async () => {
-  // A store with every level but the last completed, made natively: the page starts at the last
-  // level, whose first frame prepares the character of the level drawn to come next; its Next
-  // loads that level.
+test('the bot plays a level drawn at random and moves on to the next one drawn, whose ' +
+  'character was prepared ahead, as natively', async () => {
+  // A store with every level completed, made natively: from then on each level is drawn at
+  // random, and the first frame of each prepares the character of the level drawn to come next;
+  // its Next loads that level. The draws come from the seeded random source, so of a few seeds
+  // the one whose first level is over soonest natively keeps the page's run short (SwiftShader
+  // plays a few frames a second); the draws, the prefetch and the load are the same at any.
   const count = levelCount();
-  const {store} = runNative(() => ['--autoplay', '--autoplay-levels', String(count - 1)]);
+  const {store} = runNative(() => ['--autoplay', '--autoplay-levels', String(count)]);
   const args = ['--autoplay', '--autoplay-levels', '1'];
-  const native = nativeReport(() => args, store);
-  assert.deepEqual(native.levels.map((l) => [l.number, l.outcome]), [[count, 'win']]);
-  assert.equal(native.level.number, count + 1);
+  let seed = null;
+  let native = null;
+  for (let s = 1; s <= 8; ++s) {
+    const report = nativeReport(() => args, store, String(s));
+    if (!native || report.frames < native.frames) [seed, native] = [String(s), report];
+  }
+  assert.deepEqual(native.levels.map((l) => [l.number, l.outcome]), [[count + 1, 'win']]);
+  assert.equal(native.level.number, count + 2);
   // A returning player: a visit before kept the build with its late levels' files, so the
-  // stored last level is there at the first frame, as natively. The visit's own store goes.
+  // stored level is there at the first frame, as natively. The visit's own store goes.
   const context = await browser.createBrowserContext();
   const visit = await openPage(null, 1, context);
   await waitFor(visit, 'the build cached', () => window.dabbleWeb?.offlineReady());
   const session = await visit.createCDPSession();
   await session.send('Storage.clearDataForOrigin', {origin, storageTypes: 'indexeddb'});
   await visit.close();
-  await botInPage({args: ['--fixed-dt', kFixedDt, '--seed', kSeed, ...args],
+  await botInPage({args: ['--fixed-dt', kFixedDt, '--seed', seed, ...args],
     files: {[`${kStoreDir}/store.db`]: {base64: store.toString('base64')}}}, native, context);
   await context.close();
 });
@@ -299,42 +306,50 @@ async function tap(page, fingers, at) {
   await waitFrames(page, 4);
 }
 
-// Plays level 1 by touch from the start panel to the win panel: play, the middle brush, a
-// finger held on the character (wandering a little) while the brush follows its path, finish
-// when it waits. With `secondFinger`, another finger lands on the character mid-stroke, drags
-// and lifts while the first one holds. What it saw, for the checks.
+// Plays level 1 by touch from the start panel to the win panel: play, then for each of its
+// painting steps the middle brush of the tray and a finger held on the character (wandering a
+// little) while the brush follows its path, until the tray comes back for the next step or the
+// step waits for finish. With `secondFinger`, another finger lands on the character during the
+// first stroke, drags and lifts while the first one holds. What it saw, for the checks: the
+// frame times are the first stroke's.
 async function playLevel1(page, {secondFinger = false} = {}) {
   const fingers = await Fingers.on(page);
+  const state = async () => (await report(page)).ui.state;
   await tap(page, fingers, [270, 180]);  // play
   await waitForState(page, 'Select');
   const audioAfter = await page.evaluate(() => window.dabbleWeb.audioStates());
-  await waitFrames(page, 150);
-  await tap(page, fingers, [270, 103]);  // the middle brush of the tray
-  await waitForState(page, 'Process');
-  await waitFrames(page, 90);
+  let timing = null;
+  for (let stroke = 0; (await state()) === 'Select'; ++stroke) {
+    await waitFrames(page, 150);
+    await tap(page, fingers, [270, 103]);  // the middle brush of the tray
+    await waitForState(page, 'Process');
+    await waitFrames(page, 90);
 
-  await fingers.start(1, [270, 420]);
-  const held = await frames(page);
-  for (let i = 1; i <= 24; ++i) {
-    await waitFrames(page, 10);
-    await fingers.move(1, [270 + 12 * Math.sin(i / 3), 420 + 2 * i]);
-    if (!secondFinger) continue;
-    if (i === 6) await fingers.start(2, [160, 560]);
-    if (i > 6 && i < 14) await fingers.move(2, [160 + 15 * (i - 6), 560 - 10 * (i - 6)]);
-    if (i === 14) await fingers.end(2);
+    await fingers.start(1, [270, 420]);
+    const held = await frames(page);
+    for (let i = 1; i <= 80 && (await state()) === 'Process'; ++i) {
+      await waitFrames(page, 10);
+      await fingers.move(1, [270 + 12 * Math.sin(i / 3), 420 + 2 * Math.min(i, 24)]);
+      if (!secondFinger || stroke > 0) continue;
+      if (i === 6) await fingers.start(2, [160, 560]);
+      if (i > 6 && i < 14) await fingers.move(2, [160 + 15 * (i - 6), 560 - 10 * (i - 6)]);
+      if (i === 14) await fingers.end(2);
+    }
+    if (!timing) {
+      const holdFrames = (await frames(page)) - held;
+      timing = await page.evaluate((n) => ({
+        frameMs: window.dabbleWeb.frameMs.slice(-n),
+        intervalMs: window.dabbleWeb.intervalMs.slice(-n),
+      }), holdFrames);
+    }
+    await fingers.end(1);
+    await waitFrames(page, 60);
   }
-  const holdFrames = (await frames(page)) - held;
-  const {frameMs, intervalMs} = await page.evaluate((n) => ({
-    frameMs: window.dabbleWeb.frameMs.slice(-n),
-    intervalMs: window.dabbleWeb.intervalMs.slice(-n),
-  }), holdFrames);
-  await fingers.end(1);
-  await waitFrames(page, 60);
   const painted = (await report(page)).canvases.some((c) => c.changedSinceInit > 0);
-  if ((await report(page)).ui.state !== 'Win') await tap(page, fingers, [475, 885]);  // finish
+  if ((await state()) !== 'Win') await tap(page, fingers, [475, 885]);  // finish
   await waitForState(page, 'Win');
   await waitFrames(page, 60);
-  return {fingers, audioAfter, frameMs, intervalMs, painted};
+  return {fingers, audioAfter, ...timing, painted};
 }
 
 // The touches the page received, replayed natively (without the lines `drop` rejects): the
@@ -405,7 +420,6 @@ test('level 1 plays by touch from Start through Select and Process to Win; ' +
     await page.close();
     fs.writeFileSync(path.join(outDir, 'browser-figures.json'), JSON.stringify({
       audioBefore, audioAfter, firstFrameMs, frameMs, intervalMs,
-      download: downloadSizes(),
     }, null, 2));
     assert.ok(audioAfter.length > 0 && audioAfter.every((s) => s === 'running'),
       `sound is not running after the first touch: ${audioAfter}`);
@@ -614,7 +628,7 @@ test('the whole first download is at most 4 MB with brotli', () => {
   assert.ok(total <= 4 * 1024 * 1024, `${total} bytes: ${JSON.stringify(sizes)}`);
 });
 
-// What a player downloads, as served with gzip and brotli (measured once a run).
+// What a player downloads, as served with gzip and brotli (figures.py measures it for the note).
 let measuredSizes = null;
 function downloadSizes() {
   if (measuredSizes) return measuredSizes;
