@@ -156,6 +156,74 @@
         }) :
     Promise.resolve(null);
 
+  // ---- late files: the levels past the first few come after the first frame --------------------
+  // The first download holds the first levels; /content/late_files.txt lists the rest, which the
+  // game waits for behind its level-load cover. Those the service worker kept from an earlier
+  // visit are written before the game starts (in the list's order, up to the first it lacks: a
+  // model's images come before it, and it is read with them); the others are fetched in that
+  // order (play order) once the first frame is up and the worker controls the page, so that it
+  // keeps them for offline starts. Each file is written beside its place and renamed into it, so
+  // the game never sees half a file.
+  const lateList = '/content/late_files.txt';
+  let lateFetching = null;
+  function lateFiles() {
+    const FS = Module.FS;
+    if (!FS.analyzePath(lateList).exists) return [];
+    return FS.readFile(lateList, {encoding: 'utf8'}).split('\n').filter(Boolean)
+        .map((line) => line.split(' ')[0]);
+  }
+  function placeLateFile(name, bytes) {
+    const FS = Module.FS;
+    const path = `/content/${name}`;
+    FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+    FS.writeFile(`${path}.part`, bytes);
+    FS.rename(`${path}.part`, path);
+    ++hook.late.here;
+  }
+  async function placeCachedLateFiles() {
+    const names = lateFiles();
+    hook.late.total = names.length;
+    if (!('caches' in window)) return;
+    for (const name of names) {
+      const hit = await caches.match(`content/${name}`);
+      if (!hit) return;
+      placeLateFile(name, new Uint8Array(await hit.arrayBuffer()));
+    }
+  }
+  // Resolves once this build's service worker controls the page (at once where there is none;
+  // after a while without it: the files then come without being kept).
+  async function controlled() {
+    const registration = await offline;
+    if (!registration) return;
+    await new Promise((resolve) => {
+      navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true});
+      if (navigator.serviceWorker.controller) resolve();
+      setTimeout(resolve, 20000);
+    });
+  }
+  function fetchLateFiles() {
+    const FS = Module.FS;
+    lateFetching = (async () => {
+      await controlled();
+      for (const name of lateFiles()) {
+        if (FS.analyzePath(`/content/${name}`).exists) continue;
+        for (let attempt = 0; ; ++attempt) {
+          try {
+            const response = await fetch(`content/${name}`);
+            if (!response.ok) throw new Error(`${response.status}`);
+            placeLateFile(name, new Uint8Array(await response.arrayBuffer()));
+            break;
+          } catch (error) {
+            // Offline or a dropped connection: tried again, more slowly each time.
+            console.warn(`dabble: fetching ${name} failed (${error}); trying again`);
+            await new Promise((resolve) => setTimeout(resolve, Math.min(30000, 1000 << attempt)));
+          }
+        }
+      }
+    })();
+    return lateFetching;
+  }
+
   // ---- the hook ---------------------------------------------------------------------------------
   const hook = {
     started: false,
@@ -163,6 +231,7 @@
     storeWrites: 0,       // transactions that wrote the store's folder to IndexedDB
     storeSaves: 0,        // of which IndexedDB has committed
     download: {done: 0, total: 0},  // bytes of the data file, as the load screen showed them
+    late: {here: 0, total: 0},      // late files written into the game's content folder
     frames: 0,
     firstFrameMs: null,   // since the page's navigation started
     frameMs: [],          // time spent in each frame's callback (the last 2000)
@@ -173,8 +242,13 @@
     holdAudio: () => Promise.all(audioContexts.map((c) => c.suspend())),
     // Writes the whole store folder to IndexedDB now.
     persist: () => saveStore(true) || Promise.resolve(),
-    // Resolves once this build is cached for offline starts (null where it cannot be).
-    offlineReady: () => offline.then((registration) => Boolean(registration?.active)),
+    // Resolves once this build, its late files too, is cached for offline starts (false where
+    // it cannot be).
+    offlineReady: () => offline.then(async (registration) => {
+      while (!lateFetching) await new Promise((resolve) => setTimeout(resolve, 50));
+      await lateFetching;
+      return Boolean(registration?.active);
+    }),
     readString(fn) {
       if (!hook.started) return null;
       const pointer = fn();
@@ -229,8 +303,11 @@
       }
       fill.style.width = '100%';
       statusLine.textContent = 'Starting…';
-      hook.started = true;
-      Module.callMain(args);
+      placeCachedLateFiles().catch((error) => console.warn('dabble: no cached late files', error))
+          .then(() => {
+            hook.started = true;
+            Module.callMain(args);
+          });
     },
     preMainLoop() {
       frameStart = performance.now();
@@ -244,6 +321,7 @@
       if (++hook.frames === 1) {
         hook.firstFrameMs = now;
         loader.classList.add('done');
+        fetchLateFiles();
       }
     },
     onAbort(what) {

@@ -3,12 +3,14 @@
 // (scripts/web writes it and the file list below from the files it built); activating deletes
 // the caches of other builds. Requests are answered from this build's cache first, so a page,
 // its wasm and its data always come from the same build; a new build is fetched while the old
-// one plays and takes over at the next start.
+// one plays and takes over at the next start. The late files (content/..., fetched by the page
+// after its first frame) are kept in the same cache as they arrive.
 'use strict';
 
 const kVersion = '@VERSION@';
 const kFiles = '@FILES@'.split(' ');
 const kCache = `dabble-${kVersion}`;
+const kScope = new URL('./', self.location).pathname;
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
@@ -35,6 +37,10 @@ self.addEventListener('fetch', (event) => {
     const cache = await caches.open(kCache);
     // The page is asked for with its options in the query string (?arg=...).
     const hit = await cache.match(request, {ignoreSearch: request.mode === 'navigate'});
-    return hit || fetch(request);
+    if (hit) return hit;
+    const response = await fetch(request);
+    const late = new URL(request.url).pathname.startsWith(kScope + 'content/');
+    if (late && response.ok) await cache.put(request, response.clone());
+    return response;
   })());
 });

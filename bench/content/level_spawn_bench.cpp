@@ -95,7 +95,8 @@ BENCHMARK(BM_BuildCatCharacter)->Unit(benchmark::kMillisecond);
 
 // The same from the cat's model, as the game does it, beside the builder above: reading the
 // .glb and the level textures' headers (at start-up, in the game) and preparing (decoding the
-// skin and every level texture, the collision tree), then building the objects.
+// skin and the level textures the cat's levels use, the collision tree), then building the
+// objects.
 CharacterSource CatModel() {
   CharacterSource source;
   std::vector<std::string> problems;
@@ -103,8 +104,6 @@ CharacterSource CatModel() {
   std::string error;
   source.pattern = EncodedImage::FromFile(kGame / "characters/cat_pattern.png", error);
   source.pattern2 = EncodedImage::FromFile(kGame / "characters/cat_pattern2.png", error);
-  source.stencil = EncodedImage::FromFile(kGame / "characters/cat_stencil.png", error);
-  source.overlay = EncodedImage::FromFile(kGame / "characters/cat_overlay.png", error);
   return source;
 }
 

@@ -13,6 +13,8 @@
 
 namespace dabble {
 
+class LateFiles;
+
 template <class T>
 struct PropertyValue {
   std::string name;
@@ -62,6 +64,8 @@ class AssetParams {
   bool Has(std::string_view key) const { return Json().Find(key) != nullptr; }
   // A path inside the content folder named by the definition.
   virtual std::filesystem::path ContentPath(std::string_view relative) const = 0;
+  // The files of the content that arrive after start-up, or null when all are here.
+  virtual LateFiles* Late() const { return nullptr; }
   // Reports a problem with the definition (or with `key` of it).
   virtual void Fail(std::string message, std::string_view key = {}) = 0;
   virtual const JsonValue& Json() const = 0;

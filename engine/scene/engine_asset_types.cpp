@@ -14,6 +14,7 @@
 #include "engine/scene/encoded_image.h"
 #include "engine/scene/gltf_model.h"
 #include "engine/scene/image_failure.h"
+#include "engine/scene/late_files.h"
 #include "engine/scene/scene_problems.h"
 #include "engine/scene/scene_types.h"
 #include "engine/ui/font_atlas.h"
@@ -73,17 +74,14 @@ namespace {
 constexpr size_t kMaxImageFileBytes = size_t{32} << 20;
 constexpr int kMaxImageSide = 4096;
 
-std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
-  std::string file;
-  if (!p.Get("file", file)) {
-    p.Fail("a Texture2D needs a \"file\" (a PNG) or a \"generator\"");
-    return nullptr;
-  }
-  const ContentFileRead read = ReadContentFile(p.ContentPath(file), kMaxImageFileBytes);
+// The pixels of a PNG file as a texture (row 0 at the bottom); null with `error` (which names
+// the file) when it cannot be read.
+std::shared_ptr<Texture2D> DecodeTexture(const std::filesystem::path& path, const std::string& file,
+                                         bool mipChain, std::string& error) {
+  const ContentFileRead read = ReadContentFile(path, kMaxImageFileBytes);
   if (!read.Ok()) {
-    p.Fail(
-        "cannot read the image " + QuoteForMessage(file) + ": " + read.Reason(kMaxImageFileBytes),
-        "file");
+    error =
+        "cannot read the image " + QuoteForMessage(file) + ": " + read.Reason(kMaxImageFileBytes);
     return nullptr;
   }
   const auto* bytes = reinterpret_cast<const stbi_uc*>(read.bytes.data());
@@ -93,10 +91,8 @@ std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
   // The size from the header first: a small file can unpack to gigabytes.
   if (stbi_info_from_memory(bytes, length, &w, &h, &channels) &&
       (w > kMaxImageSide || h > kMaxImageSide)) {
-    p.Fail("the image " + QuoteForMessage(file) + " is " + std::to_string(w) + " x " +
-               std::to_string(h) + " pixels; at most " + std::to_string(kMaxImageSide) +
-               " on a side",
-           "file");
+    error = "the image " + QuoteForMessage(file) + " is " + std::to_string(w) + " x " +
+            std::to_string(h) + " pixels; at most " + std::to_string(kMaxImageSide) + " on a side";
     return nullptr;
   }
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
@@ -104,12 +100,11 @@ std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
   if (!pixels) {
     // Some of the decoder's failures (broken compressed data) leave no reason.
     const char* reason = TakeImageFailureReason();
-    p.Fail("cannot read the image " + QuoteForMessage(file) + ": " +
-               (reason ? reason : "its pixel data is damaged"),
-           "file");
+    error = "cannot read the image " + QuoteForMessage(file) + ": " +
+            (reason ? reason : "its pixel data is damaged");
     return nullptr;
   }
-  auto texture = std::make_shared<Texture2D>(w, h, p.Value("mipChain", false));
+  auto texture = std::make_shared<Texture2D>(w, h, mipChain);
   // Row 0 of a texture is v = 0, the bottom; image files start at the top.
   auto out = texture->MutablePixels();
   const auto* in = reinterpret_cast<const Rgba32*>(pixels.get());
@@ -118,37 +113,121 @@ std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
               out.begin() + static_cast<size_t>(y) * w);
   }
   texture->MarkAllDirty();
+  return texture;
+}
+
+// The listed size of a late image file, or null (with the problem reported) when the list has
+// none.
+const LateFiles::Size* LateImageSize(AssetParams& p, LateFiles& late,
+                                     const std::filesystem::path& path, const std::string& file) {
+  const LateFiles::Size* size = late.ListedSize(path);
+  if (!size || size->width <= 0) {
+    p.Fail("the late image " + QuoteForMessage(file) + " has no size in the list of late files",
+           "file");
+    return nullptr;
+  }
+  return size;
+}
+
+std::shared_ptr<Texture2D> ReadTexture(AssetParams& p) {
+  std::string file;
+  if (!p.Get("file", file)) {
+    p.Fail("a Texture2D needs a \"file\" (a PNG) or a \"generator\"");
+    return nullptr;
+  }
+  const std::filesystem::path path = p.ContentPath(file);
+  const bool mipChain = p.Value("mipChain", false);
+  std::shared_ptr<Texture2D> texture;
+  LateFiles* late = p.Late();
+  if (late && late->Waiting(path)) {
+    // Transparent at the listed size until the file is here; then its pixels, in place.
+    const LateFiles::Size* size = LateImageSize(p, *late, path, file);
+    if (!size) return nullptr;
+    texture = std::make_shared<Texture2D>(size->width, size->height, mipChain);
+    late->Hold(texture.get(), path, [texture, path, file, late] {
+      std::string error;
+      const auto arrived = DecodeTexture(path, file, false, error);
+      if (arrived &&
+          (arrived->Width() != texture->Width() || arrived->Height() != texture->Height()))
+        error = "the image " + QuoteForMessage(file) + " is not the size the list gives";
+      if (!error.empty()) return late->Report(error);
+      std::copy(arrived->Pixels().begin(), arrived->Pixels().end(),
+                texture->MutablePixels().begin());
+      texture->MarkAllDirty();
+    });
+  } else {
+    std::string error;
+    texture = DecodeTexture(path, file, mipChain, error);
+    if (!texture) {
+      p.Fail(error, "file");
+      return nullptr;
+    }
+  }
   texture->name = p.Value("name", file);
   p.Get("filter", texture->filter);
   p.Get("wrap", texture->wrap);
   return texture;
 }
 
-// A glTF model, checked whole; its images stay encoded until a level decodes them.
+// A glTF model, checked whole; its images stay encoded until a level decodes them. A late file
+// gives an empty model, filled in place when the file is here.
 std::shared_ptr<GltfModel> ReadModel(AssetParams& p) {
   std::string file;
   if (!p.Get("file", file)) {
     p.Fail("a Model needs a \"file\" (.glb or .gltf)");
     return nullptr;
   }
+  const std::filesystem::path path = p.ContentPath(file);
+  if (LateFiles* late = p.Late(); late && late->Waiting(path)) {
+    auto model = std::make_shared<GltfModel>();
+    late->Hold(model.get(), path, [model, path, file, late] {
+      std::vector<std::string> problems;
+      if (auto arrived = GltfModel::Load(path, problems)) {
+        *model = std::move(*arrived);
+        return;
+      }
+      for (const std::string& problem : problems) late->Report(file + ": " + problem);
+    });
+    return model;
+  }
   std::vector<std::string> problems;
-  auto model = GltfModel::Load(p.ContentPath(file), problems);
+  auto model = GltfModel::Load(path, problems);
   for (const std::string& problem : problems) p.Fail(file + ": " + problem, "file");
   return model;
 }
 
-// An image kept encoded: only its header is read now.
+// An image kept encoded: only its header is read now (of a late file: nothing, its size is
+// listed; the header is checked when the file is here).
 std::shared_ptr<EncodedImage> ReadImage(AssetParams& p) {
   std::string file;
   if (!p.Get("file", file)) {
     p.Fail("an Image needs a \"file\" (a PNG)");
     return nullptr;
   }
-  std::string error;
-  auto image = EncodedImage::FromFile(p.ContentPath(file), error);
-  if (!image) {
-    p.Fail(file + ": " + error, "file");
-    return nullptr;
+  const std::filesystem::path path = p.ContentPath(file);
+  std::shared_ptr<EncodedImage> image;
+  if (LateFiles* late = p.Late(); late && late->Waiting(path)) {
+    const LateFiles::Size* size = LateImageSize(p, *late, path, file);
+    if (!size) return nullptr;
+    image = std::make_shared<EncodedImage>();
+    image->name = path.stem().string();
+    image->file = path;
+    image->width = size->width;
+    image->height = size->height;
+    late->Hold(image.get(), path, [image, path, file, late] {
+      std::string error;
+      const auto arrived = EncodedImage::FromFile(path, error);
+      if (arrived && (arrived->width != image->width || arrived->height != image->height))
+        error = "not the size the list gives";
+      if (!error.empty()) late->Report(file + ": " + error);
+    });
+  } else {
+    std::string error;
+    image = EncodedImage::FromFile(path, error);
+    if (!image) {
+      p.Fail(file + ": " + error, "file");
+      return nullptr;
+    }
   }
   image->name = p.Value("name", image->name);
   return image;

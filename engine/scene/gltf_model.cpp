@@ -195,6 +195,29 @@ class Reader {
     return true;
   }
 
+  // Unit vectors (normals): floats, or the normalised signed bytes or shorts of glTF's mesh
+  // quantization, brought back to unit length.
+  bool Directions(int index, const std::string& where, std::vector<float>& out) {
+    const tinygltf::Accessor* a = Accessor(index, where, TINYGLTF_TYPE_VEC3);
+    if (!a) return false;
+    const int ct = a->componentType;
+    const bool quantised =
+        (ct == TINYGLTF_COMPONENT_TYPE_BYTE || ct == TINYGLTF_COMPONENT_TYPE_SHORT) &&
+        a->normalized;
+    if (ct != TINYGLTF_COMPONENT_TYPE_FLOAT && !quantised)
+      return Fail(where, "must be floats or normalised signed bytes or shorts");
+    if (!Floats(index, where, TINYGLTF_TYPE_VEC3, true, out)) return false;
+    if (quantised) {
+      for (size_t i = 0; i + 2 < out.size(); i += 3) {
+        const float length =
+            std::sqrt(out[i] * out[i] + out[i + 1] * out[i + 1] + out[i + 2] * out[i + 2]);
+        if (length <= 0.0f) continue;
+        for (size_t c = 0; c < 3; ++c) out[i + c] /= length;
+      }
+    }
+    return true;
+  }
+
   // The accessor's elements as unsigned integers (indices, joints).
   bool Integers(int index, const std::string& where, int type, std::vector<uint32_t>& out) {
     const tinygltf::Accessor* a = Accessor(index, where, type);
@@ -599,8 +622,7 @@ class Converter {
     for (size_t i = 0; i < count; ++i)
       mesh->positions.emplace_back(values[i * 3], values[i * 3 + 1], -values[i * 3 + 2]);
     if (const int normal = attribute("NORMAL"); normal >= 0) {
-      if (!read_.Floats(normal, attributes + "NORMAL", TINYGLTF_TYPE_VEC3, false, values))
-        return nullptr;
+      if (!read_.Directions(normal, attributes + "NORMAL", values)) return nullptr;
       if (values.size() != count * 3 || !AllFinite(values)) {
         Fail(attributes + "NORMAL", "needs one finite normal per position");
         return nullptr;

@@ -8,11 +8,14 @@
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/transform.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/content_file.h"
 #include "engine/scene/json_parse.h"
+#include "engine/scene/late_assets.h"
+#include "engine/scene/late_files.h"
 #include "engine/scene/type_name.h"
 
 namespace dabble {
@@ -95,8 +98,16 @@ struct SceneLoader::Impl {
   std::unordered_set<std::string> makingAssets;
   bool assetFilesLoaded = false;
   std::unordered_map<const Scene*, size_t> objectsMade;  // by this loader, in each scene
+  std::shared_ptr<LateFiles> late = std::make_shared<LateFiles>();
+  // The assets named while one is being made (it waits for whatever they wait for).
+  std::vector<const void*>* named = nullptr;
 
   Impl(const SceneTypes& t, std::filesystem::path f) : types(t), folder(std::move(f)) {}
+
+  void ShareLateFiles(Scene& scene) {
+    if (!late->Empty() && !scene.FindService<LateAssets>())
+      scene.SetService(std::make_unique<LateAssets>(scene, late));
+  }
 
   void Problem(const SourceFile& file, uint32_t offset, std::string object, std::string field,
                std::string message) {
@@ -438,6 +449,7 @@ class ValueReader final : public FieldReader {
            impl_.types.assets.NameOf(type));
       return false;
     }
+    if (impl_.named) impl_.named->push_back(p.get());
     out = std::move(p);
     return true;
   }
@@ -701,6 +713,7 @@ class DefinitionParams final : public AssetParams {
   std::filesystem::path ContentPath(std::string_view relative) const override {
     return impl_.folder / relative;
   }
+  LateFiles* Late() const override { return impl_.late.get(); }
   void Fail(std::string message, std::string_view key = {}) override {
     const JsonValue* at = key.empty() ? nullptr : json_.Find(key);
     reader_.SetCursor(at ? at : &json_, key);
@@ -811,6 +824,8 @@ void SceneLoader::Impl::MakeAsset(const std::string& name) {
   }
   AssetHandle handle;
   const size_t before = problems.Count();
+  std::vector<const void*> usedAssets;
+  std::vector<const void*>* outerNamed = std::exchange(named, &usedAssets);
   if (!def.IsObject()) {
     Problem(file, def.offset, object, {}, "an asset definition is an object");
   } else {
@@ -851,8 +866,14 @@ void SceneLoader::Impl::MakeAsset(const std::string& name) {
       params.Finish({"type"});
     }
   }
+  named = outerNamed;
   makingAssets.erase(name);
   pendingAssets.erase(name);
+  if (!handle.Empty()) {
+    for (const auto& [type, view] : handle.views) {
+      for (const void* used : usedAssets) late->HoldLike(view.get(), used);
+    }
+  }
   if (handle.Empty()) {
     if (problems.Count() == before)
       Problem(file, def.offset, object, {}, "the asset could not be made");
@@ -1081,7 +1102,19 @@ SceneObject* SceneLoader::Impl::LoadTemplate(Scene& scene, const std::string& na
 }
 
 SceneLoader::SceneLoader(const SceneTypes& types, std::filesystem::path folder)
-    : impl_(std::make_unique<Impl>(types, std::move(folder))) {}
+    : impl_(std::make_unique<Impl>(types, std::move(folder))) {
+  constexpr std::string_view kLateList = "late_files.txt";
+  std::error_code ec;
+  if (!std::filesystem::exists(impl_->folder / kLateList, ec)) return;
+  const ContentFileRead read = ReadContentFile(impl_->folder / kLateList, kMaxContentFileBytes);
+  std::string error;
+  if (!read.Ok()) {
+    error = read.Reason(kMaxContentFileBytes);
+  } else if (impl_->late->ReadList(impl_->folder, read.bytes, error)) {
+    return;
+  }
+  impl_->problems.Add({std::string(kLateList), 0, 0, {}, {}, error});
+}
 
 SceneLoader::~SceneLoader() = default;
 
@@ -1135,11 +1168,13 @@ std::vector<SceneObject*> SceneLoader::LoadScene(Scene& scene, std::string_view 
   impl_->CheckKeys(*file, file->root, {"assets", "objects"}, {}, "a scene file");
   static const JsonValue kNoObjects = JsonValue::MakeArray();
   const JsonValue* objects = file->root.Find("objects");
+  impl_->ShareLateFiles(scene);
   Scene::CreationBatch batch(scene);
   return impl_->BuildFile(scene, *file, objects ? *objects : kNoObjects, asTemplates, false);
 }
 
 SceneObject* SceneLoader::LoadTemplate(Scene& scene, std::string_view file) {
+  impl_->ShareLateFiles(scene);
   return impl_->LoadTemplate(scene, std::string(file), nullptr, 0, {}, {});
 }
 
@@ -1157,6 +1192,7 @@ const std::string* SceneLoader::TemplateFileOf(const SceneObject& root) const {
 
 const SceneProblems& SceneLoader::Problems() const { return impl_->problems; }
 AssetRegistry& SceneLoader::Assets() { return impl_->assets; }
+LateFiles& SceneLoader::Late() { return *impl_->late; }
 const AssetRegistry& SceneLoader::Assets() const { return impl_->assets; }
 const SceneTypes& SceneLoader::Types() const { return impl_->types; }
 const std::filesystem::path& SceneLoader::Folder() const { return impl_->folder; }

@@ -23,6 +23,10 @@
 // object, its transform or its component of that type; "component": "TypeName" and "index": n
 // pick one of several. An asset field names an asset: "bodyMesh".
 //
+// A folder may list files that arrive after start-up (late_files.txt, see LateFiles): assets made
+// from them stand in until they are here, and every scene built from the folder gets a
+// LateAssets service that says what is here.
+//
 // Every problem is collected, each with file, line, column, object path and field; nothing stops
 // at the first. Each asset is made once per loader and shared; each template file is read once
 // per scene and its tree shared by every field that names it.
@@ -34,6 +38,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/scene/asset_registry.h"
+#include "engine/scene/late_files.h"
 #include "engine/scene/scene_problems.h"
 #include "engine/scene/scene_types.h"
 
@@ -65,6 +70,7 @@ class SceneLoader {
   const SceneProblems& Problems() const;
   AssetRegistry& Assets();
   const AssetRegistry& Assets() const;
+  LateFiles& Late();
   const SceneTypes& Types() const;
   const std::filesystem::path& Folder() const;
 

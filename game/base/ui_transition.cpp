@@ -84,7 +84,10 @@ void UITransition::OnFirstFrame() {
   FitToView();
 }
 
-void UITransition::OnLateFrame() { FitToView(); }
+void UITransition::OnLateFrame() {
+  RunWaiting();
+  FitToView();
+}
 
 void UITransition::FitToView() {
   const Camera* camera = camera_.Get();
@@ -130,15 +133,18 @@ bool UITransition::IsRunning() const {
   return pending_ > 0 || closing_.IsActive() || opening_.IsActive();
 }
 
-void UITransition::Execute(std::function<void()> onComplete) {
+void UITransition::Execute(std::function<void()> onComplete, std::function<bool()> ready) {
   SpriteMask* opening = mask.Get();
   DABBLE_ASSERT(opening, "UITransition needs its mask");
   if (!opening) return;
   ++pending_;
   TweenManager& tweens = GetScene().Service<TweenManager>();
   Ref<UITransition> self(this);
-  auto covered = [self, action = std::move(onComplete)] {
-    if (UITransition* t = self.Get()) t->Covered(action);
+  auto covered = [self, action = std::move(onComplete), ready = std::move(ready)] {
+    UITransition* t = self.Get();
+    if (!t) return;
+    t->waiting_.push_back({action, ready});
+    t->RunWaiting();
   };
   if (closing_.IsActive()) {
     // The view is already closing and will be covered before this call's moment comes.
@@ -151,6 +157,19 @@ void UITransition::Execute(std::function<void()> onComplete) {
   opening_.Kill();
   closing_ = TweenLocalScale(tweens, opening->GetTransform(), Vec3(0.0f), kHalfDuration);
   closing_.SetEase(Ease::OutQuad).OnComplete(std::move(covered));
+}
+
+void UITransition::RunWaiting() {
+  // In call order; an action may start another transition, which adds to the list.
+  for (size_t i = 0; i < waiting_.size();) {
+    if (waiting_[i].ready && !waiting_[i].ready()) {
+      ++i;
+      continue;
+    }
+    const std::function<void()> action = std::move(waiting_[i].action);
+    waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+    Covered(action);
+  }
 }
 
 void UITransition::Covered(const std::function<void()>& onComplete) {

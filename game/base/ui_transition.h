@@ -7,7 +7,9 @@
 // then `onComplete` runs; the view opens after that. Each call carries its own completion
 // action: when calls overlap, every action runs exactly once, 0.5 s after its own call, and the
 // view stays covered until the last pending one has run. A call while the view opens closes it
-// again from where it is.
+// again from where it is. A call with `ready` runs its action only once `ready()` holds (asked
+// at its moment and then every frame), the view covered until then: what the action loads may
+// still be on its way.
 //
 // Placement (first frame): the object becomes a child of the camera brain's camera, on its view
 // axis just past the near plane, and is scaled so that the cover encloses the whole view. The
@@ -19,6 +21,7 @@
 // soft edge) holds the whole view, nothing of the cover can show: cover and mask are switched off
 // and cost the frame nothing. Where it does not (a screen too wide for the iris), they stay on.
 #include <functional>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -49,7 +52,7 @@ class UITransition : public Component {
   // After the camera rig, which writes the camera's field of view late in the frame.
   int ExecutionOrder() const override { return ExecutionOrder::Late + 1; }
 
-  void Execute(std::function<void()> onComplete);
+  void Execute(std::function<void()> onComplete, std::function<bool()> ready = nullptr);
   void Execute() { Execute(nullptr); }
 
   // A transition is closing, holding the view covered, or opening.
@@ -72,11 +75,18 @@ class UITransition : public Component {
   // object scaled by `scale`).
   bool OpeningHoldsView(const Camera& camera, float distance, float scale) const;
   void Covered(const std::function<void()>& onComplete);
+  // Runs the actions whose moment has come and whose readiness holds.
+  void RunWaiting();
 
   Ref<Camera> camera_;
   TweenHandle closing_;
   TweenHandle opening_;
-  int pending_ = 0;  // Execute calls whose covered moment has not come yet
+  int pending_ = 0;  // Execute calls whose action has not run yet
+  struct Waiting {
+    std::function<void()> action;
+    std::function<bool()> ready;
+  };
+  std::vector<Waiting> waiting_;  // covered, each action waiting for its readiness
 };
 
 }  // namespace dabble

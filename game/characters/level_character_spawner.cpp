@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/validation_report.h"
+#include "engine/scene/late_assets.h"
 #include "game/frame/character.h"
 #include "game/frame/level_manager.h"
 #include "game/frame/level_master.h"
@@ -78,7 +79,9 @@ void LevelCharacterSpawner::Validate(ValidationReport& report) const {
     report.Error(*this, "model", "names no model");
   } else if (canvasSize <= 0) {
     report.Error(*this, "canvasSize", "must be positive");
-  } else {
+  } else if (LateAssets::TreeReady(GetScene(), Owner())) {
+    // Checked where its files are all here: natively and in the content tests (a browser
+    // fetches the later levels' files after start-up).
     const std::string problem = CheckCharacterSource(Source(), Settings());
     if (!problem.empty()) report.Error(*this, "model", problem);
   }
@@ -139,7 +142,8 @@ void LevelCharacterSpawner::OnFirstFrame() {
   LevelManager* manager = LevelManager::Default();
   if (!spawned_ || !manager || manager->CurrentLevel() != level.Get()) return;
   const LevelCharacterSpawner* next = UpcomingSpawner(*manager);
-  if (next && CheckCharacterSource(next->Source(), next->Settings()).empty())
+  if (next && LateAssets::TreeReady(GetScene(), next->Owner()) &&
+      CheckCharacterSource(next->Source(), next->Settings()).empty())
     GetScene().Service<LevelCharacterCache>().Prefetch(next->Source(), next->Settings());
 }
 

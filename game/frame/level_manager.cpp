@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/validation_report.h"
 #include "engine/platform/run_report.h"
+#include "engine/scene/late_assets.h"
 #include "engine/store/store.h"
 #include "game/frame/level_master.h"
 #include "game/pooling/pool_manager.h"
@@ -77,8 +78,38 @@ void LevelManager::OnFirstFrame() {
   LoadStoredLevel();
 }
 
+void LevelManager::OnFrame() {
+  if (awaitingStored_ && StoredReady()) LoadStoredLevel();
+}
+
+bool LevelManager::LevelReady(int levelIndex) const {
+  if (levelIndex < 0 || static_cast<size_t>(levelIndex) >= levels.size()) return true;
+  const LevelMaster* level = levels[static_cast<size_t>(levelIndex)].Get();
+  return !level || LateAssets::TreeReady(GetScene(), level->Owner());
+}
+
+bool LevelManager::UpcomingReady() {
+  // Without late files every level is here, and nothing is drawn ahead for the question.
+  return !GetScene().FindService<LateAssets>() || LevelReady(UpcomingLevelIndex());
+}
+
+bool LevelManager::StoredReady() {
+  const int count = static_cast<int>(levels.size());
+  if (count == 0 || !GetScene().FindService<LateAssets>()) return true;
+  int index = static_cast<int>(LastLevelIndex());
+  // As SelectLevel corrects it; a random selection's draw is kept for the selection.
+  if (CurrentLevelCount() >= count) index = RandomIndex();
+  if (index >= count) index = 0;
+  return LevelReady(index);
+}
+
 void LevelManager::LoadStoredLevel() {
   editorMode = false;
+  awaitingStored_ = !StoredReady();
+  if (awaitingStored_) {
+    GetScene().GetLog().Info("The stored level loads when its files are here");
+    return;
+  }
   const int64_t stored = LastLevelIndex();
   const int64_t count = static_cast<int64_t>(levels.size());
   // Once every level is completed the selection is random and the stored index is not used.

@@ -12,6 +12,10 @@
 // makes the selection's draw early and keeps it for the selection: looking ahead changes
 // neither which levels can come nor their odds.
 //
+// A level whose files are still on their way (the browser fetches them after start-up: see
+// LateAssets) is selected once they are here: LevelReady says whether they are, and a stored
+// level that is not here yet is loaded on the frame it is.
+//
 // The stored progress is read in 64 bits and clamped to a range: "CurrentLevelCount" to
 // 0..kMaxLevelCount, "LastLevelIndex" to 0..kMaxLevelIndex. A stored value outside its range (a
 // damaged or edited save) reads as the nearest end, with one warning line per value; the count
@@ -69,17 +73,28 @@ class LevelManager final : public Singleton<LevelManager> {
   void RestartLevel();
   void NextLevel();
   void SelectLevel(int levelIndex, bool indexCheck);
-  // The start-up selection: leaves editor mode and selects the stored level, corrected. The
-  // first-frame handler runs it; so does the panel-switch button's "Start" action.
+  // The start-up selection: leaves editor mode and selects the stored level, corrected (on the
+  // frame its files are here, when they are not yet). The first-frame handler runs it; so does
+  // the panel-switch button's "Start" action.
   void LoadStoredLevel();
   // The index NextLevel() would select from the current level, or -1 in editor mode or without
   // levels. Once selections are random, the first call draws it from the engine's random
   // source; the draw is kept for that selection, and holds while the current index stays the same.
   int UpcomingLevelIndex();
+  // Whether the files of the level at `levelIndex` are all here (true for an index out of range).
+  bool LevelReady(int levelIndex) const;
+  // Whether the level NextLevel() would select is here.
+  bool UpcomingReady();
+  // Whether the level LoadStoredLevel() would select is here.
+  bool StoredReady();
+  // LoadStoredLevel() found the stored level still on its way: it loads on the frame it is here.
+  bool AwaitingStoredLevel() const { return awaitingStored_; }
 
  protected:
   // Registers the "level" section of the run report, then LoadStoredLevel().
   void OnFirstFrame() override;
+  // Loads the stored level once its files are here, when LoadStoredLevel() could not.
+  void OnFrame() override;
 
  private:
   int64_t LastLevelIndex() const;
@@ -98,6 +113,7 @@ class LevelManager final : public Singleton<LevelManager> {
 
   bool hasLevel = false;
   bool isRestart_ = false;
+  bool awaitingStored_ = false;                 // the stored level was still on its way
   mutable std::optional<int64_t> warnedCount_;  // the out-of-range stored values logged
   mutable std::optional<int64_t> warnedIndex_;
   Ref<LevelMaster> currentLevel_;

@@ -15,10 +15,15 @@ bool ExecuteMoveOn(std::function<void()> done) {
   UIManager* ui = UIManager::Default();
   UITransition* transition = ui ? ui->Transition() : nullptr;
   if (!transition) return false;
-  transition->Execute([done = std::move(done)] {
-    MoveOnToNextLevel();
-    if (done) done();
-  });
+  transition->Execute(
+      [done = std::move(done)] {
+        MoveOnToNextLevel();
+        if (done) done();
+      },
+      [] {
+        LevelManager* levels = LevelManager::Default();
+        return !levels || levels->UpcomingReady();
+      });
   return true;
 }
 

@@ -27,9 +27,17 @@ void UIButtonSwitchPanel::Click() {
   }
   if (transition) {
     Ref<UIButtonSwitchPanel> self(this);
-    transition->Execute([self] {
-      if (UIButtonSwitchPanel* button = self.Get()) button->SwitchAction();
-    });
+    // The level the action loads may still be on its way: the view stays covered until it is here.
+    transition->Execute(
+        [self] {
+          if (UIButtonSwitchPanel* button = self.Get()) button->SwitchAction();
+        },
+        [self] {
+          const UIButtonSwitchPanel* button = self.Get();
+          LevelManager* levels = LevelManager::Default();
+          return !button || !levels || button->level != LevelManagerAction::Next ||
+                 levels->UpcomingReady();
+        });
   } else {
     SwitchAction();
   }

@@ -33,8 +33,11 @@ void UIPanelStart::StartClick() {
   // While a skip closes the view this level is on its way out: starting it would hide the
   // panel just before the next level's Start state asks for it again, and leave no button.
   if (skipping_) return;
+  LevelManager* levels = LevelManager::Default();
+  // A stored level still on its way is loaded when it is here: the button waits for it.
+  if (levels && levels->AwaitingStoredLevel()) return;
   Hide(true);
-  if (LevelManager* levels = LevelManager::Default()) levels->StartLevel();
+  if (levels) levels->StartLevel();
 }
 
 void UIPanelStart::SkipClick() {

@@ -1,11 +1,16 @@
 // Each shipped character made from its model is the character its builder makes: the same tree
 // of names, placements and layers, the same meshes, materials and skin, the same paint canvas
-// and the same clips, value for value.
+// and the same clips, value for value; only the normals, stored as bytes, point within a degree
+// of the builder's.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
@@ -56,7 +61,14 @@ void ExpectSameTree(const SceneObject& a, const SceneObject& b) {
     const Mesh &ma = *ra->mesh, &mb = *rb->mesh;
     EXPECT_EQ(ma.name, mb.name);
     EXPECT_TRUE(ma.positions == mb.positions);
-    EXPECT_TRUE(ma.normals == mb.normals);
+    ASSERT_EQ(ma.normals.size(), mb.normals.size());
+    size_t turned = 0;
+    for (size_t i = 0; i < ma.normals.size(); ++i) {
+      if (glm::dot(glm::normalize(ma.normals[i]), glm::normalize(mb.normals[i])) <
+          std::cos(glm::radians(1.0f)))
+        ++turned;
+    }
+    EXPECT_EQ(turned, 0u) << "normals turned by more than a degree";
     EXPECT_TRUE(ma.uvs == mb.uvs);
     EXPECT_TRUE(ma.indices == mb.indices);
     ASSERT_EQ(ra->sharedMaterials.size(), 1u);
@@ -129,11 +141,11 @@ TEST(CharacterModelTest, EveryModelMakesWhatItsBuilderMakes) {
 TEST(CharacterModelTest, PreparingWithAHelperWorkerMakesTheSamePreparation) {
   CharacterSource source;
   std::vector<std::string> problems;
-  source.model = GltfModel::Load(kCharacters / "cat.glb", problems);
+  source.model = GltfModel::Load(kCharacters / "robot.glb", problems);
   ASSERT_TRUE(source.model) << problems[0];
   std::string error;
-  source.stencil = EncodedImage::FromFile(kCharacters / "cat_stencil.png", error);
-  source.overlay = EncodedImage::FromFile(kCharacters / "cat_overlay.png", error);
+  source.stencil = EncodedImage::FromFile(kCharacters / "robot_stencil.png", error);
+  source.overlay = EncodedImage::FromFile(kCharacters / "robot_overlay.png", error);
   ASSERT_TRUE(source.stencil && source.overlay) << error;
   const CharacterSettings settings;
   Worker helper;

@@ -113,7 +113,7 @@ TEST(LevelCharacterCacheTest, APrefetchedSpawnLooksLikeAColdOne) {
     const Look a = LookOf(ahead.scene, fromPrefetch, ahead.cache());
     const Look b = LookOf(cold.scene, prepared, cold.cache());
     EXPECT_FALSE(a.skin.empty());
-    EXPECT_FALSE(a.pattern.empty());
+    EXPECT_EQ(a.pattern.empty(), !Entry(name).pattern);
     EXPECT_TRUE(a == b);
   }
 }
@@ -122,7 +122,7 @@ TEST(LevelCharacterCacheTest, OnlyTheLevelTexturesAskedForAreMade) {
   CacheScene s;
   CharacterSettings settings = LevelSettings();
   settings.paintLayers = kStencilLayer | kPattern2Layer;
-  s.Spawn("Cat", settings);
+  s.Spawn("Cupcake", settings);
   EXPECT_FALSE(s.cache().Paint().pattern);
   EXPECT_TRUE(s.cache().Paint().pattern2);
   EXPECT_TRUE(s.cache().Paint().stencil);
@@ -159,7 +159,7 @@ TEST(LevelCharacterCacheTest, APrefetchIsUsedOnlyByTheSpawnItWasMadeFor) {
     s.cache().Prefetch(Entry("Cat"), otherLayers);
     s.Spawn("Cat");
     EXPECT_EQ(s.cache().PrefetchedBuilds(), 0);
-    EXPECT_TRUE(s.cache().Paint().overlay);
+    EXPECT_TRUE(s.cache().Paint().pattern2);
   }
   {
     SCOPED_TRACE("the kept character is not prepared again; a restart copies it");

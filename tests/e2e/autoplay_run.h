@@ -106,6 +106,7 @@ struct AutoplaySettings {
   int width = 540, height = 960;         // the screen
   bool gles = false;                     // draw on the GLES device (offscreen) instead of null
   std::function<void(Scene&)> setup{};   // more for the scene once it is loaded, if any
+  std::filesystem::path content = kGameContent;  // the content folder played
 };
 
 // Plays on `store` (created if missing) and writes the report next to it.
@@ -124,12 +125,12 @@ inline AutoplayRun PlayGame(const std::filesystem::path& store, const AutoplaySe
   options.height = settings.height;
   options.storePath = store;
   options.reportFile = store.parent_path() / (store.stem().string() + "_report.json");
-  options.contentDir = kGameContent;
+  options.contentDir = settings.content;
   // Long enough for every level asked for; a stuck bot ends the run itself.
   options.frames = settings.monkeyFrames + static_cast<int64_t>(settings.levels + 2) * 60 * 120;
 
   const SceneTypes types = ContentSceneTypes();
-  SceneLoader loader(types, kGameContent);
+  SceneLoader loader(types, settings.content);
   loader.LoadAssetFiles();
   run.exitCode = AppShell(options).Run([&](Scene& scene) {
     loader.LoadScene(scene, "scene.json");

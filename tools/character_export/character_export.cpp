@@ -2,9 +2,13 @@
 
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +22,7 @@
 #include "engine/scene/glb_file.h"
 #include "engine/scene/gltf_model.h"
 #include "game/frame/character.h"
+#include "game/characters/character_settings.h"
 #include "game/frame/character_animation.h"
 #include "game/painting/paint_canvas.h"
 
@@ -73,12 +78,13 @@ class Exporter {
     return false;
   }
 
-  int View(const void* data, size_t size, int target) {
+  int View(const void* data, size_t size, int target, size_t stride = 0) {
     while (bin_.size() % 4) bin_.push_back(0);
     const size_t offset = bin_.size();
     bin_.resize(offset + size);
     std::memcpy(bin_.data() + offset, data, size);
     json view = {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", size}};
+    if (stride) view["byteStride"] = stride;
     if (target) view["target"] = target;
     doc_["bufferViews"].push_back(view);
     return static_cast<int>(doc_["bufferViews"].size()) - 1;
@@ -93,6 +99,27 @@ class Exporter {
               {"type", type}};
     a.update(extra);
     doc_["accessors"].push_back(a);
+    return static_cast<int>(doc_["accessors"].size()) - 1;
+  }
+
+  // Normals as normalised signed bytes (glTF's mesh quantization), each padded to the 4 bytes a
+  // vertex attribute is aligned to: lighting cannot tell, and they take a third of the floats'
+  // bytes and compress far better.
+  int Normals(const std::vector<Vec3>& normals) {
+    std::vector<int8_t> packed;
+    packed.reserve(normals.size() * 4);
+    for (const Vec3& n : normals) {
+      for (int c = 0; c < 3; ++c)
+        packed.push_back(static_cast<int8_t>(std::lround(std::clamp(n[c], -1.0f, 1.0f) * 127.0f)));
+      packed.push_back(0);
+    }
+    doc_["extensionsUsed"] = {"KHR_mesh_quantization"};
+    doc_["extensionsRequired"] = {"KHR_mesh_quantization"};
+    doc_["accessors"].push_back({{"bufferView", View(packed.data(), packed.size(), 34962, 4)},
+                                 {"componentType", 5120},
+                                 {"normalized", true},
+                                 {"count", normals.size()},
+                                 {"type", "VEC3"}});
     return static_cast<int>(doc_["accessors"].size()) - 1;
   }
 
@@ -112,8 +139,7 @@ class Exporter {
     json attributes;
     attributes["POSITION"] = Accessor(positions.data(), positions.size(), 3, 5126, "VEC3", 34962,
                                       {{"min", Vec(lo)}, {"max", Vec(hi)}});
-    if (!normals.empty())
-      attributes["NORMAL"] = Accessor(normals.data(), normals.size(), 3, 5126, "VEC3", 34962);
+    if (!normals.empty()) attributes["NORMAL"] = Normals(normals);
     if (!mesh.uvs.empty())
       attributes["TEXCOORD_0"] = Accessor(mesh.uvs.data(), mesh.uvs.size(), 2, 5126, "VEC2", 34962);
     json primitive = {
@@ -291,12 +317,50 @@ class Exporter {
   std::map<const SceneObject*, int> nodeOf_;
 };
 
+// The name of each level texture's file, after the character's stem.
+constexpr std::pair<unsigned, const char*> kLayerFiles[] = {{kPatternLayer, "_pattern.png"},
+                                                            {kPattern2Layer, "_pattern2.png"},
+                                                            {kStencilLayer, "_stencil.png"},
+                                                            {kOverlayLayer, "_overlay.png"},
+                                                            {kStencil2Layer, "_stencil2.png"}};
+
+void NamedStrings(const json& value, std::vector<std::string>& out) {
+  if (value.is_string()) {
+    out.push_back(value.get<std::string>());
+  } else if (value.is_structured()) {
+    for (const json& v : value) NamedStrings(v, out);
+  }
+}
+
 }  // namespace
+
+unsigned UsedPaintLayers(const std::filesystem::path& content, const std::filesystem::path& folder,
+                         const std::string& stem) {
+  const std::string prefix =
+      std::filesystem::relative(folder, content).generic_string() + "/" + stem;
+  std::vector<std::string> named;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(content, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->path().extension() != ".json") continue;
+    std::ifstream in(it->path());
+    const json doc = json::parse(in, nullptr, false);
+    if (!doc.is_discarded()) NamedStrings(doc, named);
+  }
+  unsigned layers = 0;
+  for (const auto& [layer, suffix] : kLayerFiles) {
+    for (const std::string& name : named) {
+      if (name == prefix + suffix) layers |= layer;
+    }
+  }
+  return layers;
+}
 
 std::vector<std::string> ExportCharacter(const Character& character,
                                          const PreparedCharacter& prepared,
                                          const std::filesystem::path& folder,
-                                         const std::string& stem, std::string& error) {
+                                         const std::string& stem, unsigned layers,
+                                         std::string& error) {
   Exporter exporter(character.Owner(), error);
   if (!prepared.canvas || !exporter.Run(stem + ".png", *prepared.canvas)) {
     if (error.empty()) error = "no skin";
@@ -320,12 +384,14 @@ std::vector<std::string> ExportCharacter(const Character& character,
     files.push_back(stem + ".glb");
   }
   const CharacterPaintAssets& paint = prepared.paint;
-  if (!writePng(stem + ".png", prepared.canvas) ||
-      !writePng(stem + "_pattern.png", paint.pattern) ||
-      !writePng(stem + "_pattern2.png", paint.pattern2) ||
-      !writePng(stem + "_stencil.png", paint.stencil) ||
-      !writePng(stem + "_overlay.png", paint.overlay) ||
-      !writePng(stem + "_stencil2.png", paint.stencil2)) {
+  const std::shared_ptr<Texture2D> layerTextures[] = {paint.pattern, paint.pattern2, paint.stencil,
+                                                      paint.overlay, paint.stencil2};
+  bool written = writePng(stem + ".png", prepared.canvas);
+  for (size_t i = 0; i < std::size(kLayerFiles) && written; ++i) {
+    if (layers & kLayerFiles[i].first)
+      written = writePng(stem + kLayerFiles[i].second, layerTextures[i]);
+  }
+  if (!written) {
     error = "cannot write the images of " + stem;
     return {};
   }

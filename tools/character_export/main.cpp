@@ -1,6 +1,7 @@
 // dabble_character_export FOLDER: writes the shipped characters, made by their builders, as the
 // models and textures the game loads (content/game/characters: scripts/export-characters).
-// Every character is made with every level texture, at the canvas size the levels use.
+// Every character is made at the canvas size the levels use, with the level textures that the
+// files of the content folder around FOLDER name.
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -17,9 +18,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
     return 2;
   }
-  const std::filesystem::path folder = argv[1];
+  const std::filesystem::path folder = std::filesystem::absolute(argv[1]).lexically_normal();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  const std::filesystem::path content =
+      (folder.has_filename() ? folder : folder.parent_path()).parent_path();
   for (const CharacterEntry& entry : GameCharacters()) {
     Scene scene;
     scene.GetLog().ClearSinks();
@@ -30,7 +33,8 @@ int main(int argc, char** argv) {
     std::string stem = entry.name;
     for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::string error;
-    const auto files = ExportCharacter(character, prepared, folder, stem, error);
+    const auto files = ExportCharacter(character, prepared, folder, stem,
+                                       UsedPaintLayers(content, folder, stem), error);
     if (files.empty()) {
       std::fprintf(stderr, "%s: %s\n", entry.name, error.c_str());
       return 1;

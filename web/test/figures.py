@@ -41,11 +41,9 @@ def spread(values):
             'frames': len(ordered)}
 
 
-# Everything the first visit downloads (what the service worker keeps).
+# Everything the page downloads before its first frame (scripts/web lists it).
 download = {name: compressed(os.path.join(web_dir, name))
-            for name in ('dabble.wasm', 'dabble.data', 'dabble.js', 'index.html', 'dabble_page.js',
-                         'service_worker.js', 'manifest.webmanifest', 'icons/icon-192.png',
-                         'icons/icon-512.png')}
+            for name in open(os.path.join(web_dir, 'first_download.txt')).read().split()}
 browser = json.load(open(os.path.join(out_dir, 'browser-figures.json')))
 one = native_seconds(1)
 many = native_seconds(601)

@@ -192,8 +192,8 @@ const kBotSections = ['store', 'canvases', 'levels', 'uiStates', 'balance', 'lab
   'ui'];
 
 // Runs the bot in a page until it has played as many frames as the native run did.
-async function botInPage(setup, native) {
-  const page = await openPage(setup);
+async function botInPage(setup, native, context = null) {
+  const page = await openPage(setup, 1, context);
   await waitFor(page, 'the bot to finish', (n) => window.dabbleWeb?.report()?.frames === n,
     native.frames, 900000);  // SwiftShader on two busy cores plays a few frames a second
   await new Promise((resolve) => setTimeout(resolve, 500));  // no frame after the bot's last
@@ -257,8 +257,17 @@ test('the bot plays a level drawn at random and moves on to the next one drawn, 
   }
   assert.deepEqual(native.levels.map((l) => [l.number, l.outcome]), [[count + 1, 'win']]);
   assert.equal(native.level.number, count + 2);
+  // A returning player: a visit before kept the build with its late levels' files, so the
+  // stored level is there at the first frame, as natively. The visit's own store goes.
+  const context = await browser.createBrowserContext();
+  const visit = await openPage(null, 1, context);
+  await waitFor(visit, 'the build cached', () => window.dabbleWeb?.offlineReady());
+  const session = await visit.createCDPSession();
+  await session.send('Storage.clearDataForOrigin', {origin, storageTypes: 'indexeddb'});
+  await visit.close();
   await botInPage({args: ['--fixed-dt', kFixedDt, '--seed', seed, ...args],
-    files: {[`${kStoreDir}/store.db`]: {base64: store.toString('base64')}}}, native);
+    files: {[`${kStoreDir}/store.db`]: {base64: store.toString('base64')}}}, native, context);
+  await context.close();
 });
 
 // Fingers on the page's touch screen through the DevTools protocol: each event lists every
@@ -490,9 +499,13 @@ test('after one visit the game plays offline: level 1 by touch to Win, where a s
       return Promise.all(names.map(async (name) => [name,
         (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname).sort()]));
     });
+    // The first download and the late levels' files, fetched after the first frame.
+    const late = fs.readdirSync(path.join(webDir, 'content'), {recursive: true})
+      .filter((f) => fs.statSync(path.join(webDir, 'content', f)).isFile())
+      .map((f) => `/content/${f}`);
     assert.deepEqual(await cached(page), [[`dabble-${version}`, ['/', '/dabble.data',
       '/dabble.js', '/dabble.wasm', '/dabble_page.js', '/icons/icon-192.png',
-      '/icons/icon-512.png', '/index.html', '/manifest.webmanifest']]]);
+      '/icons/icon-512.png', '/index.html', '/manifest.webmanifest', ...late].sort()]]);
 
     await page.setOfflineMode(true);
     await page.reload();
@@ -616,10 +629,9 @@ test('the page is an app: pinch, swipe, long press and selection do nothing to i
   await page.close();
 });
 
-// CI's run leaves the budget to the full run while the glTF characters and their textures
-// (about 7.7 MB with brotli) exceed it.
-test('the whole first download is at most 4 MB with brotli',
-  {skip: process.env.DABBLE_WEB_QUICK ? 'left to the full run (scripts/web-test)' : false}, () => {
+// The first download: what the page fetches before its first frame (scripts/web lists it in
+// first_download.txt; the late levels' files come after).
+test('the whole first download is at most 4 MB with brotli', () => {
   const sizes = downloadSizes();
   const total = Object.values(sizes).reduce((sum, size) => sum + size.brotli, 0);
   assert.ok(total <= 4 * 1024 * 1024, `${total} bytes: ${JSON.stringify(sizes)}`);
@@ -630,8 +642,8 @@ let measuredSizes = null;
 function downloadSizes() {
   if (measuredSizes) return measuredSizes;
   const sizes = {};
-  for (const name of ['dabble.wasm', 'dabble.data', 'dabble.js', 'index.html', 'dabble_page.js',
-    'service_worker.js', 'manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png']) {
+  const first = fs.readFileSync(path.join(webDir, 'first_download.txt'), 'utf8').split(/\s+/);
+  for (const name of first.filter(Boolean)) {
     const data = fs.readFileSync(path.join(webDir, name));
     sizes[name] = {raw: data.length, gzip: zlib.gzipSync(data, {level: 9}).length,
       brotli: zlib.brotliCompressSync(data).length};

@@ -183,6 +183,39 @@ TEST_F(GltfModelTest, AnimationsBecomeClipsByNameWithLinearAndStepKeys) {
   EXPECT_EQ(wave->bones[2].rotation[1].value, Quat(0, 0, -1, 0));
 }
 
+// Normals as normalised bytes or shorts (glTF's mesh quantization, as the export tool writes
+// them) come back as unit vectors.
+TEST_F(GltfModelTest, QuantisedNormalsReadAsUnitVectors) {
+  for (const int type : {5120, 5122}) {
+    SCOPED_TRACE(type);
+    GltfBuilder b;
+    b.Node({{"name", "Tri"}, {"mesh", b.Triangle()}});
+    const int view = type == 5120 ? [&] {
+      const std::vector<int8_t> n = {127, 0, 0, 0, 90, 90, 0, 0, 0, 0, -127, 0};
+      return b.View(n.data(), n.size());
+    }() : [&] {
+      const std::vector<int16_t> n = {32767, 0, 0, 0, 23170, 23170, 0, 0, 0, 0, -32767, 0};
+      return b.View(n.data(), n.size() * 2);
+    }();
+    b.doc["bufferViews"][static_cast<size_t>(view)]["byteStride"] = type == 5120 ? 4 : 8;
+    b.doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] =
+        b.Push("accessors", {{"bufferView", view},
+                             {"componentType", type},
+                             {"normalized", true},
+                             {"count", 3},
+                             {"type", "VEC3"}});
+    b.doc["extensionsRequired"] = {"KHR_mesh_quantization"};
+    const auto model = LoadGlb(b);
+    ASSERT_TRUE(model) << Problems();
+    const Mesh& tri = *model->meshes[0].primitives[0].mesh;
+    // Mirrored into the engine's space (z negated), each at unit length.
+    EXPECT_EQ(tri.normals[0], Vec3(1, 0, 0));
+    EXPECT_NEAR(tri.normals[1].y, std::sqrt(0.5f), 1e-6f);
+    EXPECT_NEAR(glm::length(tri.normals[1]), 1.0f, 1e-6f);
+    EXPECT_EQ(tri.normals[2], Vec3(0, 0, 1));
+  }
+}
+
 // ---- bad files ----
 
 struct BadGltf {
@@ -260,6 +293,17 @@ const BadGltf kBadFiles[] = {
             {"channels", {{{"sampler", 0}, {"target", {{"node", 0}, {"path", "translation"}}}}}}});
      },
      nullptr, "animations[0].samplers[0].interpolation: only LINEAR and STEP are read"},
+    {"UnnormalisedByteNormals",
+     [](GltfBuilder& b) {
+       const std::vector<int8_t> n = {0, 0, 127, 0, 0, 0, 127, 0, 0, 0, 127, 0};
+       const int view = b.View(n.data(), n.size());
+       b.doc["bufferViews"][static_cast<size_t>(view)]["byteStride"] = 4;
+       b.doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] =
+           b.Push("accessors",
+                  {{"bufferView", view}, {"componentType", 5120}, {"count", 3}, {"type", "VEC3"}});
+     },
+     nullptr,
+     "meshes[0].primitives[0].attributes.NORMAL: must be floats or normalised signed bytes"},
     {"NodeCycle",
      [](GltfBuilder& b) {
        b.Node({{"name", "A"}, {"children", {2}}});
