@@ -51,8 +51,9 @@ size_t Bytes(long long pixels) { return static_cast<size_t>(pixels) * sizeof(Rgb
 bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 bool Inside(const RectInt& rect, const RectList& list) {
-  return std::ranges::any_of(list.Rects(),
-                             [&](const RectInt& r) { return RectInt::Intersect(r, rect) == rect; });
+  const auto& rects = list.Rects();
+  return std::any_of(rects.begin(), rects.end(),
+                     [&](const RectInt& r) { return RectInt::Intersect(r, rect) == rect; });
 }
 
 }  // namespace
